@@ -1,0 +1,51 @@
+#pragma once
+
+#include "config/SettingsRecord.h"
+#include "core/MessageBoxes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace twinfold {
+
+struct WindowRect
+{
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The configuration file named after the executable (twinfold -> twinfold.cnfg): beside it when that
+// folder can be written, else in $XDG_CONFIG_HOME/twinfold (default ~/.config/twinfold).
+std::string configFilePath(const std::string& executablePath);
+
+// Every operation on the configuration file; the name is built afresh by each call, nothing is cached.
+class Configuration
+{
+public:
+    explicit Configuration(std::string executablePath);
+    std::string filePath() const;
+    std::string executablePath() const { return m_executablePath; }
+
+    // Creates the file with the information block when it does not exist. The lines come from the
+    // About description (program name, version, operating system, toolkit, runtime, compiler).
+    void INIFILEYES(const std::vector<std::string>& descriptionLines) const;
+
+    std::optional<WindowRect> INIGETPOSWINDOW(const std::string& windowName) const;
+    void INISETPOSWINDOW(const std::string& windowName, const std::string& title, const WindowRect& rect) const;
+    int INIGETLANGPROG(const std::string& window = "", const std::string& suffix = "SetLang") const;
+    void INISETLANGPROG(int number, const std::string& window = "", const std::string& suffix = "SetLang") const;
+    SettingsRecord INIGETFILESCNF(const std::string& window = "", const std::string& suffix = "FilesProcessing") const;
+    // Shows "Can`t open " + path (title "Error") when the file has gone, then writes anyway.
+    void INISETFILESCNF(const SettingsRecord& record, MessageBoxes& boxes, const std::string& title = "",
+                        const std::string& window = "", const std::string& suffix = "FilesProcessing") const;
+
+    // The record with its defaults: empty folders become the parent of the executable's folder with a
+    // trailing "/", an empty project the executable's folder without one.
+    SettingsRecord MYCONFIGLOAD() const;
+    void MYCONFIGSAVE(const SettingsRecord& record, MessageBoxes& boxes) const;
+
+private:
+    std::string m_executablePath;
+};
+
+} // namespace twinfold

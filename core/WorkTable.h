@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/WorkRow.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace twinfold {
+
+// A failure no step of the program tests for (the table file held by another process, a file that
+// cannot be created or written). It ends the program through the general error report.
+class TableError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The two copy views. The numbers are the copy directions.
+enum class CopyView
+{
+    None = 0,
+    OneToTwo = 12, // STATUS1 holds a status word and LCOPY is set
+    TwoToOne = 21, // STATUS2 holds a status word and LCOPY is set
+};
+
+// The work table "TABLE1": one row per project entry of the last comparison. It lives in memory and
+// in a DBF file with its FPT memo file and its CDX view index file; after every command the files
+// hold what the program holds, so a standard DBF reader can read them while the program runs. The
+// table file is held with an exclusive flock for as long as it is open.
+class WorkTable
+{
+public:
+    static constexpr const char* kAlias = "TABLE1";
+    static constexpr const char* kViewOrderName = "MENU_F1";
+    static constexpr int kBlankRowsAtOpen = 20;
+
+    WorkTable() = default;
+    ~WorkTable();
+    WorkTable(const WorkTable&) = delete;
+    WorkTable& operator=(const WorkTable&) = delete;
+
+    // Opens folder + fileName (creating it when missing; a leftover table is reused with its rows, a
+    // leftover that is not ours or is damaged is replaced) and appends 20 blank rows. Throws TableError
+    // when the file cannot be created, locked or written.
+    void open(const std::string& folder, const std::string& fileName);
+    bool isOpen() const { return m_fd >= 0; }
+    // Closes the table and its view index; the files stay (shutdown deletes them).
+    void close();
+
+    std::string tablePath() const { return m_tablePath; }
+    std::string memoPath() const;  // base name + ".fpt"
+    std::string indexPath() const; // table file name + ".cdx"
+
+    // Empty: no rows, no memo content. Then append rows one by one and commit() once the fill is
+    // done; commit writes table and memo file.
+    void clear();
+    void append(WorkRow row); // sets the ID; becomes the last record
+    void commit();
+
+    // The current view: every record in record order, or the active copy view.
+    int count() const;
+    const WorkRow& row(int k) const; // 1-based position in the current view
+    // Changes LCOPY of the k-th row of the view, writes the record back at once and evaluates the
+    // view's condition again for it, so a cleared row leaves the view at once.
+    void setCopyMark(int k, bool mark);
+
+    // Builds the view over all records (deleting and rewriting the view index file) and makes it active.
+    void buildView(CopyView view);
+    // No active view any more; the view index file stays.
+    void dropView();
+    CopyView activeView() const { return m_view; }
+    static bool qualifies(const WorkRow& row, CopyView view);
+
+    int recordCount() const { return static_cast<int>(m_records.size()); }
+    const WorkRow& record(int recordNumber) const; // 1-based record number
+
+private:
+    void writeWholeFile();
+    void writeRecord(int recordIndex);
+    void writeIndexFile();
+
+    std::vector<WorkRow> m_records;
+    std::vector<int> m_viewRecords; // record indexes of the active view
+    CopyView m_view = CopyView::None;
+    std::string m_folder, m_tablePath;
+    int m_fd = -1;
+    std::uint32_t m_nextId = 1;
+};
+
+} // namespace twinfold

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The program's text rules. Inside the program texts are UTF-8; Windows-1251 is the encoding of the
+// files the program keeps and writes, and the key of sorting and letter case.
+namespace twinfold::platform {
+
+// UTF-8 to Windows-1251; a character that Windows-1251 lacks becomes '?'. Invalid UTF-8 bytes are
+// taken as Windows-1251 bytes.
+std::string utf8ToCp1251(std::string_view utf8);
+// True when every character of the text exists in Windows-1251.
+bool fitsCp1251(std::string_view utf8);
+std::string cp1251ToUtf8(std::string_view cp1251);
+// Windows-1251 bytes to CP866 (the OEM page of Russian systems); false when a byte has no CP866 form.
+bool cp1251ToCp866(std::string_view cp1251, std::string& cp866);
+bool isValidUtf8(std::string_view bytes);
+
+// Lower- and upper-casing change the ASCII letters and the 32 Russian letters А–Я / а–я only.
+std::string lowerText(std::string_view utf8);
+std::string upperText(std::string_view utf8);
+// Order of the Windows-1251 bytes taken as unsigned numbers; a character that Windows-1251 lacks sorts
+// after all of them by code point; a text that begins another sorts first. Negative, 0 or positive.
+int compareText(std::string_view a, std::string_view b);
+inline bool textLess(std::string_view a, std::string_view b)
+{
+    return compareText(a, b) < 0;
+}
+// Equal without regard to the letter case defined above.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+// Number of characters (code points) in a UTF-8 text.
+std::size_t characterCount(std::string_view utf8);
+// The first n characters of a UTF-8 text.
+std::string leftCharacters(std::string_view utf8, std::size_t n);
+
+} // namespace twinfold::platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Thin file-system layer: the services the program needs from the operating system, in the terms the
+// rest of the code thinks in (plain files, folders, DOS-style error numbers, whole-second file times).
+namespace twinfold::platform {
+
+struct FileStatus
+{
+    bool exists = false;
+    bool isFolder = false;
+    // Hidden is a file whose own name starts with "." ("." and ".." never count).
+    bool isHidden = false;
+    // Read-only: the owner has no write bit. Decided from the mode bits, never from EACCES, since
+    // root may write anywhere.
+    bool isReadOnly = false;
+    std::uint64_t size = 0;
+    // Last-write time in whole seconds since the epoch (UTC).
+    std::int64_t modifiedSeconds = 0;
+    unsigned mode = 0;
+};
+
+// Follows symbolic links, as opening the path would.
+FileStatus fileStatus(const std::string& path);
+bool isFolder(const std::string& path);
+// An existing, non-hidden file that is not a folder.
+bool isPlainFile(const std::string& path);
+
+// DOS numbering of an errno value: ENOENT 2 (3 when the folder part is missing), ENOTDIR 3, EACCES,
+// EPERM, EROFS, EEXIST, EBUSY, ETXTBSY 5, ENOSPC 112, ENAMETOOLONG 206, anything else 31.
+int dosErrorCode(int errnoValue, const std::string& path);
+
+// One level; 0 on success, else the DOS error number.
+int createFolder(const std::string& path);
+// Deletes one file by its exact name (never a pattern). 0 or the DOS error number; a read-only file
+// gives 5 and stays.
+int removeFile(const std::string& path);
+// Sets last-write and last-access time to whole seconds since the epoch.
+bool setFileTimes(const std::string& path, std::int64_t seconds);
+
+// The names in a folder ("." and ".." left out), sorted by bytes; empty when it cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder);
+
+// Reads at most maxBytes; false when the file cannot be opened or read, or is larger than maxBytes.
+bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes);
+// Creates or replaces the file with exactly this content.
+bool writeFile(const std::string& path, const std::string& content);
+
+// The process's current folder, without a trailing "/" (except the root "/").
+std::string currentFolder();
+// Full path of the running executable (/proc/self/exe).
+std::string executablePath();
+// The executable's file name with a final ".exe" removed, nothing else.
+std::string executableBaseName(const std::string& executablePath);
+// Folder part of a path including its last "/" ("" when there is none); file part after it.
+std::string folderOf(const std::string& path);
+std::string fileNameOf(const std::string& path);
+
+} // namespace twinfold::platform

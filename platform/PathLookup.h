@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace twinfold::platform {
+
+// Finds paths as the Windows file system would: the exact name first; when that fails, one folder
+// level at a time without regard to the case of ASCII and Cyrillic letters, the first match in byte
+// order. "\" is read as "/". A folder's listing is read once for the lifetime of the object (one
+// Compare), not once per entry.
+class PathLookup
+{
+public:
+    struct Found
+    {
+        std::string path; // the path as it exists on disk
+        FileStatus status;
+    };
+
+    // The existing file or folder the path names, if any.
+    std::optional<Found> resolve(const std::string& path);
+    // For a file about to be created: the folder part resolved (when it exists), the last name as written.
+    std::string resolveForCreate(const std::string& path);
+    // Find-first-file: the last part of the path may hold the wildcards * and ? (only those; "[" and
+    // "]" are plain). The first entry in byte order that matches and is neither a folder nor hidden.
+    std::optional<Found> findFirstPlainFile(const std::string& pattern);
+    void forget();
+
+private:
+    const std::vector<std::string>& listing(const std::string& folder);
+    std::map<std::string, std::vector<std::string>> m_listings;
+};
+
+bool hasWildcard(const std::string& name);
+// * and ? matching on code points, ignoring letter case as above.
+bool wildcardMatch(const std::string& pattern, const std::string& name);
+
+} // namespace twinfold::platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace twinfold::platform {
+
+// Starts a program with an argument list, never through a shell; does not wait.
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments);
+// Opens a file or folder with its associated application (xdg-open through the desktop services).
+bool openWithAssociatedApplication(const std::string& path);
+// The first executable of that name on PATH, or "".
+std::string findOnPath(const std::string& programName);
+
+} // namespace twinfold::platform
