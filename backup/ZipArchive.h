@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace twinfold {
+
+// Called before file number index (1-based) of count is stored. Returning false stops the writing:
+// the archive is then removed, as it is on every failure.
+using ZipProgress = std::function<bool(int index, const std::string& file, int count)>;
+
+enum class ZipResult
+{
+    Written,
+    CannotCreate, // the archive file could not be created or written; nothing is left behind
+    Stopped,      // the progress callback asked to stop; nothing is left behind
+};
+
+// Writes the archive: deflate level 6, raw stream, memory level 8, data read in 16384-byte blocks.
+// Entry names are the full paths (normalised, "/" separators, no leading "/") in CP866 without the
+// UTF-8 flag, or in UTF-8 with the flag when CP866 cannot hold them; every non-ASCII name also
+// carries an Info-ZIP Unicode Path field. A file that cannot be opened is left out.
+ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::string>& files, const ZipProgress& progress,
+                        bool overwrite = true, bool withPath = true, const std::string& password = "");
+
+} // namespace twinfold

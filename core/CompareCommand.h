@@ -1,0 +1,41 @@
+#pragma once
+
+#include "config/Configuration.h"
+#include "core/FileTypePictures.h"
+#include "core/MessageBoxes.h"
+#include "core/WorkTable.h"
+
+#include <string>
+#include <vector>
+
+namespace twinfold {
+
+// What the Compare command asks of the windows while it reads and fills.
+class CompareHooks
+{
+public:
+    virtual ~CompareHooks() = default;
+    // Disable / enable "oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip" and "oBut_Exit".
+    virtual void disableCommands() = 0;
+    virtual void enableCommands() = 0;
+};
+
+struct CompareContext
+{
+    const Configuration& configuration;
+    WorkTable& table;
+    FileTypePictures& pictures;
+    MessageBoxes& boxes;
+    CompareHooks& hooks;
+    int nPubLang = 2;
+};
+
+// The settings checks in their order with messages M1 to M7; on success the project is read, sorted
+// and compared into the work table. False after a message, with nothing else changed.
+bool CHECKPATHPROJECT(CompareContext& context);
+
+// The message texts of the checks (CR LF line breaks), for the language number given.
+std::string projectCheckMessage(int messageNumber, int nPubLang, const SettingsRecord& settings,
+                                const std::string& loweredFileName = "");
+
+} // namespace twinfold

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/FileTypePictures.h"
+#include "core/WorkTable.h"
+
+#include <string>
+#include <vector>
+
+namespace twinfold {
+
+// Where a pair of files stands: the comparison as a pure function of what was found on each side.
+enum class PairState
+{
+    Equal,       // same last-write second
+    NewerOnOne,  // side 1 newer
+    NewerOnTwo,  // side 2 newer
+    OnlyOnOne,
+    OnlyOnTwo,
+    MissingBoth,
+};
+PairState decidePair(bool found1, std::int64_t modified1, bool found2, std::int64_t modified2);
+
+// The status word of the language in force at the start of a fill.
+const char* statusWord(int nPubLang); // "новый" / "new"
+inline constexpr const char* kMissingBothStatus = "? .hbp";
+
+// Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
+// fill are released first.
+void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2, WorkTable& table,
+             FileTypePictures& pictures, int nPubLang);
+
+} // namespace twinfold

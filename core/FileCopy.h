@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/WorkTable.h"
+
+#include <cstdint>
+#include <string>
+
+namespace twinfold {
+
+// What the copy reports to the windows while it runs.
+class CopyProgress
+{
+public:
+    virtual ~CopyProgress() = default;
+    // The whole log text so far (CR LF); the log box shows it scrolled to its end.
+    virtual void logChanged(const std::string& logText) = 0;
+    // Around each file: wait pointer on, then off after the 100 ms pause with message processing.
+    virtual void fileStarting() = 0;
+    virtual void fileFinished() = 0;
+};
+
+struct ReplaceResult
+{
+    int deleteStatus = 0; // 0 or minus the DOS error number (-2 no target, -3 no folder, -5 read-only)
+    int copyStatus = 0;   // 0 or -1
+};
+
+// Replaces target by source without ever losing the old target: the copy goes into a temporary file
+// in the target's folder, gets the source's permission bits and the given time, and is renamed over
+// the target. A read-only target stays untouched. Never goes through a wildcard.
+ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds);
+
+// The copy log file's name for a moment: "copy" + YYYYMMDD + "-" + HH-MM-SS + ".log".
+std::string copyLogFileName(const struct LocalDateTime& moment);
+
+// Copies every row of the active copy view in the direction (12: 1 to 2, anything else 21), writes
+// the log to workingFolder + the log file name (Windows-1251, CR LF, no end-of-file mark) and returns
+// the log text.
+std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const WorkTable& table, int nPubLang,
+                             const std::string& workingFolder, CopyProgress& progress);
+
+} // namespace twinfold

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace twinfold {
+
+enum ProjectKind
+{
+    kUnknownProject = 0,
+    kBuildProject = 1, // the lowered path contains ".hbp"
+    kListFile = 2,     // it contains ".lst"
+};
+
+// The entries of a project file, unsorted: each line that names a file of an enabled type, once per
+// matching extension, comment lines ("#" or "/" first) left out. Any kind but 1 and 2 gives none.
+// Lines end at CR LF; on Linux also at LF (a CR right before it belongs to the line end); a lone CR
+// never splits. A file that is valid UTF-8 with non-ASCII bytes, or starts with a UTF-8 byte-order
+// mark, is read as UTF-8, otherwise as Windows-1251. A file that cannot be read gives an empty text.
+std::vector<std::string> LOADPROJECT(int kind, const std::string& path, const std::vector<std::string>& extensions);
+// Ascending by Windows-1251 bytes as unsigned numbers; equal texts stay adjacent.
+void sortEntries(std::vector<std::string>& entries);
+
+} // namespace twinfold

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/MessageBoxes.h"
+#include "core/WorkRow.h"
+
+#include <string>
+
+namespace twinfold {
+
+// A side's path of a row: PATH and FILE, each trimmed, joined.
+std::string sidePath(const WorkRow& row, int side);
+
+// The outside comparison program: the first of meld, kdiff3, kompare, bcompare on PATH, or "".
+std::string GETINSTALLWINMERGE();
+// Starts the comparison program for the row with the two paths as two arguments, or reports why not.
+void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes);
+// The Run column's action: by RUNFUNC, the comparison program, the notice for tables, or nothing.
+void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes);
+// Opens the side's file (1, else 2) with its associated application; returns the path used.
+std::string RUNFILE(const WorkRow& row, int side);
+
+} // namespace twinfold
