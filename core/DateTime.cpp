@@ -1,0 +1,78 @@
+#include "core/DateTime.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace twinfold {
+
+namespace {
+
+std::string formatted(const char* format, int a, int b, int c)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    return buffer;
+}
+
+} // namespace
+
+LocalDateTime toLocal(std::int64_t secondsSinceEpoch)
+{
+    const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm))
+        return {};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::int64_t fromLocal(const LocalDateTime& local)
+{
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    // Let the C library decide whether daylight saving was in force at that moment.
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+LocalDateTime nowLocal()
+{
+    return toLocal(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+std::string dateText(int year, int month, int day)
+{
+    if (year == 0 && month == 0 && day == 0)
+        return kEmptyDateText;
+    // The century is dropped: every date the program shows has the two-digit year.
+    const int yy = ((year % 100) + 100) % 100;
+    return formatted("%02d.%02d.%02d", day, month, yy);
+}
+
+std::string dateText(const LocalDateTime& t)
+{
+    return dateText(t.year, t.month, t.day);
+}
+
+std::string timeText(const LocalDateTime& t)
+{
+    return formatted("%02d:%02d:%02d", t.hour, t.minute, t.second);
+}
+
+std::string stampDate(const LocalDateTime& t)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", t.year, t.month, t.day);
+    return buffer;
+}
+
+std::string stampTime(const LocalDateTime& t)
+{
+    return formatted("%02d-%02d-%02d", t.hour, t.minute, t.second);
+}
+
+} // namespace twinfold

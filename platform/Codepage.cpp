@@ -1,0 +1,304 @@
+#include "platform/Codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace twinfold::platform {
+
+namespace {
+
+// Upper half of Windows-1251. 0x98 is unassigned; it maps to U+0098 as Windows itself does, so that
+// no byte is lost on the way through Unicode and back.
+constexpr std::array<char32_t, 128> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
+    0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D,
+    0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A,
+    0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
+    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// Upper half of CP866, the OEM page of Russian systems.
+constexpr std::array<char32_t, 128> kCp866High = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C,
+    0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429,
+    0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436,
+    0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407,
+    0x0457, 0x040E, 0x045E, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+const std::unordered_map<char32_t, unsigned char>& unicodeToCp1251()
+{
+    static const auto table = [] {
+        std::unordered_map<char32_t, unsigned char> t;
+        for (unsigned i = 0; i < 128; ++i)
+            t.emplace(kCp1251High[i], static_cast<unsigned char>(0x80 + i));
+        return t;
+    }();
+    return table;
+}
+
+// 0 marks a Windows-1251 byte without a CP866 form.
+const std::array<unsigned char, 128>& cp1251HighToCp866()
+{
+    static const auto table = [] {
+        std::array<unsigned char, 128> t{};
+        for (unsigned i = 0; i < 128; ++i) {
+            auto it = std::find(kCp866High.begin(), kCp866High.end(), kCp1251High[i]);
+            if (it != kCp866High.end())
+                t[i] = static_cast<unsigned char>(0x80 + (it - kCp866High.begin()));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One step through UTF-8: the code point, or nothing for a byte that starts no valid sequence
+// (which then stands for itself and is consumed alone).
+std::optional<char32_t> decodeNext(std::string_view s, std::size_t& pos)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2, cp = b0 & 0x1F, minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, cp = b0 & 0x0F, minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, cp = b0 & 0x07, minimum = 0x10000;
+    } else {
+        ++pos;
+        return std::nullopt;
+    }
+    if (pos + length > s.size()) {
+        ++pos;
+        return std::nullopt;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return std::nullopt;
+    }
+    pos += length;
+    return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::optional<unsigned char> cp1251ByteOf(char32_t cp)
+{
+    if (cp < 0x80)
+        return static_cast<unsigned char>(cp);
+    const auto& table = unicodeToCp1251();
+    auto it = table.find(cp);
+    if (it == table.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// Casing walks the text character by character; bytes that are not valid UTF-8 pass unchanged.
+template <typename Map> std::string mapLetters(std::string_view utf8, Map map)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        auto cp = decodeNext(utf8, pos);
+        if (!cp)
+            out.append(utf8.substr(start, pos - start));
+        else
+            appendUtf8(out, map(*cp));
+    }
+    return out;
+}
+
+// Sort key of one character: its Windows-1251 byte, or 256 + code point for a character that page
+// lacks. An invalid UTF-8 byte is taken as the Windows-1251 byte it is.
+std::uint32_t sortKey(std::string_view s, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    auto cp = decodeNext(s, pos);
+    if (!cp)
+        return static_cast<unsigned char>(s[start]);
+    if (auto byte = cp1251ByteOf(*cp))
+        return *byte;
+    return 256u + *cp;
+}
+
+} // namespace
+
+std::string utf8ToCp1251(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        auto cp = decodeNext(utf8, pos);
+        if (!cp) {
+            out += utf8[start];
+            continue;
+        }
+        auto byte = cp1251ByteOf(*cp);
+        out += byte ? static_cast<char>(*byte) : '?';
+    }
+    return out;
+}
+
+bool fitsCp1251(std::string_view utf8)
+{
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        auto cp = decodeNext(utf8, pos);
+        // Invalid UTF-8 would come back from Windows-1251 as other characters, so it does not fit.
+        if (!cp || !cp1251ByteOf(*cp))
+            return false;
+    }
+    return true;
+}
+
+std::string cp1251ToUtf8(std::string_view cp1251)
+{
+    std::string out;
+    out.reserve(cp1251.size() * 2);
+    for (char c : cp1251) {
+        const auto b = static_cast<unsigned char>(c);
+        appendUtf8(out, b < 0x80 ? char32_t(b) : kCp1251High[b - 0x80]);
+    }
+    return out;
+}
+
+bool cp1251ToCp866(std::string_view cp1251, std::string& cp866)
+{
+    cp866.clear();
+    cp866.reserve(cp1251.size());
+    const auto& table = cp1251HighToCp866();
+    bool complete = true;
+    for (char c : cp1251) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            cp866 += c;
+        } else if (table[b - 0x80] != 0) {
+            cp866 += static_cast<char>(table[b - 0x80]);
+        } else {
+            cp866 += '?';
+            complete = false;
+        }
+    }
+    return complete;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    std::size_t pos = 0;
+    while (pos < bytes.size())
+        if (!decodeNext(bytes, pos))
+            return false;
+    return true;
+}
+
+std::string lowerText(std::string_view utf8)
+{
+    return mapLetters(utf8, [](char32_t cp) -> char32_t {
+        if (cp >= 'A' && cp <= 'Z')
+            return cp + 32;
+        if (cp >= 0x0410 && cp <= 0x042F)
+            return cp + 0x20;
+        return cp;
+    });
+}
+
+std::string upperText(std::string_view utf8)
+{
+    return mapLetters(utf8, [](char32_t cp) -> char32_t {
+        if (cp >= 'a' && cp <= 'z')
+            return cp - 32;
+        if (cp >= 0x0430 && cp <= 0x044F)
+            return cp - 0x20;
+        return cp;
+    });
+}
+
+int compareText(std::string_view a, std::string_view b)
+{
+    std::size_t pa = 0, pb = 0;
+    while (pa < a.size() && pb < b.size()) {
+        const auto ka = sortKey(a, pa);
+        const auto kb = sortKey(b, pb);
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    if (pa < a.size())
+        return 1;
+    if (pb < b.size())
+        return -1;
+    return 0;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return lowerText(a) == lowerText(b);
+}
+
+std::size_t characterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        decodeNext(utf8, pos);
+        ++count;
+    }
+    return count;
+}
+
+std::string leftCharacters(std::string_view utf8, std::size_t n)
+{
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < n && pos < utf8.size(); ++i)
+        decodeNext(utf8, pos);
+    return std::string(utf8.substr(0, pos));
+}
+
+} // namespace twinfold::platform

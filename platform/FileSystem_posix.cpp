@@ -1,0 +1,271 @@
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace twinfold::platform {
+
+namespace {
+
+bool isHiddenName(const std::string& name)
+{
+    return !name.empty() && name[0] == '.' && name != "." && name != "..";
+}
+
+// The name the path ends in, looking past trailing "/" so that "dir/.cache/" is still hidden.
+std::string ownName(const std::string& path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return fileNameOf(p);
+}
+
+FileStatus statusFrom(const struct stat& st, const std::string& path)
+{
+    FileStatus s;
+    s.exists = true;
+    s.isFolder = S_ISDIR(st.st_mode);
+    s.isHidden = isHiddenName(ownName(path));
+    s.isReadOnly = (st.st_mode & S_IWUSR) == 0;
+    s.size = s.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+    s.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    s.mode = static_cast<unsigned>(st.st_mode);
+    return s;
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closing can report a late write error (NFS, a full disk), which a writer must see.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+FileStatus fileStatus(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return statusFrom(st, path);
+}
+
+bool isFolder(const std::string& path)
+{
+    return fileStatus(path).isFolder;
+}
+
+bool isPlainFile(const std::string& path)
+{
+    const FileStatus s = fileStatus(path);
+    return s.exists && !s.isFolder && !s.isHidden;
+}
+
+int dosErrorCode(int errnoValue, const std::string& path)
+{
+    switch (errnoValue) {
+    case 0:
+        return 0;
+    case ENOENT: {
+        const std::string folder = folderOf(path);
+        if (!folder.empty() && !isFolder(folder))
+            return 3;
+        return 2;
+    }
+    case ENOTDIR:
+        return 3;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EEXIST:
+    case EBUSY:
+    case ETXTBSY:
+        return 5;
+    case ENOSPC:
+        return 112;
+    case ENAMETOOLONG:
+        return 206;
+    default:
+        return 31;
+    }
+}
+
+int createFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return 0;
+    return dosErrorCode(errno, path);
+}
+
+int removeFile(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) != 0)
+        return dosErrorCode(errno, path);
+    // Windows refuses to delete a read-only file; root on Linux would not, so the mode bits decide.
+    // A symbolic link is removed as the name it is; its target stays whatever its mode.
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+        return 5;
+    if (::unlink(path.c_str()) != 0)
+        return dosErrorCode(errno, path);
+    return 0;
+}
+
+bool setFileTimes(const std::string& path, std::int64_t seconds)
+{
+    struct timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(seconds);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
+    });
+    return names;
+}
+
+bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes)
+{
+    content.clear();
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return false;
+    // Read to the end rather than trusting the size: a file may grow, and /proc files report 0.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            content.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (content.size() + static_cast<std::uint64_t>(n) > maxBytes) {
+            content.clear();
+            return false;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& content)
+{
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return false;
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd.get(), content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return fd.close();
+}
+
+std::string currentFolder()
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()))
+            break;
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string folder = buffer.data();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string executablePath()
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return {};
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string executableBaseName(const std::string& executablePath)
+{
+    std::string name = fileNameOf(executablePath);
+    const std::string suffix = ".exe";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    return name;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace twinfold::platform

@@ -1,0 +1,104 @@
+#include "platform/InstanceLock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace twinfold::platform {
+
+namespace {
+
+constexpr std::size_t kMaxFileNameBytes = 255;
+constexpr const char* kLockSuffix = ".lock";
+
+// FNV-1a: stable across builds and runs, unlike std::hash, so two processes agree on the name.
+std::uint64_t fnv1a(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool isUsableFolder(const std::string& folder)
+{
+    struct stat st
+    {
+    };
+    return !folder.empty() && folder[0] == '/' && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The fallback folder in the shared /tmp: anyone could have made it first, so it is used only when it
+// is a real folder (no symbolic link), ours, and closed to everyone else.
+bool isPrivateFolder(const std::string& folder)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(folder.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
+}
+
+std::string lockFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isUsableFolder(runtime))
+        return runtime;
+    const std::string folder = "/tmp/twinfold-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return isPrivateFolder(folder) ? folder : std::string();
+}
+
+} // namespace
+
+std::string InstanceLock::lockFileName(const std::string& executablePath)
+{
+    std::string name = executablePath;
+    std::replace(name.begin(), name.end(), '/', '_');
+    name += kLockSuffix;
+    if (name.size() <= kMaxFileNameBytes)
+        return name;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(executablePath)));
+    return std::string("twinfold-") + hex + kLockSuffix;
+}
+
+InstanceLock::InstanceLock(const std::string& executablePath)
+{
+    const std::string folder = lockFolder();
+    // Without a safe place for the lock the program runs unguarded rather than not at all.
+    if (folder.empty())
+        return;
+    const std::string path = folder + "/" + lockFileName(executablePath);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd < 0)
+        return;
+    // The lock belongs to the open file description, so it lives exactly as long as this process
+    // (or this object) and vanishes with a crash, as a Windows mutex does.
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK)
+            m_existedAlready = true;
+        ::close(m_fd);
+        m_fd = -1;
+        break;
+    }
+}
+
+InstanceLock::~InstanceLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+} // namespace twinfold::platform

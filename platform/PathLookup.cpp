@@ -1,0 +1,191 @@
+#include "platform/PathLookup.h"
+
+#include "platform/Codepage.h"
+
+#include <algorithm>
+
+namespace twinfold::platform {
+
+namespace {
+
+std::string withForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::vector<std::string> splitParts(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = path.find('/', start);
+        const auto end = slash == std::string::npos ? path.size() : slash;
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string joined(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+// Code points of a lowered text; an invalid byte stands for itself so it still matches only itself.
+std::u32string lowerCodePoints(const std::string& text)
+{
+    const std::string lowered = lowerText(text);
+    std::u32string out;
+    out.reserve(lowered.size());
+    for (std::size_t pos = 0; pos < lowered.size();) {
+        const auto b0 = static_cast<unsigned char>(lowered[pos]);
+        int length = b0 < 0x80             ? 1
+                     : (b0 & 0xE0) == 0xC0 ? 2
+                     : (b0 & 0xF0) == 0xE0 ? 3
+                     : (b0 & 0xF8) == 0xF0 ? 4
+                                           : 0;
+        if (length == 0 || pos + length > lowered.size() ||
+            !isValidUtf8(std::string_view(lowered).substr(pos, length))) {
+            // Outside the range of code points, so a stray byte never equals a real character.
+            out.push_back(0x110000 + b0);
+            ++pos;
+            continue;
+        }
+        char32_t cp = length == 1 ? b0 : b0 & (0xFF >> (length + 1));
+        for (int i = 1; i < length; ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(lowered[pos + i]) & 0x3F);
+        out.push_back(cp);
+        pos += length;
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::string>& PathLookup::listing(const std::string& folder)
+{
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end())
+        it = m_listings.emplace(folder, folderEntries(folder)).first;
+    return it->second;
+}
+
+std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
+{
+    const std::string wanted = withForwardSlashes(path);
+    if (wanted.empty())
+        return std::nullopt;
+    FileStatus status = fileStatus(wanted);
+    if (status.exists)
+        return Found{wanted, status};
+
+    std::string current = wanted[0] == '/' ? "/" : "";
+    for (const std::string& part : splitParts(wanted)) {
+        const std::string exact = joined(current, part);
+        if (part == "." || part == ".." || fileStatus(exact).exists) {
+            current = exact;
+            continue;
+        }
+        const auto& names = listing(current);
+        // The listing is in byte order, so the first case-blind match is the one Windows would take.
+        auto match = std::find_if(names.begin(), names.end(),
+                                  [&](const std::string& name) { return equalIgnoringCase(name, part); });
+        if (match == names.end())
+            return std::nullopt;
+        current = joined(current, *match);
+    }
+    status = fileStatus(current);
+    if (!status.exists)
+        return std::nullopt;
+    return Found{current, status};
+}
+
+std::string PathLookup::resolveForCreate(const std::string& path)
+{
+    const std::string wanted = withForwardSlashes(path);
+    const std::string folder = folderOf(wanted);
+    const std::string name = fileNameOf(wanted);
+    if (folder.empty())
+        return wanted;
+    auto found = resolve(folder);
+    if (!found || !found->status.isFolder)
+        return wanted;
+    return joined(found->path, name);
+}
+
+std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::string& pattern)
+{
+    const std::string wanted = withForwardSlashes(pattern);
+    const std::string name = fileNameOf(wanted);
+    if (name.empty())
+        return std::nullopt;
+    if (!hasWildcard(name)) {
+        auto found = resolve(wanted);
+        if (!found || found->status.isFolder || found->status.isHidden)
+            return std::nullopt;
+        return found;
+    }
+
+    std::string folder = folderOf(wanted);
+    if (!folder.empty()) {
+        auto found = resolve(folder);
+        if (!found || !found->status.isFolder)
+            return std::nullopt;
+        folder = found->path;
+    }
+    for (const std::string& entry : listing(folder)) {
+        if (!wildcardMatch(name, entry))
+            continue;
+        const std::string candidate = joined(folder, entry);
+        const FileStatus status = fileStatus(candidate);
+        if (status.exists && !status.isFolder && !status.isHidden)
+            return Found{candidate, status};
+    }
+    return std::nullopt;
+}
+
+void PathLookup::forget()
+{
+    m_listings.clear();
+}
+
+bool hasWildcard(const std::string& name)
+{
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+bool wildcardMatch(const std::string& pattern, const std::string& name)
+{
+    const std::u32string p = lowerCodePoints(pattern);
+    const std::u32string n = lowerCodePoints(name);
+    // Greedy matching that backs up to the last "*": linear in practice, never exponential.
+    std::size_t pi = 0, ni = 0;
+    std::size_t starP = std::u32string::npos, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
+        } else if (pi < p.size() && p[pi] == U'*') {
+            starP = pi++;
+            starN = ni;
+        } else if (starP != std::u32string::npos) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'*')
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace twinfold::platform
