@@ -1,0 +1,153 @@
+#include "backup/ZipArchive.h"
+
+#include "backup/ZipEntry.h"
+#include "core/DateTime.h"
+#include "platform/FileSystem.h"
+#include "platform/PathLookup.h"
+
+#include <cstdio>
+#include <memory>
+#include <minizip/zip.h>
+#include <vector>
+#include <zlib.h>
+
+namespace twinfold {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 16384;
+constexpr int kDeflateLevel = 6;
+constexpr int kMemoryLevel = 8;
+constexpr unsigned long kVersionMadeBy = 20;
+constexpr unsigned long kUtf8NameFlag = 1u << 11;
+constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFull;
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+enum class EntryOutcome
+{
+    Stored,
+    Skipped,     // the file could not be opened: left out
+    WriteFailed, // the archive could not be written (or the file failed mid-read)
+};
+
+// DOS dates start in 1980; an older file would otherwise get a date minizip wraps into the 1890s.
+tm_zip entryTime(std::int64_t modifiedSeconds)
+{
+    LocalDateTime local = toLocal(modifiedSeconds);
+    if (local.year < 1980)
+        local = LocalDateTime{1980, 1, 1, 0, 0, 0};
+    tm_zip time{};
+    time.tm_sec = static_cast<uInt>(local.second);
+    time.tm_min = static_cast<uInt>(local.minute);
+    time.tm_hour = static_cast<uInt>(local.hour);
+    time.tm_mday = static_cast<uInt>(local.day);
+    time.tm_mon = static_cast<uInt>(local.month - 1);
+    time.tm_year = static_cast<uInt>(local.year);
+    return time;
+}
+
+std::string absolutePath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    const std::string current = platform::currentFolder();
+    return current == "/" ? "/" + path : current + "/" + path;
+}
+
+EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath,
+                       platform::PathLookup& lookup)
+{
+    const auto found = lookup.resolve(absolutePath(listed));
+    if (!found || found->status.isFolder)
+        return EntryOutcome::Skipped;
+    FileHandle input(std::fopen(found->path.c_str(), "rb"));
+    if (!input)
+        return EntryOutcome::Skipped;
+
+    const std::string fullName = normalisedEntryPath(found->path);
+    const ZipEntryName name = encodeEntryName(withPath ? fullName : platform::fileNameOf(fullName));
+
+    zip_fileinfo info{};
+    info.tmz_date = entryTime(found->status.modifiedSeconds);
+    info.dosDate = 0;
+    info.internal_fa = 0;
+    info.external_fa =
+        externalAttributes(platform::fileNameOf(fullName), found->status.isReadOnly, found->status.isHidden);
+    const auto extraSize = static_cast<uInt>(name.unicodePathField.size());
+    const void* extra = extraSize ? name.unicodePathField.data() : nullptr;
+    const int zip64 = found->status.size >= kZip64Threshold ? 1 : 0;
+
+    // raw = 0: minizip runs deflate itself; raw = 1 would expect data that is already compressed.
+    if (zipOpenNewFileInZip4_64(archive, name.stored.c_str(), &info, extra, extraSize, extra, extraSize,
+                                nullptr, Z_DEFLATED, kDeflateLevel, 0, -MAX_WBITS, kMemoryLevel,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
+                                name.utf8Flag ? kUtf8NameFlag : 0, zip64) != ZIP_OK)
+        return EntryOutcome::WriteFailed;
+
+    std::vector<char> block(kBlockSize);
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), input.get());
+        if (got > 0 && zipWriteInFileInZip(archive, block.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+            ok = false;
+            break;
+        }
+        if (got < block.size()) {
+            // A read error in the middle would leave a cut entry that looks whole: fail instead.
+            ok = !std::ferror(input.get());
+            break;
+        }
+    }
+    if (zipCloseFileInZip(archive) != ZIP_OK)
+        ok = false;
+    return ok ? EntryOutcome::Stored : EntryOutcome::WriteFailed;
+}
+
+ZipResult abandon(zipFile archive, const std::string& path, ZipResult result)
+{
+    zipClose(archive, nullptr);
+    std::remove(path.c_str());
+    return result;
+}
+
+} // namespace
+
+ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::string>& files,
+                        const ZipProgress& progress, bool overwrite, bool withPath,
+                        const std::string& password)
+{
+    // The program never protects its backups; an archive with a password is not written.
+    if (!password.empty())
+        return ZipResult::CannotCreate;
+    const platform::FileStatus existing = platform::fileStatus(archive);
+    if (existing.exists) {
+        // Without overwrite an existing archive is kept as it is rather than silently replaced.
+        if (!overwrite || existing.isFolder || platform::removeFile(archive) != 0)
+            return ZipResult::CannotCreate;
+    }
+
+    zipFile zip = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return ZipResult::CannotCreate;
+
+    platform::PathLookup lookup;
+    const int count = static_cast<int>(files.size());
+    for (int i = 0; i < count; ++i) {
+        if (progress && !progress(i + 1, files[i], count))
+            return abandon(zip, archive, ZipResult::Stopped);
+        if (storeFile(zip, files[i], withPath, lookup) == EntryOutcome::WriteFailed)
+            return abandon(zip, archive, ZipResult::CannotCreate);
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK) {
+        std::remove(archive.c_str());
+        return ZipResult::CannotCreate;
+    }
+    return ZipResult::Written;
+}
+
+} // namespace twinfold

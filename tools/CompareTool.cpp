@@ -1,0 +1,123 @@
+#include "tools/CompareTool.h"
+
+#include "core/Language.h"
+#include "core/Text.h"
+#include "platform/Codepage.h"
+#include "platform/FileSystem.h"
+#include "platform/PathLookup.h"
+#include "platform/ProgramLauncher.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace twinfold {
+
+namespace {
+
+constexpr const char* kStopTitle = "Stop";
+
+// The comparison programs that take two paths on their command line, in the order they are preferred.
+constexpr const char* kComparisonPrograms[] = {"meld", "kdiff3", "kompare", "bcompare"};
+
+std::string startErrorText(int nPubLang)
+{
+    return pickText(nPubLang, "Ошибка запуска WinMergeU.exe !;;", "Error start WinMergeU.exe !;;");
+}
+
+bool isExecutableFile(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status))
+        return false;
+    using std::filesystem::perms;
+    return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) !=
+           perms::none;
+}
+
+// The path handed on, as the file system finds it; a side whose file is gone gives its folder.
+std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lookup)
+{
+    const std::string path = sidePath(row, side);
+    if (path.empty())
+        return path;
+    if (const auto found = lookup.resolve(path))
+        return found->path;
+    const std::string folder = platform::folderOf(path);
+    if (!folder.empty())
+        if (const auto found = lookup.resolve(folder); found && found->status.isFolder)
+            return found->path;
+    return path;
+}
+
+} // namespace
+
+std::string sidePath(const WorkRow& row, int side)
+{
+    const RowSide& s = row.side(side == 1 ? 1 : 2);
+    return trimmed(s.path) + trimmed(s.file);
+}
+
+std::string GETINSTALLWINMERGE()
+{
+    for (const char* program : kComparisonPrograms) {
+        const std::string found = platform::findOnPath(program);
+        if (!found.empty())
+            return found;
+    }
+    return "";
+}
+
+void startComparisonProgram(const std::string& program, const WorkRow& row, int nPubLang, MessageBoxes& boxes)
+{
+    if (program.empty()) {
+        boxes.stop(kStopTitle, semicolonsToLineBreaks(
+                                   startErrorText(nPubLang) +
+                                   pickText(nPubLang, "Не установлена эта программа на вашем копьютере !;;",
+                                            "Do not set this program on your computer as well !;;")));
+        return;
+    }
+    platform::PathLookup lookup;
+    // Each path is one argument of its own: no shell splits it, so blanks, quotes or a leading "-"
+    // reach the program as they stand.
+    const std::vector<std::string> arguments{foundSidePath(row, 1, lookup), foundSidePath(row, 2, lookup)};
+    if (isExecutableFile(program) && platform::startProgram(program, arguments))
+        return;
+    // Only the fixed texts use ";" as their line separator; a ";" in the program's path stays.
+    boxes.stop(kStopTitle, semicolonsToLineBreaks(startErrorText(nPubLang) +
+                                                  pickText(nPubLang, "Нет файла на вашем копьютере !;;",
+                                                           "No file on your computer as well !;;")) +
+                               program + kCrLf + kCrLf);
+}
+
+void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
+{
+    startComparisonProgram(GETINSTALLWINMERGE(), row, nPubLang, boxes);
+}
+
+void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
+{
+    const std::string tool = platform::upperText(trimmed(row.runFunc));
+    if (tool == "WINMERGE") {
+        if (sidePath(row, 1).empty() && sidePath(row, 2).empty())
+            return;
+        RUNWINMERGE(row, nPubLang, boxes);
+    } else if (tool == "TABLEFOLD") {
+        boxes.stop(kStopTitle,
+                   semicolonsToLineBreaks(std::string(pickText(nPubLang, "Нет пока такой программы !;;",
+                                                               "There is such a program !;;")) +
+                                          pickText(nPubLang, "Программа в процессе разработки !;;",
+                                                   "The program is in the process of development !;;")));
+    }
+}
+
+std::string RUNFILE(const WorkRow& row, int side)
+{
+    platform::PathLookup lookup;
+    const std::string path = foundSidePath(row, side, lookup);
+    if (!path.empty())
+        platform::openWithAssociatedApplication(path);
+    return path;
+}
+
+} // namespace twinfold
