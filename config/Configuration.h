@@ -26,15 +26,19 @@ public:
     std::string filePath() const;
     std::string executablePath() const { return m_executablePath; }
 
-    // Creates the file with the information block when it does not exist. The lines come from the
-    // About description (program name, version, operating system, toolkit, runtime, compiler).
+    // Creates the file with the information block when it does not exist. The lines are the About
+    // box's seven description lines; lines 4 to 7 give, after their labels, the operating system,
+    // toolkit, runtime and compiler texts (ProgramInfo's own where a line is missing).
     void INIFILEYES(const std::vector<std::string>& descriptionLines) const;
 
     std::optional<WindowRect> INIGETPOSWINDOW(const std::string& windowName) const;
-    void INISETPOSWINDOW(const std::string& windowName, const std::string& title, const WindowRect& rect) const;
+    void INISETPOSWINDOW(const std::string& windowName, const std::string& title,
+                         const WindowRect& rect) const;
     int INIGETLANGPROG(const std::string& window = "", const std::string& suffix = "SetLang") const;
-    void INISETLANGPROG(int number, const std::string& window = "", const std::string& suffix = "SetLang") const;
-    SettingsRecord INIGETFILESCNF(const std::string& window = "", const std::string& suffix = "FilesProcessing") const;
+    void INISETLANGPROG(int number, const std::string& window = "",
+                        const std::string& suffix = "SetLang") const;
+    SettingsRecord INIGETFILESCNF(const std::string& window = "",
+                                  const std::string& suffix = "FilesProcessing") const;
     // Shows "Can`t open " + path (title "Error") when the file has gone, then writes anyway.
     void INISETFILESCNF(const SettingsRecord& record, MessageBoxes& boxes, const std::string& title = "",
                         const std::string& window = "", const std::string& suffix = "FilesProcessing") const;

@@ -1,0 +1,101 @@
+#include "core/ProjectReader.h"
+
+#include "core/Text.h"
+#include "platform/Codepage.h"
+#include "platform/FileSystem.h"
+#include "platform/PathLookup.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace twinfold {
+
+namespace {
+
+// Real project files are a few kilobytes; a larger file is not a project and reads as empty rather
+// than filling memory.
+constexpr std::uint64_t kMaxProjectBytes = 64u * 1024u * 1024u;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool hasNonAscii(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Harbour projects written on Linux are UTF-8; older ones are Windows-1251.
+std::string projectText(std::string_view bytes)
+{
+    const bool bom = bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+    if (bom)
+        bytes.remove_prefix(kUtf8Bom.size());
+    if (platform::isValidUtf8(bytes) && (bom || hasNonAscii(bytes)))
+        return std::string(bytes);
+    return platform::cp1251ToUtf8(bytes);
+}
+
+std::string readProject(const std::string& path)
+{
+    platform::PathLookup lookup;
+    const auto found = lookup.resolve(path);
+    if (!found || found->status.isFolder)
+        return {};
+    std::string content;
+    if (!platform::readFile(found->path, content, kMaxProjectBytes))
+        return {};
+    return projectText(content);
+}
+
+// A line ends at LF, a CR right before it belonging to the line end; a lone CR is part of the line.
+// Every piece counts, the one after the last line end too, so an empty text is one empty line.
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        std::size_t length = end - start;
+        if (length > 0 && text[end - 1] == '\r')
+            --length;
+        lines.push_back(text.substr(start, length));
+        start = end + 1;
+    }
+}
+
+bool isCommentLine(const std::string& line)
+{
+    return !line.empty() && (line.front() == '#' || line.front() == '/');
+}
+
+} // namespace
+
+std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
+                                     const std::vector<std::string>& extensions)
+{
+    std::vector<std::string> entries;
+    if (kind != kBuildProject && kind != kListFile)
+        return entries;
+    for (const std::string& line : splitLines(readProject(path))) {
+        const std::string lowered = platform::lowerText(line);
+        for (const std::string& extension : extensions) {
+            if (!contains(lowered, extension))
+                continue;
+            if (isCommentLine(line))
+                continue;
+            entries.push_back(line);
+        }
+    }
+    return entries;
+}
+
+void sortEntries(std::vector<std::string>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const std::string& a, const std::string& b) { return platform::textLess(a, b); });
+}
+
+} // namespace twinfold
