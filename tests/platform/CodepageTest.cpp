@@ -1,0 +1,174 @@
+#include "platform/Codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace twinfold::platform;
+
+namespace {
+
+// One line per byte 0..255: the hex of what Python's codec makes of it, or "-" when it has none.
+std::vector<std::string> pythonLines(const std::string& script)
+{
+    const std::string command = std::string(TWINFOLD_TEST_PYTHON) + " -c \"" + script + "\"";
+    std::vector<std::string> lines;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return lines;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+        std::string line = buffer.data();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    ::pclose(pipe);
+    return lines;
+}
+
+std::string hex(const std::string& bytes)
+{
+    std::ostringstream out;
+    for (unsigned char c : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", c);
+        out << two;
+    }
+    return out.str();
+}
+
+std::string byteText(int b)
+{
+    return std::string(1, static_cast<char>(b));
+}
+
+} // namespace
+
+TEST(CodePages, Cp1251DecodesAsPythonDoes)
+{
+    const auto expected = pythonLines("import sys\n"
+                                      "for b in range(256):\n"
+                                      "    try: print(bytes([b]).decode('cp1251').encode('utf-8').hex())\n"
+                                      "    except UnicodeDecodeError: print('-')");
+    ASSERT_EQ(expected.size(), 256u);
+    for (int b = 0; b < 256; ++b) {
+        const std::string utf8 = cp1251ToUtf8(byteText(b));
+        if (expected[b] == "-") {
+            // The one hole of the page keeps its byte as U+0098, so nothing is lost.
+            EXPECT_EQ(b, 0x98);
+            EXPECT_EQ(hex(utf8), "c298");
+        } else {
+            EXPECT_EQ(hex(utf8), expected[b]) << "byte " << b;
+        }
+        EXPECT_EQ(utf8ToCp1251(utf8), byteText(b)) << "round trip of byte " << b;
+        EXPECT_TRUE(fitsCp1251(utf8));
+    }
+}
+
+TEST(CodePages, Cp1251ToCp866AsPythonDoes)
+{
+    const auto expected = pythonLines("for b in range(256):\n"
+                                      "    try: print(bytes([b]).decode('cp1251').encode('cp866').hex())\n"
+                                      "    except UnicodeError: print('-')");
+    ASSERT_EQ(expected.size(), 256u);
+    int without = 0;
+    for (int b = 0; b < 256; ++b) {
+        std::string oem;
+        const bool ok = cp1251ToCp866(byteText(b), oem);
+        if (expected[b] == "-") {
+            EXPECT_FALSE(ok) << "byte " << b;
+            ++without;
+        } else {
+            EXPECT_TRUE(ok) << "byte " << b;
+            EXPECT_EQ(hex(oem), expected[b]) << "byte " << b;
+        }
+    }
+    EXPECT_GT(without, 0);
+}
+
+TEST(CodePages, CharactersOutsideCp1251)
+{
+    struct Case
+    {
+        std::string utf8;
+        std::string cp1251;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"abc", "abc", true},
+        {"Привет", "\xcf\xf0\xe8\xe2\xe5\xf2", true},
+        {"Ёж €", "\xa8\xe6 \x88", true},
+        {"日本.prg", "??.prg", false},
+        {"a\xF0\x9F\x98\x80z", "a?z", false}, // emoji, four bytes
+        {"bad\xff", "bad\xff", false},        // invalid UTF-8 keeps its byte but does not fit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+        EXPECT_EQ(fitsCp1251(c.utf8), c.fits) << c.utf8;
+    }
+}
+
+TEST(CodePages, Utf8Validity)
+{
+    EXPECT_TRUE(isValidUtf8("plain ascii"));
+    EXPECT_TRUE(isValidUtf8("Ёлка 日本 \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(isValidUtf8("\xcf\xf0\xe8")); // Windows-1251 bytes
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));     // overlong "/"
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(isValidUtf8("\xE2\x82"));     // cut short
+}
+
+TEST(LetterCase, AsciiAndRussianLettersOnly)
+{
+    EXPECT_EQ(lowerText("ABC xyz АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"),
+              "abc xyz абвгдежзийклмнопрстуфхцчшщъыьэюя");
+    EXPECT_EQ(upperText("abc XYZ абвгдежзийклмнопрстуфхцчшщъыьэюя"),
+              "ABC XYZ АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    // Ё/ё, Ukrainian and Latin letters outside ASCII stay as they are.
+    EXPECT_EQ(lowerText("ЁІЇЄÄ"), "ЁІЇЄÄ");
+    EXPECT_EQ(upperText("ёіїєä"), "ёіїєä");
+    EXPECT_EQ(lowerText("A\xffZ"), "a\xffz");
+    EXPECT_TRUE(equalIgnoringCase("Src/MAIN.prg", "src/main.PRG"));
+    EXPECT_TRUE(equalIgnoringCase("ПАПКА", "папка"));
+    EXPECT_FALSE(equalIgnoringCase("Ёж", "ёж"));
+}
+
+TEST(SortOrder, Windows1251BytesPrefixFirst)
+{
+    std::vector<std::string> names = {"Zeta.prg", "alpha.prg", "Beta.prg"};
+    std::sort(names.begin(), names.end(), textLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"Beta.prg", "Zeta.prg", "alpha.prg"}));
+
+    std::vector<std::string> paths = {"srca.prg", "src\\a.prg", "srcA.prg"};
+    std::sort(paths.begin(), paths.end(), textLess);
+    EXPECT_EQ(paths, (std::vector<std::string>{"srcA.prg", "src\\a.prg", "srca.prg"}));
+
+    // Cyrillic after ASCII, Ё (0xA8) before А (0xC0), я (0xFF) last of the page, then the rest by code point.
+    std::vector<std::string> mixed = {"日", "я", "z", "А", "Ё", "€", "ab", "a", "\xF0\x9F\x98\x80"};
+    std::sort(mixed.begin(), mixed.end(), textLess);
+    EXPECT_EQ(mixed,
+              (std::vector<std::string>{"a", "ab", "z", "€", "Ё", "А", "я", "日", "\xF0\x9F\x98\x80"}));
+
+    EXPECT_EQ(compareText("same", "same"), 0);
+    EXPECT_LT(compareText("", "a"), 0);
+    EXPECT_GT(compareText("abc", "ab"), 0);
+}
+
+TEST(CharacterCounting, CountsCodePoints)
+{
+    EXPECT_EQ(characterCount(""), 0u);
+    EXPECT_EQ(characterCount("abc"), 3u);
+    EXPECT_EQ(characterCount("новый"), 5u);
+    EXPECT_EQ(characterCount("a\xff"
+                             "b"),
+              3u);
+    EXPECT_EQ(leftCharacters("новый", 3), "нов");
+    EXPECT_EQ(leftCharacters("日本語", 2), "日本");
+    EXPECT_EQ(leftCharacters("ab", 10), "ab");
+    EXPECT_EQ(leftCharacters("ab", 0), "");
+}
