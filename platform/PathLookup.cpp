@@ -89,8 +89,11 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 
     std::string current = wanted[0] == '/' ? "/" : "";
     for (const std::string& part : splitParts(wanted)) {
+        if (part == ".")
+            continue;
         const std::string exact = joined(current, part);
-        if (part == "." || part == ".." || fileStatus(exact).exists) {
+        // ".." climbs out as written: Harbour projects do that, and it has no letter case to match.
+        if (part == ".." || fileStatus(exact).exists) {
             current = exact;
             continue;
         }

@@ -1,0 +1,138 @@
+#include "platform/FileSystem.h"
+
+#include "TempFolder.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace twinfold::platform;
+using twinfold::test::TempFolder;
+
+TEST(FileStatus, FoldersHiddenAndReadOnly)
+{
+    TempFolder root;
+    const std::string plain = root.file("a.prg", "abc");
+    const std::string hidden = root.file(".a.prg");
+    const std::string insideHidden = root.file(".cache/b.prg");
+    const std::string readOnly = root.file("ro.prg");
+    ::chmod(readOnly.c_str(), 0444);
+
+    EXPECT_TRUE(isPlainFile(plain));
+    EXPECT_FALSE(isPlainFile(hidden));
+    EXPECT_TRUE(isPlainFile(insideHidden));
+    EXPECT_FALSE(isPlainFile(root.path()));
+    EXPECT_FALSE(isPlainFile(root / "missing"));
+    EXPECT_TRUE(isFolder(root / ".cache"));
+    EXPECT_TRUE(fileStatus(root / ".cache/").isHidden);
+    EXPECT_FALSE(fileStatus(root / ".cache/..").isHidden);
+    EXPECT_EQ(fileStatus(plain).size, 3u);
+    EXPECT_FALSE(fileStatus(plain).isReadOnly);
+    EXPECT_TRUE(fileStatus(readOnly).isReadOnly);
+}
+
+TEST(DosErrors, CreateAndRemove)
+{
+    TempFolder root;
+    const std::string file = root.file("file.prg");
+
+    EXPECT_EQ(createFolder(root / "new"), 0);
+    EXPECT_TRUE(isFolder(root / "new"));
+    EXPECT_EQ(createFolder(root / "new"), 5);     // exists
+    EXPECT_EQ(createFolder(file), 5);             // a plain file of that name
+    EXPECT_EQ(createFolder(root / "no/such"), 3); // folder part missing
+    EXPECT_EQ(createFolder(root / "file.prg/x"), 3);
+
+    EXPECT_EQ(removeFile(root / "missing.prg"), 2);
+    EXPECT_EQ(removeFile(root / "nofolder/missing.prg"), 3);
+    EXPECT_EQ(removeFile(file), 0);
+    EXPECT_FALSE(fileStatus(file).exists);
+
+    // Read-only is refused even for root, who could delete it.
+    const std::string readOnly = root.file("ro.prg");
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_EQ(removeFile(readOnly), 5);
+    EXPECT_TRUE(fileStatus(readOnly).exists);
+
+    // A pattern is just a name: nothing matching it is touched.
+    root.file("a1.prg");
+    EXPECT_EQ(removeFile(root / "a*.prg"), 2);
+    EXPECT_TRUE(fileStatus(root / "a1.prg").exists);
+
+    EXPECT_EQ(dosErrorCode(ENOSPC, file), 112);
+    EXPECT_EQ(dosErrorCode(ENAMETOOLONG, file), 206);
+    EXPECT_EQ(dosErrorCode(EROFS, file), 5);
+    EXPECT_EQ(dosErrorCode(EIO, file), 31);
+}
+
+TEST(DosErrors, RemoveSymbolicLinkLeavesTarget)
+{
+    TempFolder root;
+    const std::string target = root.file("target.prg");
+    ::chmod(target.c_str(), 0444);
+    ASSERT_EQ(::symlink(target.c_str(), (root / "link.prg").c_str()), 0);
+    EXPECT_EQ(removeFile(root / "link.prg"), 0);
+    EXPECT_TRUE(fileStatus(target).exists);
+}
+
+TEST(FileTimes, RoundTripWholeSeconds)
+{
+    TempFolder root;
+    const std::string file = root.file("t.prg");
+    for (std::int64_t seconds : {std::int64_t{0}, std::int64_t{1459468800}, std::int64_t{4102444799}}) {
+        ASSERT_TRUE(setFileTimes(file, seconds));
+        EXPECT_EQ(fileStatus(file).modifiedSeconds, seconds);
+    }
+    EXPECT_FALSE(setFileTimes(root / "missing", 1));
+}
+
+TEST(FileContent, ReadWriteAndLimits)
+{
+    TempFolder root;
+    const std::string file = root / "c.bin";
+    const std::string content("a\0b\r\nc", 6);
+    ASSERT_TRUE(writeFile(file, content));
+    std::string read;
+    ASSERT_TRUE(readFile(file, read, 100));
+    EXPECT_EQ(read, content);
+    EXPECT_FALSE(readFile(file, read, 5));
+    ASSERT_TRUE(writeFile(file, "x"));
+    ASSERT_TRUE(readFile(file, read, 100));
+    EXPECT_EQ(read, "x");
+    EXPECT_FALSE(readFile(root / "missing", read, 100));
+    EXPECT_FALSE(readFile(root.path(), read, 100));
+    EXPECT_FALSE(writeFile(root / "no/such/file", "x"));
+}
+
+TEST(FolderEntries, SortedByBytesWithoutDots)
+{
+    TempFolder root;
+    for (const char* name : {"b", "B", "а", "A", ".h", "_"})
+        root.file(name);
+    EXPECT_EQ(folderEntries(root.path()), (std::vector<std::string>{".h", "A", "B", "_", "b", "а"}));
+    EXPECT_TRUE(folderEntries(root / "missing").empty());
+}
+
+TEST(ProcessPaths, NamesAndFolders)
+{
+    EXPECT_EQ(executableBaseName("/opt/tools/Twinfold.exe"), "Twinfold");
+    EXPECT_EQ(executableBaseName("/usr/bin/twinfold-1.0"), "twinfold-1.0");
+    EXPECT_EQ(executableBaseName("/usr/bin/a.exe.bak"), "a.exe.bak");
+    EXPECT_EQ(folderOf("/a/b/c.prg"), "/a/b/");
+    EXPECT_EQ(folderOf("c.prg"), "");
+    EXPECT_EQ(fileNameOf("/a/b/c.prg"), "c.prg");
+    EXPECT_EQ(fileNameOf("/a/b/"), "");
+
+    const std::string exe = executablePath();
+    EXPECT_EQ(exe, std::filesystem::canonical("/proc/self/exe").string());
+
+    TempFolder root;
+    const std::string before = currentFolder();
+    ASSERT_EQ(::chdir(root.path().c_str()), 0);
+    EXPECT_EQ(currentFolder(), std::filesystem::canonical(root.path()).string());
+    ASSERT_EQ(::chdir("/"), 0);
+    EXPECT_EQ(currentFolder(), "/");
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+}

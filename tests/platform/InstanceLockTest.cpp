@@ -1,0 +1,109 @@
+#include "platform/InstanceLock.h"
+
+#include "TempFolder.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace twinfold::platform;
+using twinfold::test::TempFolder;
+
+namespace {
+
+// Points $XDG_RUNTIME_DIR somewhere for the life of one test.
+class RuntimeFolder
+{
+public:
+    explicit RuntimeFolder(const char* value)
+    {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            m_old = old, m_had = true;
+        if (value)
+            ::setenv("XDG_RUNTIME_DIR", value, 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    ~RuntimeFolder()
+    {
+        if (m_had)
+            ::setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
+
+} // namespace
+
+TEST(InstanceLock, SecondHolderIsBlockedUntilTheFirstDies)
+{
+    TempFolder runtime;
+    RuntimeFolder env(runtime.path().c_str());
+    const std::string exe = "/opt/twinfold/bin/Twinfold";
+    {
+        InstanceLock first(exe);
+        EXPECT_FALSE(first.existedAlready());
+        EXPECT_TRUE(::access((runtime / InstanceLock::lockFileName(exe)).c_str(), F_OK) == 0);
+        // flock conflicts between two open file descriptions even inside one process.
+        InstanceLock second(exe);
+        EXPECT_TRUE(second.existedAlready());
+        InstanceLock otherPath("/opt/twinfold/bin/Twinfold-copy");
+        EXPECT_FALSE(otherPath.existedAlready());
+    }
+    InstanceLock afterwards(exe);
+    EXPECT_FALSE(afterwards.existedAlready());
+}
+
+TEST(InstanceLock, FileNames)
+{
+    EXPECT_EQ(InstanceLock::lockFileName("/usr/bin/twinfold"), "_usr_bin_twinfold.lock");
+    const std::string longPath = "/" + std::string(300, 'a') + "/twinfold";
+    const std::string hashed = InstanceLock::lockFileName(longPath);
+    EXPECT_LE(hashed.size(), 255u);
+    EXPECT_EQ(hashed, InstanceLock::lockFileName(longPath));
+    EXPECT_NE(hashed, InstanceLock::lockFileName(longPath + "2"));
+    const std::string exactly = "/" + std::string(249, 'b'); // 250 bytes + ".lock" = 255
+    EXPECT_EQ(InstanceLock::lockFileName(exactly).size(), 255u);
+    EXPECT_EQ(InstanceLock::lockFileName(exactly + "c").rfind("twinfold-", 0), 0u);
+}
+
+TEST(InstanceLock, FallbackFolderInTmpIsPrivate)
+{
+    RuntimeFolder env(nullptr);
+    const std::string folder = "/tmp/twinfold-" + std::to_string(::getuid());
+    const std::string exe = "/opt/twinfold-test-" + std::to_string(::getpid()) + "/Twinfold";
+    {
+        InstanceLock first(exe);
+        InstanceLock second(exe);
+        EXPECT_TRUE(second.existedAlready());
+    }
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ::unlink((folder + "/" + InstanceLock::lockFileName(exe)).c_str());
+}
+
+TEST(InstanceLock, RefusesAFallbackFolderOpenToOthers)
+{
+    RuntimeFolder env(nullptr);
+    const std::string folder = "/tmp/twinfold-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string exe = "/opt/twinfold-open-" + std::to_string(::getpid()) + "/Twinfold";
+    {
+        InstanceLock first(exe);
+        InstanceLock second(exe);
+        // Unguarded rather than trusting a folder anyone may write into: no lock file is made there.
+        EXPECT_FALSE(second.existedAlready());
+        EXPECT_NE(::access((folder + "/" + InstanceLock::lockFileName(exe)).c_str(), F_OK), 0);
+    }
+    ::chmod(folder.c_str(), 0700);
+}

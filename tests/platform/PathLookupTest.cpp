@@ -1,0 +1,165 @@
+#include "platform/PathLookup.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace twinfold::platform;
+using twinfold::test::TempFolder;
+
+namespace {
+
+std::string relativeTo(const TempFolder& root, const std::string& full)
+{
+    return full.substr(root.path().size() + 1);
+}
+
+} // namespace
+
+TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
+{
+    TempFolder root;
+    root.file("Src/Lib/Main.PRG", "12345");
+    root.file("Папка/Файл.prg");
+    root.file("plain.txt");
+
+    struct Case
+    {
+        std::string asked;
+        std::string found; // "" when nothing is found
+    };
+    const std::vector<Case> cases = {
+        {"Src/Lib/Main.PRG", "Src/Lib/Main.PRG"},
+        {"src/lib/main.prg", "Src/Lib/Main.PRG"},
+        {"SRC/LIB/MAIN.prg", "Src/Lib/Main.PRG"},
+        {"src\\LIB\\main.prg", "Src/Lib/Main.PRG"},
+        {"src//lib/./main.prg", "Src/Lib/Main.PRG"},
+        {"папка/файл.PRG", "Папка/Файл.prg"},
+        {"ПАПКА/ФАЙЛ.prg", "Папка/Файл.prg"},
+        {"src/lib/other.prg", ""},
+        {"nosuch/main.prg", ""},
+        {"plain.txt/x", ""},
+    };
+    PathLookup lookup;
+    for (const auto& c : cases) {
+        auto found = lookup.resolve(root / c.asked);
+        if (c.found.empty()) {
+            EXPECT_FALSE(found.has_value()) << c.asked;
+            continue;
+        }
+        ASSERT_TRUE(found.has_value()) << c.asked;
+        EXPECT_EQ(relativeTo(root, found->path), c.found) << c.asked;
+    }
+    auto main = lookup.resolve(root / "src/lib/main.prg");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->status.size, 5u);
+    EXPECT_FALSE(main->status.isFolder);
+}
+
+TEST(PathLookup, ExactNameWinsOverEarlierCaseVariant)
+{
+    TempFolder root;
+    root.file("A.prg", "upper");
+    root.file("a.prg", "lower");
+    root.file("b/X.prg");
+    root.file("B/x.prg");
+    PathLookup lookup;
+    // Several case-blind candidates: the first in byte order, unless the exact name exists.
+    EXPECT_EQ(relativeTo(root, lookup.resolve(root / "a.prg")->path), "a.prg");
+    EXPECT_EQ(relativeTo(root, lookup.resolve(root / "A.PRG")->path), "A.prg");
+    EXPECT_EQ(relativeTo(root, lookup.resolve(root / "b/X.PRG")->path), "b/X.prg");
+    EXPECT_EQ(relativeTo(root, lookup.resolve(root / "b/x.prg")->path), "b/X.prg");
+    EXPECT_EQ(relativeTo(root, lookup.resolve(root / "B/X.prg")->path), "B/x.prg");
+}
+
+TEST(PathLookup, FolderListingIsReadOncePerObject)
+{
+    TempFolder root;
+    root.file("dir/first.prg");
+    PathLookup lookup;
+    EXPECT_FALSE(lookup.resolve(root / "dir/LATER.prg"));
+    root.file("dir/later.prg");
+    // The case-blind search still sees the listing taken before the file existed ...
+    EXPECT_FALSE(lookup.resolve(root / "dir/LATER.prg"));
+    // ... while a fresh object, or one told to forget, reads the folder again.
+    EXPECT_TRUE(PathLookup().resolve(root / "dir/LATER.prg"));
+    lookup.forget();
+    EXPECT_TRUE(lookup.resolve(root / "dir/LATER.prg"));
+}
+
+TEST(PathLookup, ResolveForCreateKeepsTheWrittenName)
+{
+    TempFolder root;
+    root.folder("Out/Sub");
+    PathLookup lookup;
+    EXPECT_EQ(lookup.resolveForCreate(root / "out\\SUB/New.PRG"), root / "Out/Sub/New.PRG");
+    EXPECT_EQ(lookup.resolveForCreate(root / "missing/New.prg"), root / "missing/New.prg");
+    EXPECT_EQ(lookup.resolveForCreate("plain.prg"), "plain.prg");
+}
+
+TEST(FindFirstPlainFile, WildcardsHiddenAndFolders)
+{
+    TempFolder root;
+    root.file("src/b.prg", "bb");
+    root.file("src/ab.prg", "a");
+    root.file("src/.aa.prg");
+    root.folder("src/aa.prg");
+    root.file("src/[x].prg", "brackets");
+    root.file("src/.hidden/inner.prg", "in");
+    root.file("src/Ж.ch");
+    root.file("src/.secret.prg");
+
+    struct Case
+    {
+        std::string pattern;
+        std::string found;
+    };
+    const std::vector<Case> cases = {
+        {"src/*.prg", "src/[x].prg"},  // "[" sorts before the small letters
+        {"src/*a*.prg", "src/ab.prg"}, // .aa.prg hidden, aa.prg a folder
+        {"SRC/?.PRG", "src/b.prg"},
+        {"src/b*", "src/b.prg"},
+        {"src/[x].prg", "src/[x].prg"}, // brackets are plain characters
+        {"src/[*", "src/[x].prg"},
+        {"src/ж.*", "src/Ж.ch"},
+        {"src/aa.prg", ""},                                 // a folder
+        {"src/.secret.prg", ""},                            // hidden
+        {"src/.hidden/inner.prg", "src/.hidden/inner.prg"}, // a hidden folder on the way counts not
+        {"src/*.c", ""},
+        {"sr?/b.prg", ""}, // wildcards only in the last part
+        {"src/", ""},
+    };
+    PathLookup lookup;
+    for (const auto& c : cases) {
+        auto found = lookup.findFirstPlainFile(root / c.pattern);
+        if (c.found.empty()) {
+            EXPECT_FALSE(found.has_value()) << c.pattern;
+            continue;
+        }
+        ASSERT_TRUE(found.has_value()) << c.pattern;
+        EXPECT_EQ(relativeTo(root, found->path), c.found) << c.pattern;
+    }
+    EXPECT_EQ(lookup.findFirstPlainFile(root / "src/b.*")->status.size, 2u);
+}
+
+TEST(WildcardMatch, StarAndQuestionMarkOnCharacters)
+{
+    struct Case
+    {
+        std::string pattern, name;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"*", "anything", true},     {"*.prg", "a.PRG", true},
+        {"?.prg", "ж.prg", true},    {"??.prg", "ж.prg", false},
+        {"a*b*c", "aXbYbZc", true},  {"a*b*c", "aXbYbZ", false},
+        {"*a", "", false},           {"", "", true},
+        {"[ab]", "a", false},        {"[ab]", "[AB]", true},
+        {"ФАЙЛ*", "файл.prg", true}, {"Ё*", "ё", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+    EXPECT_TRUE(hasWildcard("a*.prg"));
+    EXPECT_TRUE(hasWildcard("a?.prg"));
+    EXPECT_FALSE(hasWildcard("[a].prg"));
+}
