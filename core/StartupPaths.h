@@ -22,7 +22,8 @@ void ISPROGDIR(const std::string& folder, MessageBoxes& boxes);
 // Opens the work table (creating it when missing) with its 20 blank rows; false after the
 // "Not dBase " box. Throws TableError for the failures no step tests for.
 class WorkTable;
-bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& tableFileName, MessageBoxes& boxes);
+bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& tableFileName,
+               MessageBoxes& boxes);
 // Shutdown: closes the table and deletes its three files; results not checked.
 void ONCLOSEFORMA(WorkTable& table, const StartupPaths& paths);
 

@@ -2,6 +2,7 @@
 
 #include "core/WorkRow.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ enum class CopyView
     OneToTwo = 12, // STATUS1 holds a status word and LCOPY is set
     TwoToOne = 21, // STATUS2 holds a status word and LCOPY is set
 };
+
+// The memo file name that belongs to a table file name: its extension replaced by ".fpt".
+std::string memoFileName(const std::string& tableFileName);
 
 // The work table "TABLE1": one row per project entry of the last comparison. It lives in memory and
 // in a DBF file with its FPT memo file and its CDX view index file; after every command the files
@@ -79,11 +83,15 @@ private:
     void writeWholeFile();
     void writeRecord(int recordIndex);
     void writeIndexFile();
+    void readLeftover();
+    bool isCommitted() const { return m_memoBlocks.size() == m_records.size(); }
 
     std::vector<WorkRow> m_records;
     std::vector<int> m_viewRecords; // record indexes of the active view
+    std::vector<int> m_builtView;   // record indexes of the view as built: the slots of its index file
+    std::vector<std::uint32_t> m_memoBlocks; // FBMP block of each record as last written
     CopyView m_view = CopyView::None;
-    std::string m_folder, m_tablePath;
+    std::string m_folder, m_fileName, m_tablePath;
     int m_fd = -1;
     std::uint32_t m_nextId = 1;
 };

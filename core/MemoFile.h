@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The FPT memo file that holds the FBMP values, in the FoxPro layout: a 512-byte header with the next
+// free block and the block size (both big-endian), then blocks that each start with the memo type (1,
+// text) and the length of its data (both big-endian).
+namespace twinfold::memo {
+
+inline constexpr std::uint32_t kBlockSize = 64;
+inline constexpr std::size_t kHeaderSize = 512;
+
+// Builds the file image for these texts; blocks[i] is the block of texts[i] (0 for an empty text,
+// which gets no block).
+std::string buildImage(const std::vector<std::string>& texts, std::vector<std::uint32_t>& blocks);
+// The text held in a block; false when the image is not a memo file of this layout or the block is
+// outside it.
+bool readText(std::string_view image, std::uint32_t block, std::string& text);
+
+} // namespace twinfold::memo

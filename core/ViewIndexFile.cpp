@@ -1,0 +1,73 @@
+#include "core/ViewIndexFile.h"
+
+#include "core/WorkTable.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace twinfold::viewindex {
+namespace {
+
+void putLe32(char* out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& path)
+{
+    throw TableError(what + " " + path + ": " + std::strerror(errno));
+}
+
+void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std::string& path)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            fail("Cannot write the view index", path);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+}
+
+} // namespace
+
+void write(const std::string& path, const std::string& orderName, int view,
+           const std::vector<int>& recordNumbers)
+{
+    std::string image(kSlotsOffset + 4 * recordNumbers.size(), '\0');
+    std::memcpy(image.data(), "TWFVIEW1", 8);
+    std::memcpy(image.data() + 8, orderName.data(), std::min<std::size_t>(orderName.size(), 12));
+    putLe32(image.data() + 20, static_cast<std::uint32_t>(view));
+    putLe32(image.data() + 24, static_cast<std::uint32_t>(recordNumbers.size()));
+    putLe32(image.data() + 28, static_cast<std::uint32_t>(recordNumbers.size()));
+    for (std::size_t i = 0; i < recordNumbers.size(); ++i)
+        putLe32(image.data() + kSlotsOffset + 4 * i, static_cast<std::uint32_t>(recordNumbers[i]));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("Cannot create the view index", path);
+    writeAt(fd, image.data(), image.size(), 0, path);
+    ::close(fd);
+}
+
+void clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail("Cannot open the view index", path);
+    char bytes[4];
+    putLe32(bytes, 0);
+    writeAt(fd, bytes, 4, static_cast<off_t>(kSlotsOffset + 4 * slot), path);
+    putLe32(bytes, rowsNow);
+    writeAt(fd, bytes, 4, 28, path);
+    ::close(fd);
+}
+
+} // namespace twinfold::viewindex

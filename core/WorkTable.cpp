@@ -1,0 +1,349 @@
+#include "core/WorkTable.h"
+
+#include "core/DateTime.h"
+#include "core/DbfLayout.h"
+#include "core/MemoFile.h"
+#include "core/ViewIndexFile.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace twinfold {
+namespace {
+
+// A memo file larger than this cannot be ours: 99 999 rows take some 6 MB.
+constexpr std::uint64_t kMemoReadLimit = 256u << 20;
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error)
+{
+    throw TableError(what + " " + path + ": " + std::strerror(error));
+}
+
+bool readAll(int fd, std::string& image)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return false;
+    image.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < image.size()) {
+        const ssize_t got = ::pread(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+void writeAll(int fd, const char* data, std::size_t size, off_t offset, const std::string& path)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("Cannot write the work table", path, errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+}
+
+std::string fbmpText(std::int64_t fbmp)
+{
+    return fbmp == 0 ? std::string() : std::to_string(fbmp);
+}
+
+// A row read back from a leftover table: the file was found when the row has its date, and its time
+// comes from the stored date and time of day.
+void deriveFound(RowSide& side)
+{
+    if (side.time.size() < 10 && !side.time.empty())
+        side.time.resize(10, ' ');
+    side.found = !side.date.isEmpty();
+    side.modifiedSeconds = 0;
+    if (!side.found)
+        return;
+    LocalDateTime local{side.date.year, side.date.month, side.date.day, 0, 0, 0};
+    int hms[3] = {0, 0, 0};
+    if (side.time.size() >= 8 && side.time[2] == ':' && side.time[5] == ':') {
+        for (int i = 0; i < 3; ++i)
+            std::from_chars(side.time.data() + 3 * i, side.time.data() + 3 * i + 2, hms[i]);
+    }
+    local.hour = hms[0];
+    local.minute = hms[1];
+    local.second = hms[2];
+    side.modifiedSeconds = fromLocal(local);
+}
+
+} // namespace
+
+std::string memoFileName(const std::string& tableFileName)
+{
+    const std::size_t dot = tableFileName.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? tableFileName : tableFileName.substr(0, dot)) + ".fpt";
+}
+
+WorkTable::~WorkTable()
+{
+    close();
+}
+
+std::string WorkTable::memoPath() const
+{
+    return m_folder + memoFileName(m_fileName);
+}
+
+std::string WorkTable::indexPath() const
+{
+    return m_tablePath + ".cdx";
+}
+
+void WorkTable::open(const std::string& folder, const std::string& fileName)
+{
+    close();
+    const std::string path = folder + fileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("Cannot create or open the work table", path, errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw TableError("The work table " + path + " is held by another process");
+        fail("Cannot lock the work table", path, error);
+    }
+    m_fd = fd;
+    m_folder = folder;
+    m_fileName = fileName;
+    m_tablePath = path;
+    m_records.clear();
+    m_memoBlocks.clear();
+    m_view = CopyView::None;
+    m_viewRecords.clear();
+    m_builtView.clear();
+    m_nextId = 1;
+    try {
+        readLeftover();
+        for (int i = 0; i < kBlankRowsAtOpen; ++i)
+            append(WorkRow{});
+        writeWholeFile();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+// A table left by a run that did not end normally keeps its rows. Anything that is not exactly our
+// layout, or does not read back whole (a cut file, garbage, a memo reference that leads nowhere), is
+// not worth keeping: the table is made anew, since the first Compare empties it anyway.
+void WorkTable::readLeftover()
+{
+    std::string image;
+    if (!readAll(m_fd, image) || image.empty())
+        return;
+    const long long count = dbf::recordCountOfOurHeader(image);
+    if (count < 0)
+        return;
+    const std::size_t end = dbf::kHeaderLength + static_cast<std::size_t>(count) * dbf::kRecordLength;
+    if (image.size() < end || image.size() > end + 1 ||
+        (image.size() == end + 1 && image[end] != dbf::kEndOfFile))
+        return;
+    std::string memoImage;
+    bool memoRead = false;
+    std::vector<WorkRow> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    std::uint32_t maxId = 0;
+    for (long long i = 0; i < count; ++i) {
+        WorkRow row;
+        std::uint32_t block = 0;
+        bool deleted = false;
+        const std::string_view record(image.data() + dbf::kHeaderLength + i * dbf::kRecordLength,
+                                      dbf::kRecordLength);
+        if (!dbf::decodeRecord(record, row, block, deleted))
+            return;
+        if (block != 0) {
+            if (!memoRead) {
+                memoRead = true;
+                if (!platform::readFile(memoPath(), memoImage, kMemoReadLimit))
+                    return;
+            }
+            std::string text;
+            if (!memo::readText(memoImage, block, text))
+                return;
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), row.fbmp);
+            if (ec != std::errc() || ptr != text.data() + text.size())
+                return;
+        }
+        if (deleted)
+            continue; // the program never deletes a row; a deleted one is skipped as by every traversal
+        deriveFound(row.side1);
+        deriveFound(row.side2);
+        maxId = std::max(maxId, row.id);
+        rows.push_back(std::move(row));
+    }
+    m_records = std::move(rows);
+    m_nextId = maxId + 1;
+}
+
+void WorkTable::close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd); // releases the flock
+        m_fd = -1;
+    }
+    m_records.clear();
+    m_memoBlocks.clear();
+    m_viewRecords.clear();
+    m_builtView.clear();
+    m_view = CopyView::None;
+}
+
+void WorkTable::clear()
+{
+    m_records.clear();
+    m_viewRecords.clear();
+    m_builtView.clear();
+    m_view = CopyView::None;
+    writeWholeFile();
+}
+
+void WorkTable::append(WorkRow row)
+{
+    row.id = m_nextId++;
+    m_records.push_back(std::move(row));
+}
+
+void WorkTable::commit()
+{
+    writeWholeFile();
+}
+
+// The whole table and memo file are built in memory and written with one large write each: a fill of
+// 99 999 rows makes no system call per row.
+void WorkTable::writeWholeFile()
+{
+    if (m_fd < 0)
+        throw TableError("The work table is not open");
+    std::vector<std::string> texts;
+    texts.reserve(m_records.size());
+    for (const WorkRow& row : m_records)
+        texts.push_back(fbmpText(row.fbmp));
+    std::vector<std::uint32_t> blocks;
+    const std::string memoImage = memo::buildImage(texts, blocks);
+    if (!platform::writeFile(memoPath(), memoImage))
+        fail("Cannot write the memo file", memoPath(), errno);
+
+    std::string image = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
+    image.resize(dbf::kHeaderLength + m_records.size() * dbf::kRecordLength + 1);
+    char* out = image.data() + dbf::kHeaderLength;
+    for (std::size_t i = 0; i < m_records.size(); ++i, out += dbf::kRecordLength)
+        dbf::encodeRecord(m_records[i], blocks[i], out);
+    *out = dbf::kEndOfFile;
+    writeAll(m_fd, image.data(), image.size(), 0, m_tablePath);
+    if (::ftruncate(m_fd, static_cast<off_t>(image.size())) != 0)
+        fail("Cannot write the work table", m_tablePath, errno);
+    m_memoBlocks = std::move(blocks);
+}
+
+void WorkTable::writeRecord(int recordIndex)
+{
+    if (!isCommitted()) {
+        writeWholeFile();
+        return;
+    }
+    char record[dbf::kRecordLength];
+    const auto index = static_cast<std::size_t>(recordIndex);
+    dbf::encodeRecord(m_records[index], m_memoBlocks[index], record);
+    writeAll(m_fd, record, sizeof record, static_cast<off_t>(dbf::kHeaderLength + index * dbf::kRecordLength),
+             m_tablePath);
+}
+
+int WorkTable::count() const
+{
+    return static_cast<int>(m_view == CopyView::None ? m_records.size() : m_viewRecords.size());
+}
+
+const WorkRow& WorkTable::row(int k) const
+{
+    if (k < 1 || k > count())
+        throw std::out_of_range("work table row " + std::to_string(k) + " outside the view");
+    return m_records[static_cast<std::size_t>(m_view == CopyView::None ? k - 1 : m_viewRecords[k - 1])];
+}
+
+const WorkRow& WorkTable::record(int recordNumber) const
+{
+    if (recordNumber < 1 || recordNumber > recordCount())
+        throw std::out_of_range("work table record " + std::to_string(recordNumber) + " does not exist");
+    return m_records[static_cast<std::size_t>(recordNumber - 1)];
+}
+
+void WorkTable::setCopyMark(int k, bool mark)
+{
+    if (k < 1 || k > count())
+        throw std::out_of_range("work table row " + std::to_string(k) + " outside the view");
+    const int recordIndex = m_view == CopyView::None ? k - 1 : m_viewRecords[k - 1];
+    m_records[static_cast<std::size_t>(recordIndex)].lcopy = mark;
+    writeRecord(recordIndex);
+    if (m_view == CopyView::None || qualifies(m_records[static_cast<std::size_t>(recordIndex)], m_view))
+        return;
+    m_viewRecords.erase(m_viewRecords.begin() + (k - 1));
+    const auto slot = std::lower_bound(m_builtView.begin(), m_builtView.end(), recordIndex);
+    viewindex::clearSlot(indexPath(), static_cast<std::size_t>(slot - m_builtView.begin()),
+                         static_cast<std::uint32_t>(m_viewRecords.size()));
+}
+
+bool WorkTable::qualifies(const WorkRow& row, CopyView view)
+{
+    if (view == CopyView::None || !row.lcopy)
+        return false;
+    const std::string& status = view == CopyView::OneToTwo ? row.side1.status : row.side2.status;
+    return status.find("новый") != std::string::npos || status.find("new") != std::string::npos;
+}
+
+void WorkTable::buildView(CopyView view)
+{
+    if (m_fd < 0)
+        throw TableError("The work table is not open");
+    if (!isCommitted())
+        writeWholeFile();
+    m_view = CopyView::None;
+    m_viewRecords.clear();
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        if (qualifies(m_records[i], view))
+            m_viewRecords.push_back(static_cast<int>(i));
+    m_builtView = m_viewRecords;
+    m_view = view;
+    writeIndexFile();
+}
+
+void WorkTable::writeIndexFile()
+{
+    ::unlink(indexPath().c_str());
+    std::vector<int> recordNumbers;
+    recordNumbers.reserve(m_builtView.size());
+    for (const int index : m_builtView)
+        recordNumbers.push_back(index + 1);
+    viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), recordNumbers);
+}
+
+void WorkTable::dropView()
+{
+    m_view = CopyView::None;
+    m_viewRecords.clear();
+    m_builtView.clear();
+}
+
+} // namespace twinfold

@@ -1,0 +1,128 @@
+#include "core/StartupPaths.h"
+
+#include "core/WorkTable.h"
+#include "tests/core/TableTestSupport.h"
+
+#include <filesystem>
+
+namespace twinfold {
+namespace {
+
+using test::RecordingBoxes;
+using test::TempFolder;
+
+TEST(StartupPaths, NamesFollowTheExecutableAndTheCurrentFolder)
+{
+    struct Case
+    {
+        const char* executable;
+        const char* current;
+        const char *table, *memo, *index;
+    };
+    const Case cases[] = {
+        {"/opt/tools/Other.exe", "/home/u/work", "/home/u/work/BACKUP/Other.dbf",
+         "/home/u/work/BACKUP/Other.fpt", "/home/u/work/BACKUP/Other.dbf.cdx"},
+        {"/usr/bin/twinfold", "/srv", "/srv/BACKUP/twinfold.dbf", "/srv/BACKUP/twinfold.fpt",
+         "/srv/BACKUP/twinfold.dbf.cdx"},
+        {"/usr/bin/twinfold-1.0", "/srv", "/srv/BACKUP/twinfold-1.0.dbf", "/srv/BACKUP/twinfold-1.0.fpt",
+         "/srv/BACKUP/twinfold-1.0.dbf.cdx"},
+        {"/usr/bin/tool.exe.exe", "/", "//BACKUP/tool.exe.dbf", "//BACKUP/tool.exe.fpt",
+         "//BACKUP/tool.exe.dbf.cdx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.executable);
+        const StartupPaths paths = computeStartupPaths(c.executable, c.current);
+        EXPECT_EQ(paths.tableFile(), c.table);
+        EXPECT_EQ(paths.memoFile(), c.memo);
+        EXPECT_EQ(paths.indexFile(), c.index);
+    }
+}
+
+TEST(IsProgDir, FirstStartShowsInfoOnceThenNothing)
+{
+    TempFolder current;
+    const std::string folder = current.path() + "BACKUP/";
+    RecordingBoxes boxes;
+    ISPROGDIR(folder, boxes);
+    ISPROGDIR(folder, boxes);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].kind, "information");
+    EXPECT_EQ(boxes.boxes[0].title, "Info!");
+    EXPECT_EQ(boxes.boxes[0].text, "Create a folder for the archive program !\r\n\r\n" + folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(IsProgDir, SemicolonInThePathBreaksTheLine)
+{
+    TempFolder current;
+    std::filesystem::create_directory(current.path() + "a;b");
+    RecordingBoxes boxes;
+    ISPROGDIR(current.path() + "a;b/BACKUP/", boxes);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Create a folder for the archive program !\r\n\r\n" + current.path() + "a\r\nb/BACKUP/");
+}
+
+TEST(IsProgDir, PlainFileInTheWayShowsNothingAndTheTableCannotBeMade)
+{
+    TempFolder current;
+    test::writeBytes(current.path() + "BACKUP", "x");
+    RecordingBoxes boxes;
+    WorkTable table;
+    EXPECT_THROW(MYOPENDBF(table, current.path() + "BACKUP/", "twinfold.dbf", boxes), TableError);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(IsProgDir, OtherFailureShowsTheErrorBoxWithItsDosNumber)
+{
+    TempFolder current;
+    const std::string folder = current.path() + "gone/BACKUP/";
+    RecordingBoxes boxes;
+    ISPROGDIR(folder, boxes);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].kind, "stop");
+    EXPECT_EQ(boxes.boxes[0].title, "Error!");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Error while creating a folder !\r\n\r\n ( DOS error 3 )\r\n\r\n" + folder + "\r\n");
+}
+
+TEST(MyOpenDbf, OpensWithTwentyRowsAndShutdownDeletesAllThreeFiles)
+{
+    TempFolder current;
+    const StartupPaths paths = computeStartupPaths("/usr/bin/twinfold", current.path() + "run");
+    std::filesystem::create_directory(current.path() + "run");
+    RecordingBoxes boxes;
+    WorkTable table;
+    ASSERT_TRUE(MYOPENDBF(table, paths.workingFolder, paths.tableFileName, boxes));
+    EXPECT_EQ(boxes.boxes.size(), 1u); // the new working folder's "Info!"
+    EXPECT_EQ(table.count(), 20);
+    for (int i = 0; i < 3; ++i) {
+        table.buildView(i % 2 ? CopyView::OneToTwo : CopyView::TwoToOne);
+        table.dropView();
+    }
+    table.buildView(CopyView::OneToTwo); // still active at shutdown
+    for (const auto& file : {paths.tableFile(), paths.memoFile(), paths.indexFile()})
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+
+    test::writeBytes(paths.workingFolder + "copy20160401-10-00-00.log", "kept");
+    ONCLOSEFORMA(table, paths);
+    EXPECT_FALSE(table.isOpen());
+    for (const auto& file : {paths.tableFile(), paths.memoFile(), paths.indexFile()})
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(paths.workingFolder + "copy20160401-10-00-00.log"));
+}
+
+TEST(MyOpenDbf, HiddenTableFileDoesNotCountAsThere)
+{
+    TempFolder current;
+    RecordingBoxes boxes;
+    WorkTable table;
+    EXPECT_FALSE(MYOPENDBF(table, current.path(), ".twinfold.dbf", boxes));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Stop");
+    EXPECT_EQ(boxes.boxes[0].text, "Not dBase " + current.path() + ".twinfold.dbf");
+    EXPECT_FALSE(table.isOpen());
+}
+
+} // namespace
+} // namespace twinfold
