@@ -11,6 +11,9 @@ class InstanceLock
 {
 public:
     explicit InstanceLock(const std::string& executablePath);
+    // The lock in a private folder of the caller's choosing, made with mode 0700 when missing and
+    // used only when it is a real folder (no symbolic link) owned by this user with mode 0700.
+    InstanceLock(const std::string& executablePath, const std::string& privateFolder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -20,6 +23,8 @@ public:
     static std::string lockFileName(const std::string& executablePath);
 
 private:
+    void lockIn(const std::string& folder, const std::string& executablePath);
+
     int m_fd = -1;
     bool m_existedAlready = false;
 };

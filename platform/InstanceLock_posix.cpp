@@ -48,14 +48,19 @@ bool isPrivateFolder(const std::string& folder)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
 }
 
+// The fallback folder may lie in the shared /tmp, where anyone could have made it first.
+std::string privateFolderReady(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return isPrivateFolder(folder) ? folder : std::string();
+}
+
 std::string lockFolder()
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isUsableFolder(runtime))
         return runtime;
-    const std::string folder = "/tmp/twinfold-" + std::to_string(::getuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    return isPrivateFolder(folder) ? folder : std::string();
+    return privateFolderReady("/tmp/twinfold-" + std::to_string(::getuid()));
 }
 
 } // namespace
@@ -74,7 +79,16 @@ std::string InstanceLock::lockFileName(const std::string& executablePath)
 
 InstanceLock::InstanceLock(const std::string& executablePath)
 {
-    const std::string folder = lockFolder();
+    lockIn(lockFolder(), executablePath);
+}
+
+InstanceLock::InstanceLock(const std::string& executablePath, const std::string& privateFolder)
+{
+    lockIn(privateFolderReady(privateFolder), executablePath);
+}
+
+void InstanceLock::lockIn(const std::string& folder, const std::string& executablePath)
+{
     // Without a safe place for the lock the program runs unguarded rather than not at all.
     if (folder.empty())
         return;

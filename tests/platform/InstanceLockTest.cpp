@@ -91,19 +91,34 @@ TEST(InstanceLock, FallbackFolderInTmpIsPrivate)
     ::unlink((folder + "/" + InstanceLock::lockFileName(exe)).c_str());
 }
 
-TEST(InstanceLock, RefusesAFallbackFolderOpenToOthers)
+TEST(InstanceLock, PrivateFolderIsMadeClosedAndRefusedWhenOpenOrLinked)
 {
-    RuntimeFolder env(nullptr);
-    const std::string folder = "/tmp/twinfold-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-    const std::string exe = "/opt/twinfold-open-" + std::to_string(::getpid()) + "/Twinfold";
+    TempFolder root;
+    const std::string exe = "/opt/twinfold/Twinfold";
+
+    const std::string fresh = root / "fresh";
     {
-        InstanceLock first(exe);
-        InstanceLock second(exe);
-        // Unguarded rather than trusting a folder anyone may write into: no lock file is made there.
-        EXPECT_FALSE(second.existedAlready());
-        EXPECT_NE(::access((folder + "/" + InstanceLock::lockFileName(exe)).c_str(), F_OK), 0);
+        InstanceLock first(exe, fresh);
+        EXPECT_TRUE(InstanceLock(exe, fresh).existedAlready());
     }
-    ::chmod(folder.c_str(), 0700);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A folder open to others, or a symbolic link planted in its place, is not trusted with the lock:
+    // the program runs unguarded and no lock file appears there.
+    const std::string open = root.folder("open");
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const std::string real = root.folder("real");
+    ASSERT_EQ(::chmod(real.c_str(), 0700), 0);
+    const std::string link = root / "link";
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    for (const std::string& folder : {open, link}) {
+        InstanceLock first(exe, folder);
+        EXPECT_FALSE(InstanceLock(exe, folder).existedAlready()) << folder;
+    }
+    EXPECT_NE(::access((open + "/" + InstanceLock::lockFileName(exe)).c_str(), F_OK), 0);
+    EXPECT_NE(::access((real + "/" + InstanceLock::lockFileName(exe)).c_str(), F_OK), 0);
 }
