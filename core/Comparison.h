@@ -11,9 +11,9 @@ namespace twinfold {
 // Where a pair of files stands: the comparison as a pure function of what was found on each side.
 enum class PairState
 {
-    Equal,       // same last-write second
-    NewerOnOne,  // side 1 newer
-    NewerOnTwo,  // side 2 newer
+    Equal,      // same last-write second
+    NewerOnOne, // side 1 newer
+    NewerOnTwo, // side 2 newer
     OnlyOnOne,
     OnlyOnTwo,
     MissingBoth,
@@ -26,7 +26,7 @@ inline constexpr const char* kMissingBothStatus = "? .hbp";
 
 // Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
 // fill are released first.
-void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2, WorkTable& table,
-             FileTypePictures& pictures, int nPubLang);
+void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
+             WorkTable& table, FileTypePictures& pictures, int nPubLang);
 
 } // namespace twinfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/WorkTable.h"
 
 #include <cstdint>
@@ -28,10 +29,21 @@ struct ReplaceResult
 // Replaces target by source without ever losing the old target: the copy goes into a temporary file
 // in the target's folder, gets the source's permission bits and the given time, and is renamed over
 // the target. A read-only target stays untouched. Never goes through a wildcard.
+// A symbolic link as target keeps pointing at the replaced file; run as root, the replaced file keeps
+// its owner and group.
 ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds);
 
+// The log pieces, each with its CR LF line ends, in the language given.
+std::string copyLogHead(const std::string& title);
+std::string copyLogStamp(const TableDate& date, const std::string& timeField); // "  ( dd.mm.yy HH:MM:SS  )"
+std::string copyLogFileLines(int nPubLang, const std::string& source, const std::string& sourceStamp,
+                             const std::string& target, const std::string& targetStamp);
+std::string copyLogStatusLines(int nPubLang, const ReplaceResult& result, const TableDate& stampDate,
+                               const std::string& stampTime);
+std::string copyLogEnd(int nPubLang);
+
 // The copy log file's name for a moment: "copy" + YYYYMMDD + "-" + HH-MM-SS + ".log".
-std::string copyLogFileName(const struct LocalDateTime& moment);
+std::string copyLogFileName(const LocalDateTime& moment);
 
 // Copies every row of the active copy view in the direction (12: 1 to 2, anything else 21), writes
 // the log to workingFolder + the log file name (Windows-1251, CR LF, no end-of-file mark) and returns

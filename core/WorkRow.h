@@ -41,6 +41,10 @@ struct WorkRow
     std::string runFunc; // RUNFUNC: "WinMerge" or "Tablefold"
     std::int64_t fbmp = 0; // FBMP: bitmap handle of the row's file-type picture (memo)
     std::uint32_t id = 0;  // ID: auto-increment
+    // Not stored in the table file: the entry's file name as the project writes it ("/" as the
+    // separator). A copy target that does not exist yet is created under this name, whatever letter
+    // case the source was found in.
+    std::string entryName;
 
     const RowSide& side(int number) const { return number == 1 ? side1 : side2; }
     RowSide& side(int number) { return number == 1 ? side1 : side2; }

@@ -1,0 +1,169 @@
+#include "core/Comparison.h"
+
+#include "core/DateTime.h"
+#include "core/Language.h"
+#include "core/Text.h"
+#include "platform/Codepage.h"
+#include "platform/FileSystem.h"
+#include "platform/PathLookup.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace twinfold {
+
+namespace {
+
+// Project entries come from Windows projects; "\" there is a folder separator, and every text the
+// program stores or shows uses "/".
+std::string withForwardSlashes(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+std::string withTrailingSlash(std::string folder)
+{
+    folder = withForwardSlashes(std::move(folder));
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// Find-first-file semantics: the first matching entry that is a plain, visible file. Wildcards are
+// honoured only here, in the comparison's look-up.
+std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& lookup,
+                                                         const std::string& path)
+{
+    if (platform::hasWildcard(platform::fileNameOf(path)))
+        return lookup.findFirstPlainFile(path);
+    auto found = lookup.resolve(path);
+    if (!found || !found->status.exists || found->status.isFolder || found->status.isHidden)
+        return std::nullopt;
+    return found;
+}
+
+// Fills one side of a row from the looked-up path; the path found on disk is the one recorded, so
+// later commands open exactly that file. A missing file still records the folder as found, which is
+// where a copy would create it.
+bool fillSide(platform::PathLookup& lookup, const std::string& path, RowSide& side)
+{
+    auto found = findPlainFile(lookup, path);
+    if (!found) {
+        side.path = platform::folderOf(lookup.resolveForCreate(path));
+        return false;
+    }
+    side.path = platform::folderOf(found->path);
+    side.file = platform::fileNameOf(found->path);
+    side.size = found->status.size;
+    side.found = true;
+    side.modifiedSeconds = found->status.modifiedSeconds;
+    const LocalDateTime local = toLocal(side.modifiedSeconds);
+    side.date = TableDate{local.year, local.month, local.day};
+    side.time = padRight(timeText(local), 10);
+    return true;
+}
+
+void applyDecision(PairState state, const char* word, WorkRow& row)
+{
+    switch (state) {
+    case PairState::Equal:
+        row.lcopy = false;
+        break;
+    case PairState::NewerOnOne:
+    case PairState::OnlyOnOne:
+        row.side1.status = word;
+        row.lcopy = true;
+        break;
+    case PairState::NewerOnTwo:
+    case PairState::OnlyOnTwo:
+        row.side2.status = word;
+        row.lcopy = true;
+        break;
+    case PairState::MissingBoth:
+        row.side1.status = kMissingBothStatus;
+        row.side2.status = kMissingBothStatus;
+        row.lcopy = true;
+        break;
+    }
+}
+
+std::string extensionOf(const std::string& fileName)
+{
+    const auto dot = fileName.rfind('.');
+    return dot == std::string::npos ? std::string() : fileName.substr(dot);
+}
+
+} // namespace
+
+PairState decidePair(bool found1, std::int64_t modified1, bool found2, std::int64_t modified2)
+{
+    if (found1 && found2) {
+        if (modified1 == modified2)
+            return PairState::Equal;
+        return modified2 > modified1 ? PairState::NewerOnTwo : PairState::NewerOnOne;
+    }
+    if (found1)
+        return PairState::OnlyOnOne;
+    if (found2)
+        return PairState::OnlyOnTwo;
+    return PairState::MissingBoth;
+}
+
+const char* statusWord(int nPubLang)
+{
+    return pickText(nPubLang, "новый", "new");
+}
+
+void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
+             WorkTable& table, FileTypePictures& pictures, int nPubLang)
+{
+    const char* word = statusWord(nPubLang);
+    folder1 = withTrailingSlash(std::move(folder1));
+    folder2 = withTrailingSlash(std::move(folder2));
+
+    for (int r = 1; r <= table.recordCount(); ++r) {
+        if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
+            pictures.deleteBitmap(bitmap);
+    }
+    table.clear();
+
+    // One look-up for the whole fill: each folder is listed at most once, however many entries
+    // fall back to the case-blind search in it.
+    platform::PathLookup lookup;
+    std::string path1, path2;
+    int nn = 0;
+    for (const std::string& rawEntry : entries) {
+        const std::string entry = withForwardSlashes(rawEntry);
+        path1.assign(folder1).append(entry);
+        path2.assign(folder2).append(entry);
+
+        WorkRow row;
+        row.nn = ++nn;
+        row.side1.dir = " 1:";
+        row.side2.dir = " 2:";
+        row.entryName = platform::fileNameOf(path1);
+
+        const std::int64_t icon = pictures.ICON_EXEREAD(path1);
+        row.fbmp = pictures.BMPFROMICON(icon);
+        if (icon != 0)
+            pictures.destroyIcon(icon);
+
+        const bool found1 = fillSide(lookup, path1, row.side1);
+        const bool found2 = fillSide(lookup, path2, row.side2);
+        if (!found1 && !found2) {
+            const std::string marker = "  ??? - " + platform::fileNameOf(path2);
+            row.side1.file = marker;
+            row.side2.file = marker;
+        }
+        applyDecision(decidePair(found1, row.side1.modifiedSeconds, found2, row.side2.modifiedSeconds), word,
+                      row);
+
+        row.fileExt = extensionOf(row.entryName);
+        row.runFunc = platform::lowerText(row.fileExt) == ".dbf" ? "Tablefold" : "WinMerge";
+        table.append(std::move(row));
+    }
+    table.commit();
+}
+
+} // namespace twinfold

@@ -1,0 +1,302 @@
+#include "core/FileCopy.h"
+
+#include "core/Language.h"
+#include "core/Text.h"
+#include "platform/Codepage.h"
+#include "platform/FileSystem.h"
+#include "platform/PathLookup.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace twinfold {
+
+namespace {
+
+constexpr std::size_t kHeaderWidth = 80;
+constexpr std::size_t kCopyBlockSize = 1 << 16;
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // close() reports late write errors (NFS, full disks); the copy must see them.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void reset()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+// A hidden name, so that a Compare running meanwhile never counts it, unique per process and call;
+// O_EXCL makes sure nothing of someone else's is ever opened.
+FileDescriptor createTemporaryBeside(const std::string& target, std::string& temporaryPath)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = platform::folderOf(target);
+    std::string base = platform::fileNameOf(target).substr(0, 100);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath = folder + ".~" + base + "." + std::to_string(::getpid()) + "." +
+                        std::to_string(counter.fetch_add(1)) + "." + std::to_string(std::rand() % 100000) +
+                        ".tmp";
+        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return FileDescriptor(fd);
+        if (errno != EEXIST)
+            return FileDescriptor();
+    }
+    errno = EEXIST;
+    return FileDescriptor();
+}
+
+bool copyContent(int from, int to)
+{
+    std::vector<char> buffer(kCopyBlockSize);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        ssize_t done = 0;
+        while (done < got) {
+            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+    }
+}
+
+// The file a target path stands for: a symbolic link is followed, so the link itself stays and the
+// file it points to is replaced.
+std::string replacedFilePath(const std::string& target)
+{
+    struct stat linkStatus
+    {
+    };
+    if (::lstat(target.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode))
+        return target;
+    char* real = ::realpath(target.c_str(), nullptr);
+    if (real == nullptr)
+        return target;
+    std::string path(real);
+    std::free(real);
+    return path;
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string dateOrEmpty(const TableDate& date)
+{
+    return date.isEmpty() ? std::string(kEmptyDateText) : dateText(date.year, date.month, date.day);
+}
+
+// The time of the source as the comparison found it; a row that never saw the file (a leftover
+// table) has only its texts to go by.
+std::int64_t recordedSeconds(const RowSide& side)
+{
+    if (side.found || side.date.isEmpty())
+        return side.modifiedSeconds;
+    LocalDateTime local{side.date.year, side.date.month, side.date.day, 0, 0, 0};
+    std::sscanf(side.time.c_str(), "%d:%d:%d", &local.hour, &local.minute, &local.second);
+    return fromLocal(local);
+}
+
+// The path to replace, as the file system finds it; a target that does not exist yet goes into the
+// folder found, under the name the project writes.
+std::string lookedUpTarget(const std::string& folder, const std::string& name, const std::string& newName)
+{
+    platform::PathLookup lookup;
+    if (auto found = lookup.resolve(folder + name); found && !found->status.isFolder)
+        return found->path;
+    return lookup.resolveForCreate(folder + newName);
+}
+
+std::string lookedUpSource(const std::string& path)
+{
+    platform::PathLookup lookup;
+    auto found = lookup.resolve(path);
+    return found ? found->path : path;
+}
+
+} // namespace
+
+ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds)
+{
+    ReplaceResult result;
+    const std::string replaced = replacedFilePath(target);
+
+    struct stat targetStatus
+    {
+    };
+    const bool targetExists = ::stat(replaced.c_str(), &targetStatus) == 0;
+    if (!targetExists) {
+        result.deleteStatus = -platform::dosErrorCode(errno, replaced);
+    } else if (S_ISDIR(targetStatus.st_mode) || (targetStatus.st_mode & S_IWUSR) == 0) {
+        // Windows refuses to delete a read-only file or a folder by file name; the copy then fails
+        // and the target stays as it is.
+        result.deleteStatus = -5;
+        result.copyStatus = -1;
+        return result;
+    }
+
+    result.copyStatus = -1;
+    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStatus
+    {
+    };
+    if (!input.valid() || ::fstat(input.get(), &sourceStatus) != 0 || S_ISDIR(sourceStatus.st_mode))
+        return result;
+
+    std::string temporaryPath;
+    FileDescriptor output = createTemporaryBeside(replaced, temporaryPath);
+    if (!output.valid()) {
+        // What would have kept the target from being deleted (a folder we may not write in).
+        if (result.deleteStatus == 0)
+            result.deleteStatus = -platform::dosErrorCode(errno, replaced);
+        return result;
+    }
+
+    bool ok = copyContent(input.get(), output.get());
+    // The owner first: changing it clears set-id bits that fchmod would otherwise have set.
+    if (ok && targetExists && ::geteuid() == 0)
+        ok = ::fchown(output.get(), targetStatus.st_uid, targetStatus.st_gid) == 0;
+    ok = ok && ::fchmod(output.get(), sourceStatus.st_mode & 07777) == 0;
+    const timespec times[2] = {{static_cast<time_t>(stampSeconds), 0},
+                               {static_cast<time_t>(stampSeconds), 0}};
+    ok = ok && ::futimens(output.get(), times) == 0;
+    ok = ok && ::fsync(output.get()) == 0;
+    ok = output.close() && ok;
+    ok = ok && ::rename(temporaryPath.c_str(), replaced.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporaryPath.c_str());
+        return result;
+    }
+    syncFolder(platform::folderOf(replaced));
+    result.copyStatus = 0;
+    return result;
+}
+
+std::string copyLogHead(const std::string& title)
+{
+    const std::string inner = "[ " + title + " ]";
+    const std::size_t length = platform::characterCount(inner);
+    const std::size_t padding = length < kHeaderWidth ? kHeaderWidth - length : 0;
+    const std::size_t left = padding / 2;
+    return std::string(kCrLf) + repeated("-", left) + inner + repeated("-", padding - left) + kCrLf + kCrLf;
+}
+
+std::string copyLogStamp(const TableDate& date, const std::string& timeField)
+{
+    return "  ( " + dateOrEmpty(date) + " " + padRight(timeField, 10) + ")";
+}
+
+std::string copyLogFileLines(int nPubLang, const std::string& source, const std::string& sourceStamp,
+                             const std::string& target, const std::string& targetStamp)
+{
+    // The English copy line has no blank after "Copy": the path follows directly.
+    return pickText(nPubLang, "Копирую ", "Copy") + source + sourceStamp + kCrLf +
+           pickText(nPubLang, "в ", "to ") + target + targetStamp + kCrLf;
+}
+
+std::string copyLogStatusLines(int nPubLang, const ReplaceResult& result, const TableDate& stampDate,
+                               const std::string& stampTime)
+{
+    return pickText(nPubLang, "   статус удаления файла: ", "   delete the file status: ") +
+           std::to_string(result.deleteStatus) +
+           pickText(nPubLang, "   статус копирования файла: ", "   file copy status: ") +
+           std::to_string(result.copyStatus) + kCrLf +
+           pickText(nPubLang, "   меняю дату и время файла: ", "   change the date and time of the file: ") +
+           dateOrEmpty(stampDate) + " " + padRight(stampTime, 10) + kCrLf + kCrLf;
+}
+
+std::string copyLogEnd(int nPubLang)
+{
+    return std::string(kCrLf) + pickText(nPubLang, " >> Конец обработки <<", " >> End of processing <<") +
+           kCrLf;
+}
+
+std::string copyLogFileName(const LocalDateTime& moment)
+{
+    return "copy" + stampDate(moment) + "-" + stampTime(moment) + ".log";
+}
+
+std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const WorkTable& table, int nPubLang,
+                             const std::string& workingFolder, CopyProgress& progress)
+{
+    std::string logPath = workingFolder;
+    if (!logPath.empty() && logPath.back() != '/')
+        logPath += '/';
+    logPath += copyLogFileName(nowLocal());
+
+    const int sourceSide = direction == 12 ? 1 : 2;
+    const int targetSide = 3 - sourceSide;
+
+    std::string log = copyLogHead(title);
+    progress.logChanged(log);
+
+    const int count = table.count();
+    for (int k = 1; k <= count; ++k) {
+        const WorkRow& row = table.row(k);
+        const RowSide& from = row.side(sourceSide);
+        const RowSide& to = row.side(targetSide);
+        const std::string name = trimmed(from.file);
+        const std::string sourcePath = trimmed(from.path) + name;
+        const std::string targetPath = trimmed(to.path) + name;
+        // A wildcard entry has no name of its own to give a new file; the name found then serves.
+        const std::string newName =
+            row.entryName.empty() || platform::hasWildcard(row.entryName) ? name : row.entryName;
+
+        log += copyLogFileLines(nPubLang, sourcePath, copyLogStamp(from.date, from.time), targetPath,
+                                copyLogStamp(to.date, to.time));
+        progress.logChanged(log);
+        progress.fileStarting();
+
+        const ReplaceResult result =
+            replaceFile(lookedUpSource(sourcePath), lookedUpTarget(trimmed(to.path), name, newName),
+                        recordedSeconds(from));
+        log += copyLogStatusLines(nPubLang, result, from.date, from.time);
+        progress.fileFinished();
+    }
+
+    log += copyLogEnd(nPubLang);
+    progress.logChanged(log);
+    // Written as the log box shows it; a log that cannot be written is left without a word.
+    platform::writeFile(logPath, platform::utf8ToCp1251(log));
+    return log;
+}
+
+} // namespace twinfold

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/FileTypePictures.h"
+#include "core/WorkTable.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+namespace twinfold::testing {
+
+inline void setTimeZone(const char* zone)
+{
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+// Seconds since the epoch of a UTC moment.
+inline std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return static_cast<std::int64_t>(::timegm(&t));
+}
+
+// Hands out handles and keeps count, so a test can see what was made and given back, and when.
+class CountingPictures : public FileTypePictures
+{
+public:
+    std::int64_t ICON_EXEREAD(const std::string&) override
+    {
+        const std::int64_t icon = m_next++;
+        m_liveIcons.insert(icon);
+        return icon;
+    }
+    std::int64_t BMPFROMICON(std::int64_t icon) override
+    {
+        if (icon == 0)
+            return 0;
+        const std::int64_t bitmap = m_next++;
+        m_liveBitmaps.insert(bitmap);
+        return bitmap;
+    }
+    void destroyIcon(std::int64_t icon) override { m_liveIcons.erase(icon); }
+    void deleteBitmap(std::int64_t bitmap) override
+    {
+        if (m_table)
+            recordsAtRelease.insert(m_table->recordCount());
+        m_liveBitmaps.erase(bitmap);
+        ++released;
+    }
+    void watch(const WorkTable* table) { m_table = table; }
+
+    std::set<std::int64_t> m_liveIcons, m_liveBitmaps;
+    std::set<int> recordsAtRelease;
+    int released = 0;
+
+private:
+    std::int64_t m_next = 1000;
+    const WorkTable* m_table = nullptr;
+};
+
+// A temporary folder holding folder 1 ("one/"), folder 2 ("two/") and the working folder ("work/")
+// with the work table open in it.
+class CompareFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setTimeZone("UTC");
+        char pattern[] = "/tmp/twinfold-compare-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        std::filesystem::create_directories(m_root + "/one");
+        std::filesystem::create_directories(m_root + "/two");
+        std::filesystem::create_directories(m_root + "/work");
+        m_table.open(m_root + "/work/", "twinfold.dbf");
+        m_pictures.watch(&m_table);
+    }
+    void TearDown() override
+    {
+        m_table.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    std::string folder1() const { return m_root + "/one"; }
+    std::string folder2() const { return m_root + "/two"; }
+    std::string workFolder() const { return m_root + "/work/"; }
+
+    // Writes root + relative with the content and the last-write time (UTC seconds).
+    void writeFile(const std::string& relative, const std::string& content, std::int64_t modified,
+                   unsigned mode = 0644)
+    {
+        const std::filesystem::path path(m_root + "/" + relative);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        ::chmod(path.c_str(), mode);
+        const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
+    std::string readFile(const std::string& relative) const
+    {
+        std::ifstream in(m_root + "/" + relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    struct stat statOf(const std::string& relative) const
+    {
+        struct stat s
+        {
+        };
+        ::lstat((m_root + "/" + relative).c_str(), &s);
+        return s;
+    }
+
+    std::string m_root;
+    WorkTable m_table;
+    CountingPictures m_pictures;
+};
+
+} // namespace twinfold::testing

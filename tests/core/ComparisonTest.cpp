@@ -1,0 +1,280 @@
+#include "core/Comparison.h"
+
+#include "core/Text.h"
+#include "tests/core/CompareFixture.h"
+
+#include <array>
+#include <vector>
+
+namespace twinfold::testing {
+namespace {
+
+constexpr std::int64_t kNoon = 1710072000; // 2024-03-10 12:00:00 UTC
+
+class SaveDbfTest : public CompareFixture
+{
+protected:
+    void fill(const std::vector<std::string>& entries, int nPubLang = 2)
+    {
+        SAVEDBF(entries, folder1(), folder2(), m_table, m_pictures, nPubLang);
+    }
+};
+
+// What a side holds in the test's terms: absent, or a file with its time and size.
+struct SideFile
+{
+    bool present = false;
+    std::int64_t modified = 0;
+    std::string content = "x";
+    std::string name = "main.prg";
+};
+
+struct DecisionCase
+{
+    const char* label;
+    SideFile one, two;
+    const char* status1;
+    const char* status2;
+    bool lcopy;
+};
+
+TEST_F(SaveDbfTest, DecisionTableOnRealFiles)
+{
+    const std::int64_t dayLaterEarlierInDay = utcSeconds(2024, 3, 11, 9, 0, 0);
+    const std::vector<DecisionCase> cases = {
+        {"equal", {true, kNoon}, {true, kNoon}, "", "", false},
+        {"equal time, different sizes",
+         {true, kNoon, "short"},
+         {true, kNoon, "a much longer text"},
+         "",
+         "",
+         false},
+        {"side 2 newer by one second", {true, kNoon}, {true, kNoon + 1}, "", "new", true},
+        {"side 1 newer by one second", {true, kNoon + 1}, {true, kNoon}, "new", "", true},
+        {"date decides before time", {true, kNoon}, {true, dayLaterEarlierInDay}, "", "new", true},
+        {"only on side 1", {true, kNoon}, {false}, "new", "", true},
+        {"only on side 2", {false}, {true, kNoon}, "", "new", true},
+        {"missing on both", {false}, {false}, "? .hbp", "? .hbp", true},
+        {"hidden counts as missing",
+         {true, kNoon, "x", ".main.prg"},
+         {true, kNoon + 9, "x", ".main.prg"},
+         "? .hbp",
+         "? .hbp",
+         true},
+    };
+    for (const DecisionCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(folder1());
+        std::filesystem::remove_all(folder2());
+        std::filesystem::create_directories(folder1());
+        std::filesystem::create_directories(folder2());
+        if (c.one.present)
+            writeFile("one/" + c.one.name, c.one.content, c.one.modified);
+        if (c.two.present)
+            writeFile("two/" + c.two.name, c.two.content, c.two.modified);
+        fill({c.one.name});
+        ASSERT_EQ(m_table.count(), 1);
+        const WorkRow& row = m_table.row(1);
+        EXPECT_EQ(row.side1.status, c.status1);
+        EXPECT_EQ(row.side2.status, c.status2);
+        EXPECT_EQ(row.lcopy, c.lcopy);
+        EXPECT_EQ(row.side1.found, c.one.present && c.one.name[0] != '.');
+        if (row.side1.found) {
+            EXPECT_EQ(row.side1.modifiedSeconds, c.one.modified);
+            EXPECT_EQ(row.side1.size, c.one.content.size());
+        }
+    }
+}
+
+TEST(DecidePair, WholeSecondsOnly)
+{
+    EXPECT_EQ(decidePair(true, 100, true, 100), PairState::Equal);
+    EXPECT_EQ(decidePair(true, 100, true, 101), PairState::NewerOnTwo);
+    EXPECT_EQ(decidePair(true, 101, true, 100), PairState::NewerOnOne);
+    EXPECT_EQ(decidePair(true, 0, false, 0), PairState::OnlyOnOne);
+    EXPECT_EQ(decidePair(false, 0, true, 0), PairState::OnlyOnTwo);
+    EXPECT_EQ(decidePair(false, 0, false, 0), PairState::MissingBoth);
+}
+
+TEST_F(SaveDbfTest, EntryOnlyInFolderOneFillsEverySideField)
+{
+    writeFile("one/src/main.prg", "12345", utcSeconds(2016, 4, 1, 14, 5, 9));
+    std::filesystem::create_directories(folder2() + "/src");
+    fill({"src\\main.prg"}, 1);
+
+    const WorkRow& row = m_table.row(1);
+    EXPECT_EQ(row.nn, 1);
+    EXPECT_EQ(row.side1.dir, " 1:");
+    EXPECT_EQ(row.side2.dir, " 2:");
+    EXPECT_EQ(row.side1.path, folder1() + "/src/");
+    EXPECT_EQ(row.side1.file, "main.prg");
+    EXPECT_EQ(row.side1.size, 5u);
+    EXPECT_EQ(row.side1.date, (TableDate{2016, 4, 1}));
+    EXPECT_EQ(row.side1.time, "14:05:09  ");
+    EXPECT_EQ(row.side1.status, "новый");
+    EXPECT_TRUE(row.lcopy);
+    EXPECT_EQ(row.side2.path, folder2() + "/src/");
+    EXPECT_EQ(row.side2.file, "");
+    EXPECT_EQ(row.side2.size, 0u);
+    EXPECT_TRUE(row.side2.date.isEmpty());
+    EXPECT_EQ(trimmed(row.side2.time), "");
+    EXPECT_EQ(row.side2.status, "");
+    EXPECT_EQ(row.entryName, "main.prg");
+}
+
+TEST_F(SaveDbfTest, FolderWithAndWithoutTrailingSlashGetsExactlyOne)
+{
+    writeFile("one/a.prg", "a", kNoon);
+    writeFile("two/a.prg", "a", kNoon);
+    SAVEDBF({"a.prg"}, folder1(), folder2() + "/", m_table, m_pictures, 2);
+    EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/");
+    EXPECT_EQ(m_table.row(1).side2.path, folder2() + "/");
+    SAVEDBF({"a.prg"}, folder1() + "\\", folder2() + "//", m_table, m_pictures, 2);
+    EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/");
+    EXPECT_TRUE(m_table.row(1).side2.found);
+}
+
+struct LookupCase
+{
+    const char* label;
+    std::vector<std::string> filesInTwo;
+    std::string entry;
+    std::string expectedFile2; // "" when missing
+    std::string expectedPath2; // below folder 2
+};
+
+TEST_F(SaveDbfTest, LookUpRules)
+{
+    const std::vector<LookupCase> cases = {
+        {"exact name wins over case variants",
+         {"Main.prg", "main.prg", "MAIN.PRG"},
+         "main.prg",
+         "main.prg",
+         "/"},
+        {"case-blind fallback", {"MAIN.PRG"}, "main.prg", "MAIN.PRG", "/"},
+        {"first in byte order", {"x.prg", "X.prg", "X.PRG"}, "x.Prg", "X.PRG", "/"},
+        {"Cyrillic name, case-blind", {"ОТЧЕТ.prg"}, "отчет.prg", "ОТЧЕТ.prg", "/"},
+        {"folder found case-blind", {"Src/main.prg"}, "SRC\\main.prg", "main.prg", "/Src/"},
+        {"missing file keeps the folder as found", {"Src/other.prg"}, "SRC/main.prg", "", "/Src/"},
+        {"wildcard: first visible plain file",
+         {"sub/.a.prg", "sub/b.prg", "sub/c.prg", "sub/a.prg/x"},
+         "sub/*.prg",
+         "b.prg",
+         "/sub/"},
+        {"question mark", {"ab.ch", "a.ch"}, "?.ch", "a.ch", "/"},
+        {"brackets are plain characters", {"a.prg"}, "[a].prg", "", "/"},
+        {"a folder is not a file", {"main.prg/inner"}, "main.prg", "", "/"},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(folder2());
+        std::filesystem::create_directories(folder2());
+        for (const std::string& f : c.filesInTwo)
+            writeFile("two/" + f, "x", kNoon);
+        fill({c.entry});
+        const RowSide& side = m_table.row(1).side2;
+        EXPECT_EQ(side.found, !c.expectedFile2.empty());
+        if (side.found) {
+            EXPECT_EQ(side.file, c.expectedFile2);
+        }
+        EXPECT_EQ(side.path, folder2() + c.expectedPath2);
+    }
+}
+
+TEST_F(SaveDbfTest, EntryWithOptionsIsOneNameMissingOnBothSides)
+{
+    writeFile("one/main.prg", "x", kNoon);
+    writeFile("two/main.prg", "x", kNoon);
+    fill({"main.prg -w3"});
+    const WorkRow& row = m_table.row(1);
+    EXPECT_EQ(row.side1.file, "  ??? - main.prg -w3");
+    EXPECT_EQ(row.side2.file, "  ??? - main.prg -w3");
+    EXPECT_EQ(row.side1.status, "? .hbp");
+    EXPECT_EQ(row.side2.status, "? .hbp");
+    EXPECT_TRUE(row.lcopy);
+}
+
+TEST_F(SaveDbfTest, MissingFolderGivesMissingFilesAndListedTwiceGivesTwoRows)
+{
+    writeFile("one/a.prg", "x", kNoon);
+    std::filesystem::remove_all(folder2());
+    fill({"a.prg", "a.prg"});
+    ASSERT_EQ(m_table.count(), 2);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(m_table.row(k).nn, k);
+        EXPECT_EQ(m_table.row(k).side1.status, "new");
+        EXPECT_FALSE(m_table.row(k).side2.found);
+        EXPECT_EQ(m_table.row(k).side2.path, folder2() + "/");
+    }
+}
+
+// In the hour a clock is set back two different moments show the same text; the decision still
+// goes by the seconds.
+TEST_F(SaveDbfTest, RepeatedAutumnHourDecidesBySeconds)
+{
+    setTimeZone("Europe/Berlin");
+    const std::int64_t firstPass = utcSeconds(2023, 10, 29, 0, 30, 0);  // 02:30 CEST
+    const std::int64_t secondPass = utcSeconds(2023, 10, 29, 1, 30, 0); // 02:30 CET
+    writeFile("one/a.prg", "x", firstPass);
+    writeFile("two/a.prg", "x", secondPass);
+    fill({"a.prg"});
+    const WorkRow& row = m_table.row(1);
+    EXPECT_EQ(row.side1.time, "02:30:00  ");
+    EXPECT_EQ(row.side2.time, "02:30:00  ");
+    EXPECT_EQ(row.side1.date, (TableDate{2023, 10, 29}));
+    EXPECT_EQ(row.side2.date, row.side1.date);
+    EXPECT_EQ(row.side1.status, "");
+    EXPECT_EQ(row.side2.status, "new");
+    EXPECT_EQ(row.side2.modifiedSeconds, secondPass);
+}
+
+TEST_F(SaveDbfTest, ExtensionAndOutsideTool)
+{
+    const std::vector<std::array<std::string, 3>> cases = {
+        {"DATA\\ITEMS.DBF", ".DBF", "Tablefold"}, {"items.dbf", ".dbf", "Tablefold"},
+        {"main.Prg", ".Prg", "WinMerge"},         {"x.tar.dbf.bak", ".bak", "WinMerge"},
+        {"src.v2/Makefile", "", "WinMerge"},      {"data.dbfx", ".dbfx", "WinMerge"},
+    };
+    std::vector<std::string> entries;
+    for (const auto& c : cases)
+        entries.push_back(c[0]);
+    fill(entries);
+    ASSERT_EQ(m_table.count(), static_cast<int>(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i][0]);
+        EXPECT_EQ(m_table.row(static_cast<int>(i) + 1).fileExt, cases[i][1]);
+        EXPECT_EQ(m_table.row(static_cast<int>(i) + 1).runFunc, cases[i][2]);
+    }
+}
+
+TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedBeforeTheTableEmpties)
+{
+    fill({"a.prg", "b.prg", "c.dbf"});
+    EXPECT_TRUE(m_pictures.m_liveIcons.empty());
+    EXPECT_EQ(m_pictures.m_liveBitmaps.size(), 3u);
+    std::set<std::int64_t> firstBitmaps;
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(m_pictures.m_liveBitmaps.count(m_table.row(k).fbmp));
+        firstBitmaps.insert(m_table.row(k).fbmp);
+    }
+
+    fill({"d.prg"});
+    EXPECT_EQ(m_pictures.released, 3);
+    EXPECT_EQ(m_pictures.recordsAtRelease, (std::set<int>{3}));
+    for (std::int64_t old : firstBitmaps)
+        EXPECT_FALSE(m_pictures.m_liveBitmaps.count(old));
+    EXPECT_EQ(m_pictures.m_liveBitmaps, (std::set<std::int64_t>{m_table.row(1).fbmp}));
+    EXPECT_TRUE(m_pictures.m_liveIcons.empty());
+}
+
+TEST_F(SaveDbfTest, StatusWordIsTheLanguageAtTheFill)
+{
+    writeFile("one/a.prg", "x", kNoon);
+    fill({"a.prg"}, 1);
+    EXPECT_EQ(m_table.row(1).side1.status, "новый");
+    fill({"a.prg"}, 3);
+    EXPECT_EQ(m_table.row(1).side1.status, "new");
+}
+
+} // namespace
+} // namespace twinfold::testing

@@ -1,0 +1,293 @@
+#include "core/FileCopy.h"
+
+#include "core/Comparison.h"
+#include "platform/Codepage.h"
+#include "tests/core/CompareFixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace twinfold::testing {
+namespace {
+
+const std::string kTitle12 = "Копировать файлы из папки 1 в папку 2";
+const std::string kTitle21 = "Копировать файлы из папки 2 в папку 1";
+const std::int64_t kStamp = utcSeconds(2016, 4, 1, 14, 5, 9);
+
+class RecordingProgress : public CopyProgress
+{
+public:
+    void logChanged(const std::string& logText) override
+    {
+        shown.push_back(logText);
+        events += "L";
+    }
+    void fileStarting() override { events += "S"; }
+    void fileFinished() override { events += "F"; }
+    std::vector<std::string> shown;
+    std::string events;
+};
+
+class CopyTest : public CompareFixture
+{
+protected:
+    std::string compareAndCopy(const std::vector<std::string>& entries, CopyView view, int nPubLang = 2)
+    {
+        SAVEDBF(entries, folder1(), folder2(), m_table, m_pictures, nPubLang);
+        m_table.buildView(view);
+        const int direction = static_cast<int>(view);
+        return MYBUTTONCOPYFILE(direction, direction == 12 ? kTitle12 : kTitle21, m_table, nPubLang,
+                                workFolder(), m_progress);
+    }
+    std::vector<std::string> namesIn(const std::string& relative) const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_root + "/" + relative))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> logFiles() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& n : namesIn("work"))
+            if (n.rfind("copy", 0) == 0)
+                names.push_back(n);
+        return names;
+    }
+    RecordingProgress m_progress;
+};
+
+std::string header()
+{
+    return "\r\n" + std::string(19, '-') + "[ " + kTitle12 + " ]" + std::string(20, '-') + "\r\n\r\n";
+}
+
+TEST_F(CopyTest, LogOfTheOneFileExampleInEnglish)
+{
+    writeFile("one/src/main.prg", "source", kStamp, 0640);
+    std::filesystem::create_directories(folder2() + "/src");
+    const std::string log = compareAndCopy({"src\\main.prg"}, CopyView::OneToTwo, 2);
+
+    const std::string expected = header() + "Copy" + folder1() + "/src/main.prg  ( 01.04.16 14:05:09  )\r\n" +
+                                 "to " + folder2() + "/src/main.prg  (   .  .             )\r\n" +
+                                 "   delete the file status: -2   file copy status: 0\r\n" +
+                                 "   change the date and time of the file: 01.04.16 14:05:09  \r\n\r\n" +
+                                 "\r\n >> End of processing <<\r\n";
+    EXPECT_EQ(log, expected);
+    ASSERT_FALSE(m_progress.shown.empty());
+    EXPECT_EQ(m_progress.shown.back(), expected);
+    EXPECT_EQ(m_progress.shown.front(), header());
+    EXPECT_EQ(m_progress.events, "LLSFL");
+
+    // The new file: the content, the recorded time and the source's permission bits.
+    const struct stat copied = statOf("two/src/main.prg"); // before reading moves the access time
+    EXPECT_EQ(readFile("two/src/main.prg"), "source");
+    EXPECT_EQ(copied.st_mtim.tv_sec, kStamp);
+    EXPECT_EQ(copied.st_atim.tv_sec, kStamp);
+    EXPECT_EQ(copied.st_mode & 07777, 0640u);
+    EXPECT_EQ(namesIn("two/src"), (std::vector<std::string>{"main.prg"}));
+
+    // The log file on disk: the same text in Windows-1251, CR LF, no end-of-file mark.
+    const auto files = logFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].size(), std::string("copy20160401-14-05-09.log").size());
+    const std::string bytes = readFile("work/" + files[0]);
+    EXPECT_EQ(bytes, platform::utf8ToCp1251(expected));
+    EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
+}
+
+TEST_F(CopyTest, LogOfTheOneFileExampleInRussianIsWindows1251OnDisk)
+{
+    writeFile("one/src/main.prg", "source", kStamp);
+    std::filesystem::create_directories(folder2() + "/src");
+    const std::string log = compareAndCopy({"src/main.prg"}, CopyView::OneToTwo, 1);
+
+    const std::string expected =
+        header() + "Копирую " + folder1() + "/src/main.prg  ( 01.04.16 14:05:09  )\r\n" + "в " + folder2() +
+        "/src/main.prg  (   .  .             )\r\n" +
+        "   статус удаления файла: -2   статус копирования файла: 0\r\n" +
+        "   меняю дату и время файла: 01.04.16 14:05:09  \r\n\r\n" + "\r\n >> Конец обработки <<\r\n";
+    EXPECT_EQ(log, expected);
+
+    const auto files = logFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string bytes = readFile("work/" + files[0]);
+    EXPECT_EQ(bytes, platform::utf8ToCp1251(expected));
+    // "Копирую " in Windows-1251, spelled out so the check does not rest on the converter alone.
+    EXPECT_NE(bytes.find("\xca\xee\xef\xe8\xf0\xf3\xfe "), std::string::npos);
+    EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at " << i;
+        }
+    }
+    EXPECT_FALSE(platform::isValidUtf8(bytes));
+}
+
+TEST(CopyLog, PiecesAndFileName)
+{
+    EXPECT_EQ(copyLogFileName({2016, 4, 1, 14, 5, 9}), "copy20160401-14-05-09.log");
+    EXPECT_EQ(copyLogStamp(TableDate{}, ""), "  (   .  .             )");
+    EXPECT_EQ(copyLogStamp(TableDate{2024, 12, 31}, "23:59:59  "), "  ( 31.12.24 23:59:59  )");
+    // Odd padding: the extra dash goes to the right.
+    const std::string head = copyLogHead("abc");
+    EXPECT_EQ(head, "\r\n" + std::string(36, '-') + "[ abc ]" + std::string(37, '-') + "\r\n\r\n");
+    EXPECT_EQ(copyLogHead(std::string(90, 'x')), "\r\n[ " + std::string(90, 'x') + " ]\r\n\r\n");
+}
+
+TEST_F(CopyTest, DirectionTwoToOneReplacesAnOlderTarget)
+{
+    writeFile("one/a.prg", "old", kStamp - 3600, 0600);
+    writeFile("two/a.prg", "new content", kStamp, 0755);
+    const std::string log = compareAndCopy({"a.prg"}, CopyView::TwoToOne);
+    EXPECT_NE(
+        log.find("Copy" + folder2() + "/a.prg  ( 01.04.16 14:05:09  )\r\nto " + folder1() +
+                 "/a.prg  ( 01.04.16 13:05:09  )\r\n   delete the file status: 0   file copy status: 0\r\n"),
+        std::string::npos);
+    EXPECT_EQ(readFile("one/a.prg"), "new content");
+    EXPECT_EQ(statOf("one/a.prg").st_mtim.tv_sec, kStamp);
+    EXPECT_EQ(statOf("one/a.prg").st_mode & 07777, 0755u);
+    EXPECT_EQ(namesIn("one"), (std::vector<std::string>{"a.prg"}));
+}
+
+TEST_F(CopyTest, StampIsTheRecordedSecondNotTheText)
+{
+    setTimeZone("Europe/Berlin");
+    const std::int64_t secondPass =
+        utcSeconds(2023, 10, 29, 1, 30, 0); // 02:30 CET, after the clock went back
+    writeFile("one/a.prg", "x", secondPass);
+    compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, secondPass);
+}
+
+TEST_F(CopyTest, FailedCopyLeavesTheTargetAndNoTemporaryFile)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    writeFile("two/a.prg", "precious", kStamp - 60);
+    SAVEDBF({"a.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
+    m_table.buildView(CopyView::OneToTwo);
+    std::filesystem::remove(folder1() + "/a.prg");
+    const std::string log = MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
+    EXPECT_NE(log.find("   delete the file status: 0   file copy status: -1\r\n"), std::string::npos);
+    EXPECT_EQ(readFile("two/a.prg"), "precious");
+    EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+}
+
+TEST_F(CopyTest, ReadOnlyTargetStaysUntouched)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    writeFile("two/a.prg", "kept", kStamp - 60, 0444);
+    const std::string log = compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_NE(log.find("   delete the file status: -5   file copy status: -1\r\n"), std::string::npos);
+    EXPECT_EQ(readFile("two/a.prg"), "kept");
+    EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
+    EXPECT_EQ(statOf("two/a.prg").st_mode & 07777, 0444u);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+}
+
+TEST_F(CopyTest, MissingTargetFolder)
+{
+    writeFile("one/sub/a.prg", "x", kStamp);
+    const std::string log = compareAndCopy({"sub/a.prg"}, CopyView::OneToTwo);
+    EXPECT_NE(log.find("   delete the file status: -3   file copy status: -1\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder2() + "/sub"));
+    EXPECT_TRUE(namesIn("two").empty());
+}
+
+TEST_F(CopyTest, SymbolicLinkTargetKeepsPointingAtTheReplacedFile)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    writeFile("elsewhere/a.prg", "older", kStamp - 60);
+    ::symlink("../elsewhere/a.prg", (folder2() + "/a.prg").c_str());
+    const std::string log = compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_NE(log.find("status: 0   file copy status: 0"), std::string::npos);
+    EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
+    EXPECT_EQ(readFile("elsewhere/a.prg"), "newer");
+    EXPECT_EQ(statOf("elsewhere/a.prg").st_mtim.tv_sec, kStamp);
+    EXPECT_EQ(namesIn("elsewhere"), (std::vector<std::string>{"a.prg"}));
+}
+
+TEST_F(CopyTest, ReplacedFileKeepsItsOwnerWhenRunAsRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the target another owner";
+    writeFile("one/a.prg", "newer", kStamp);
+    writeFile("two/a.prg", "older", kStamp - 60);
+    ASSERT_EQ(::chown((folder2() + "/a.prg").c_str(), 4321, 4322), 0);
+    compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_EQ(readFile("two/a.prg"), "newer");
+    EXPECT_EQ(statOf("two/a.prg").st_uid, 4321u);
+    EXPECT_EQ(statOf("two/a.prg").st_gid, 4322u);
+}
+
+TEST_F(CopyTest, RowListedTwiceCopiesTwice)
+{
+    writeFile("one/a.prg", "x", kStamp);
+    const std::string log = compareAndCopy({"a.prg", "a.prg"}, CopyView::OneToTwo);
+    const auto first = log.find("   delete the file status: -2   file copy status: 0\r\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find("   delete the file status: 0   file copy status: 0\r\n", first), std::string::npos);
+    EXPECT_EQ(m_progress.events, "LLSFLSFL");
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+}
+
+TEST_F(CopyTest, TargetsFoundCaseBlindAndNewTargetsUnderTheProjectName)
+{
+    // Replacing: the existing file in another letter case is the target; no second file appears.
+    writeFile("one/MAIN.PRG", "old", kStamp - 60);
+    writeFile("two/main.prg", "newer", kStamp);
+    compareAndCopy({"main.prg"}, CopyView::TwoToOne);
+    EXPECT_EQ(namesIn("one"), (std::vector<std::string>{"MAIN.PRG"}));
+    EXPECT_EQ(readFile("one/MAIN.PRG"), "newer");
+
+    // Creating: the source was found as Util.prg, the project writes util.prg.
+    writeFile("one/Util.prg", "u", kStamp);
+    std::filesystem::create_directories(folder2() + "/Lib");
+    writeFile("one/lib/Util.prg", "u", kStamp);
+    compareAndCopy({"LIB/util.prg"}, CopyView::OneToTwo);
+    EXPECT_EQ(namesIn("two/Lib"), (std::vector<std::string>{"util.prg"}));
+}
+
+TEST_F(CopyTest, WildcardEntryCopiesTheFileFoundUnderItsOwnName)
+{
+    writeFile("one/b.prg", "b", kStamp);
+    const std::string log = compareAndCopy({"*.prg"}, CopyView::OneToTwo);
+    EXPECT_NE(log.find("Copy" + folder1() + "/b.prg"), std::string::npos);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"b.prg"}));
+}
+
+TEST_F(CopyTest, UnwritableLogIsLeftSilently)
+{
+    writeFile("one/a.prg", "x", kStamp);
+    SAVEDBF({"a.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
+    m_table.buildView(CopyView::OneToTwo);
+    const std::string log =
+        MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, m_root + "/no-such-folder", m_progress);
+    EXPECT_NE(log.find(" >> End of processing <<"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/no-such-folder"));
+    EXPECT_EQ(readFile("two/a.prg"), "x");
+}
+
+TEST(ReplaceFile, NeverGoesThroughAWildcard)
+{
+    char pattern[] = "/tmp/twinfold-replace-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::ofstream(root + "/src.prg") << "s";
+    std::ofstream(root + "/a.prg") << "a";
+    EXPECT_EQ(replaceFile(root + "/*.prg", root + "/b.prg", 100).copyStatus, -1);
+    EXPECT_FALSE(std::filesystem::exists(root + "/b.prg"));
+    const ReplaceResult result = replaceFile(root + "/src.prg", root + "/*.prg", 100);
+    EXPECT_EQ(result.deleteStatus, -2);
+    EXPECT_EQ(result.copyStatus, 0);
+    std::ifstream in(root + "/a.prg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a");
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
+} // namespace twinfold::testing
