@@ -243,7 +243,10 @@ bool WRITEINI(const std::string& section, const std::string& key, const std::str
     const std::string newLine = ini.encode(key) + "=" + ini.encode(value);
     if (const auto span = findSection(ini, section)) {
         if (const auto existing = findKey(ini, *span, key)) {
-            ini.lines[*existing] = newLine;
+            // The key keeps the spelling it has in the file; only its value changes.
+            const std::string& line = ini.lines[*existing];
+            ini.lines[*existing] = std::string(trimBlanks(std::string_view(line).substr(0, line.find('=')))) +
+                                   "=" + ini.encode(value);
         } else {
             // After the section's last line that is not blank, so blank separators stay at its end.
             std::size_t at = span->end;

@@ -1,0 +1,187 @@
+#include "core/CompareCommand.h"
+
+#include "config/Configuration.h"
+#include "config/IniFile.h"
+#include "config/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace twinfold {
+namespace {
+
+using test::RecordingBoxes;
+using test::TestFolder;
+
+class NoPictures : public FileTypePictures
+{
+public:
+    std::int64_t ICON_EXEREAD(const std::string&) override { return 0; }
+    std::int64_t BMPFROMICON(std::int64_t) override { return 0; }
+    void destroyIcon(std::int64_t) override {}
+    void deleteBitmap(std::int64_t) override {}
+};
+
+class RecordingHooks : public CompareHooks
+{
+public:
+    void disableCommands() override { calls.push_back("disable"); }
+    void enableCommands() override { calls.push_back("enable"); }
+    std::vector<std::string> calls;
+};
+
+// The program installed as <tmp>/app/twinfold, with two project folders beside it.
+class CompareCommandTest : public ::testing::Test
+{
+protected:
+    CompareCommandTest() : m_configuration(m_folder.folder("app") + "/twinfold")
+    {
+        m_one = m_folder.folder("one");
+        m_two = m_folder.folder("two");
+    }
+
+    void settings(const std::string& project, const std::string& one, const std::string& two,
+                  const std::array<bool, 7>& switches = {true, true, true, true, true, true, true})
+    {
+        SettingsRecord record;
+        record.folder1 = one;
+        record.folder2 = two;
+        record.projectFile = project;
+        record.switches = switches;
+        m_configuration.MYCONFIGSAVE(record, m_boxes);
+        m_boxes.boxes.clear();
+    }
+
+    bool compare(int nPubLang)
+    {
+        CompareContext context{m_configuration, m_table, m_pictures, m_boxes, m_hooks, nPubLang};
+        return CHECKPATHPROJECT(context);
+    }
+
+    // The one stop box the check showed, titled "Stop", with nothing else touched.
+    std::string refusal(int nPubLang)
+    {
+        EXPECT_FALSE(compare(nPubLang));
+        EXPECT_TRUE(m_hooks.calls.empty());
+        EXPECT_FALSE(m_table.isOpen());
+        if (m_boxes.boxes.size() != 1)
+            return "<" + std::to_string(m_boxes.boxes.size()) + " boxes>";
+        const auto box = m_boxes.boxes.front();
+        m_boxes.boxes.clear();
+        EXPECT_EQ(box.kind, "stop");
+        EXPECT_EQ(box.title, "Stop");
+        return box.text;
+    }
+
+    TestFolder m_folder;
+    Configuration m_configuration;
+    std::string m_one, m_two;
+    RecordingBoxes m_boxes;
+    RecordingHooks m_hooks;
+    NoPictures m_pictures;
+    WorkTable m_table;
+};
+
+TEST_F(CompareCommandTest, EmptySettingIsRefusedWithM1)
+{
+    // Only an executable in the root folder has empty defaults; its file is not written here.
+    Configuration rootInstall("/twinfold-never-installed");
+    RecordingHooks hooks;
+    for (int lang : {1, 2}) {
+        CompareContext context{rootInstall, m_table, m_pictures, m_boxes, hooks, lang};
+        EXPECT_FALSE(CHECKPATHPROJECT(context));
+    }
+    ASSERT_EQ(m_boxes.boxes.size(), 2u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "Нет данных для: \r\n\r\nПапка 1 - \r\n\r\n                 или\r\n\r\n"
+                                     "Папка 2 - \r\n\r\n                 или\r\n\r\nПроект - \r\n\r\n"
+                                     "Не могу продолжить !");
+    EXPECT_EQ(m_boxes.boxes[1].text, "No data to:\r\n\r\nFolder 1 -\r\n\r\n                  or\r\n\r\n"
+                                     "Folder 2 -\r\n\r\n                  or\r\n\r\nThe project - \r\n\r\n"
+                                     "Can not continue!");
+    EXPECT_TRUE(hooks.calls.empty());
+}
+
+TEST_F(CompareCommandTest, M1NamesEverySetting)
+{
+    SettingsRecord record;
+    record.folder1 = "/a/";
+    record.folder2 = "";
+    record.projectFile = "/p.hbp";
+    EXPECT_EQ(projectCheckMessage(1, 2, record),
+              "No data to:\r\n\r\nFolder 1 -/a/\r\n\r\n                  or\r\n\r\n"
+              "Folder 2 -\r\n\r\n                  or\r\n\r\n"
+              "The project - /p.hbp\r\n\r\nCan not continue!");
+}
+
+TEST_F(CompareCommandTest, MissingProjectOrAFolderInItsPlaceIsRefusedWithM2)
+{
+    for (const std::string& project : {m_folder.path("none.hbp"), m_folder.folder("dir.hbp")}) {
+        settings(project, m_one + "/", m_two + "/");
+        EXPECT_EQ(refusal(1),
+                  "Не определён файла проекта !\r\n" + project + "\r\n\r\nУстановите правильно настройки !");
+        EXPECT_EQ(refusal(2),
+                  "Do not defined the project file!\r\n" + project + "\r\n\r\nSet the correct settings!");
+    }
+}
+
+TEST_F(CompareCommandTest, MissingFoldersAreRefusedWithM3AndM4)
+{
+    const std::string project = m_folder.write("p.hbp", "a.prg\r\n");
+    const std::string gone = m_folder.path("gone") + "/";
+    settings(project, gone, m_two + "/");
+    EXPECT_EQ(refusal(1),
+              "Не определёна \"Папка 1\" !\r\n" + gone + "\r\n\r\nУстановите правильно настройки !");
+    EXPECT_EQ(refusal(2), "Is not defined \"Folder 1\" !\r\n" + gone + "\r\n\r\nSet the correct settings!");
+    // A file is not a folder.
+    settings(project, m_one + "/", project);
+    EXPECT_EQ(refusal(1),
+              "Не определёна \"Папка 2\" !\r\n" + project + "\r\n\r\nУстановите правильно настройки !");
+    EXPECT_EQ(refusal(2),
+              "Is not defined \"Folder 2\" !\r\n" + project + "\r\n\r\nSet the correct settings!");
+}
+
+TEST_F(CompareCommandTest, AllTypesOffIsRefusedWithM5)
+{
+    settings(m_folder.write("p.hbp", ""), m_one, m_two, {});
+    EXPECT_EQ(refusal(1), "Нет данных для обработки !\r\n\r\nНастройте параметры в\r\n"
+                          " \"Обработка типов файлов внутри проекта\" !\r\n\r\nНе могу продолжить !");
+    EXPECT_EQ(refusal(2), "No data processing for!\r\n\r\nAdjust the settings in\r\n"
+                          " \"Processing file types within the project\" !\r\n\r\nI can not continue!");
+}
+
+TEST_F(CompareCommandTest, BcAnywhereInThePathIsRefusedWithM6)
+{
+    for (const std::string name : {"p.bc", "Old.BC/proj.hbp"}) {
+        settings(m_folder.write(name, "a.prg\r\n"), m_one, m_two);
+        EXPECT_EQ(refusal(1),
+                  "Обработка  \"Проекты (.bc)\" не реализована !\r\n\r\nСделайте самостоятельно !");
+        EXPECT_EQ(refusal(2), "Processing  \"Projects(.bc)\" is not implemented !\r\n\r\nMake your own!");
+    }
+}
+
+TEST_F(CompareCommandTest, UnknownKindIsRefusedWithM7NamingTheLoweredFile)
+{
+    settings(m_folder.write("Lib/Proj.HBC", "a.prg\r\n"), m_one, m_two);
+    EXPECT_EQ(refusal(1), "Не могу обработать файл proj.hbc !\r\n\r\nСделайте самостоятельно !");
+    EXPECT_EQ(refusal(2), "I can not process the file proj.hbc !\r\n\r\nMake your own!");
+    settings(m_folder.write("ОТЧЕТ.TXT", "a.prg\r\n"), m_one, m_two);
+    EXPECT_EQ(refusal(2), "I can not process the file отчет.txt !\r\n\r\nMake your own!");
+}
+
+TEST_F(CompareCommandTest, PassingChecksReadSortAndCompareWithTheCommandsDisabledMeanwhile)
+{
+    // ".hbp" is tested before ".lst", folders included; the file is found by the name as written.
+    m_folder.write("one/b.prg", "1");
+    m_folder.write("two/a.prg", "2");
+    settings(m_folder.write("Lists.lst/Proj.HBP", "b.prg\r\n#c.prg\r\na.prg\r\nnotes.txt\r\n"), m_one + "/",
+             m_two + "/", {true, false, false, false, false, false, false});
+    m_table.open(m_folder.folder("work") + "/", "twinfold.dbf");
+    EXPECT_TRUE(compare(2));
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_EQ(m_hooks.calls, (std::vector<std::string>{"disable", "enable"}));
+    ASSERT_EQ(m_table.count(), 2);
+    EXPECT_EQ(m_table.row(1).entryName, "a.prg");
+    EXPECT_EQ(m_table.row(2).entryName, "b.prg");
+}
+
+} // namespace
+} // namespace twinfold

@@ -1,0 +1,139 @@
+#include "core/ProjectReader.h"
+
+#include "config/TestFolder.h"
+#include "platform/Codepage.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace twinfold {
+namespace {
+
+using test::TestFolder;
+using Entries = std::vector<std::string>;
+
+const Entries kAllTypes = {".prg", ".ch", ".c", ".rc", ".lib", ".bak", ".dbf"};
+
+struct LoadCase
+{
+    const char* name;
+    std::string content;
+    Entries extensions;
+    Entries expected;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoadProject : public ::testing::TestWithParam<LoadCase>
+{
+};
+
+TEST_P(LoadProject, KeepsTheLinesNamingEnabledTypes)
+{
+    const LoadCase& c = GetParam();
+    TestFolder folder;
+    const std::string file = folder.write("proj.hbp", c.content);
+    EXPECT_EQ(LOADPROJECT(kBuildProject, file, c.extensions), c.expected);
+    EXPECT_EQ(LOADPROJECT(kListFile, file, c.extensions), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadProject,
+    ::testing::Values(
+        LoadCase{"crLfLines", "a.prg\r\nb.ch\r\nc.txt\r\n", {".prg", ".ch"}, {"a.prg", "b.ch"}},
+        LoadCase{"lfLinesWrittenOnLinux", "a.prg\nb.prg\r\nc.prg", {".prg"}, {"a.prg", "b.prg", "c.prg"}},
+        LoadCase{"loneCrDoesNotSplit", "a.prg\rb.prg\r\n", {".prg"}, {"a.prg\rb.prg"}},
+        LoadCase{"emptyTextIsOneEmptyLine", "", kAllTypes, {}},
+        LoadCase{
+            "lineMatchingTwoTypesTwice", "inc\\defs.ch\r\n", {".ch", ".c"}, {"inc\\defs.ch", "inc\\defs.ch"}},
+        LoadCase{"blanksKept", "  main.prg\r\n", {".prg"}, {"  main.prg"}},
+        LoadCase{"commentsSkipped", "#main.prg\r\n/main.prg\r\n #main.prg\r\n", {".prg"}, {" #main.prg"}},
+        LoadCase{"libNeedsItsDot", "-lhbct\r\n-lhbct.lib\r\n", {".lib"}, {"-lhbct.lib"}},
+        LoadCase{"matchedLoweredKeptAsWritten", "Src\\Main.PRG -w3\r\n", {".prg"}, {"Src\\Main.PRG -w3"}},
+        LoadCase{"substringMatch", "x.cpp\r\nt.cnfg\r\n", {".c"}, {"x.cpp", "t.cnfg"}},
+        LoadCase{"disabledTypeLeftOut", "a.prg\r\nb.dbf\r\n", {".dbf"}, {"b.dbf"}},
+        LoadCase{"cp1251Names", "\xEE\xF2\xF7\xE5\xF2.prg\r\n", {".prg"}, {"отчет.prg"}},
+        LoadCase{"cyrillicExtensionLowered", "\xCE\xD2\xD7\xC5\xD2.PRG\r\n", {".prg"}, {"ОТЧЕТ.PRG"}},
+        LoadCase{"utf8WithByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "a.prg\n",
+                 {".prg"},
+                 {"a.prg"}},
+        LoadCase{"binaryGarbage",
+                 std::string("\0\xFF.prg\0\n\x80\x81", 10),
+                 {".prg"},
+                 {platform::cp1251ToUtf8(std::string("\0\xFF.prg\0", 7))}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LoadProjectFile, RealHarbourProjectWithCyrillicNames)
+{
+    TestFolder folder;
+    const std::string file = folder.write("Twinfold.hbp", "# Twinfold project\n"
+                                                          "-w3 -es2\n"
+                                                          "-otwinfold\n"
+                                                          "-lhbct\n"
+                                                          "\n"
+                                                          "src/main.prg\n"
+                                                          "src/Отчёты/печать.prg\n"
+                                                          "#src/old.prg\n"
+                                                          "include/defs.ch\n"
+                                                          "src/util.c\n"
+                                                          "res/twinfold.rc\n"
+                                                          "../lib/minigui.lib\n");
+    Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    sortEntries(entries);
+    const Entries expected = {"../lib/minigui.lib",   "include/defs.ch", "include/defs.ch",
+                              "res/twinfold.rc",      "src/main.prg",    "src/util.c",
+                              "src/Отчёты/печать.prg"};
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(LoadProjectFile, OtherKindsReadNothing)
+{
+    TestFolder folder;
+    const std::string file = folder.write("p.hbp", "a.prg\r\n");
+    EXPECT_TRUE(LOADPROJECT(kUnknownProject, file, {".prg"}).empty());
+    EXPECT_TRUE(LOADPROJECT(3, file, {".prg"}).empty());
+}
+
+TEST(LoadProjectFile, FileIsFoundByTheNameAsWrittenThenWithoutCase)
+{
+    TestFolder folder;
+    folder.write("Work/Proj.HBP", "exact.prg\r\n");
+    folder.write("Work/proj.hbp", "lowered.prg\r\n");
+    folder.write("Other/Mixed.Hbp", "mixed.prg\r\n");
+    EXPECT_EQ(LOADPROJECT(kBuildProject, folder.path("Work/Proj.HBP"), {".prg"}), Entries{"exact.prg"});
+    EXPECT_EQ(LOADPROJECT(kBuildProject, folder.path("Work/proj.hbp"), {".prg"}), Entries{"lowered.prg"});
+    EXPECT_EQ(LOADPROJECT(kBuildProject, folder.path("other/mixed.hbp"), {".prg"}), Entries{"mixed.prg"});
+}
+
+TEST(LoadProjectFile, UnreadableFilesReadAsEmpty)
+{
+    TestFolder folder;
+    EXPECT_TRUE(LOADPROJECT(kBuildProject, folder.path("missing.hbp"), kAllTypes).empty());
+    EXPECT_TRUE(LOADPROJECT(kBuildProject, folder.folder("dir.hbp"), kAllTypes).empty());
+    // A sparse file past the reading cap costs no disk space and must not be read into memory.
+    const std::string huge = folder.write("huge.hbp", "a.prg\r\n");
+    std::filesystem::resize_file(huge, 65ull * 1024 * 1024);
+    EXPECT_TRUE(LOADPROJECT(kBuildProject, huge, kAllTypes).empty());
+}
+
+TEST(SortEntries, ByWindows1251Bytes)
+{
+    const std::pair<Entries, Entries> cases[] = {
+        {{"Zeta.prg", "alpha.prg", "Beta.prg"}, {"Beta.prg", "Zeta.prg", "alpha.prg"}},
+        {{"srca.prg", "src\\a.prg", "srcA.prg"}, {"srcA.prg", "src\\a.prg", "srca.prg"}},
+        {{"яблоко.prg", "Яблоко.prg", "zz.prg"}, {"zz.prg", "Яблоко.prg", "яблоко.prg"}},
+        {{"ab", "a", "abc", "a"}, {"a", "a", "ab", "abc"}},
+    };
+    for (auto [entries, expected] : cases) {
+        sortEntries(entries);
+        EXPECT_EQ(entries, expected);
+    }
+}
+
+} // namespace
+} // namespace twinfold
