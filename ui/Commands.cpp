@@ -1,0 +1,186 @@
+#include "ui/Commands.h"
+
+#include "backup/BackupList.h"
+#include "core/CopyViews.h"
+#include "core/WorkTable.h"
+#include "ui/ButtonBar.h"
+#include "ui/ComparisonGrid.h"
+#include "ui/IconButton.h"
+#include "ui/Metrics.h"
+#include "ui/Pause.h"
+#include "ui/QtMessageBoxes.h"
+#include "ui/QtText.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace twinfold {
+
+Commands::Commands(TableWindow& window, TableEnvironment& environment, FileTypePictures& pictures)
+    : m_window(window), m_env(environment), m_pictures(pictures)
+{
+}
+
+std::string Commands::workingFolder() const
+{
+    std::string current = m_env.currentFolder ? m_env.currentFolder() : std::string(".");
+    if (current.empty() || current.back() != '/')
+        current += '/';
+    return current + "BACKUP/";
+}
+
+void Commands::disableCommands()
+{
+    m_window.bar()->setEnabled({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
+}
+
+void Commands::enableCommands()
+{
+    m_window.bar()->setEnabled({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, true);
+}
+
+void Commands::refreshFooters()
+{
+    ComparisonGrid* grid = m_window.grid();
+    grid->setFooter(5, displayText(FOOT5SIZE(m_env.table)));
+    grid->setFooter(8, displayText(FOOT8ITOG(m_env.table)));
+}
+
+int Commands::MYBUTTONRUN1()
+{
+    CompareContext context{m_env.configuration, m_env.table, m_pictures,
+                           m_env.boxes,         *this,       m_window.language()};
+    if (!CHECKPATHPROJECT(context))
+        return 0;
+    ComparisonGrid* grid = m_window.grid();
+    grid->setEnabled(false);
+    m_window.bar()->setVisible({"oBut_1to2", "oBut_2to1", "oBut_Zip"}, true);
+    grid->reload();
+    grid->resetToFirstRow();
+    grid->setEnabled(true);
+    refreshFooters();
+    return 1;
+}
+
+void Commands::compareButton()
+{
+    int result = MYBUTTONRUN1();
+    m_window.bar()->setLastCompare(result);
+    // What the grid's focus event would do: the record counter and the menu captions follow the
+    // cursor again now that the result is stored.
+    m_window.grid()->CHANGETABLE();
+    m_window.TBLFOCUS();
+}
+
+void Commands::buildView(int direction)
+{
+    ComparisonGrid* grid = m_window.grid();
+    ButtonBar* bar = m_window.bar();
+    grid->setEnabled(false);
+    m_window.setResizable(false);
+    bar->setVisible({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
+    bar->setVisible({direction == 12 ? "oBut_Copy1to2" : "oBut_Copy2to1", "oBut_Cancel"}, true);
+    m_env.table.buildView(direction == 12 ? CopyView::OneToTwo : CopyView::TwoToOne);
+    int count = m_env.table.count();
+    grid->reload();
+    grid->resetToFirstRow();
+    grid->resize(GETCLIENTWIDTH(&m_window), grid->height());
+    refreshFooters();
+    grid->setEnabled(true);
+    if (count == 0)
+        bar->setVisible({"oBut_Copy1to2", "oBut_Copy2to1"}, false);
+    m_window.TBLFOCUS();
+}
+
+void Commands::MYBUTTONRUN2()
+{
+    buildView(12);
+}
+
+void Commands::MYBUTTONRUN3()
+{
+    buildView(21);
+}
+
+void Commands::MYCHECKBOX2()
+{
+    if (m_env.table.activeView() == CopyView::None)
+        return;
+    ComparisonGrid* grid = m_window.grid();
+    // The table has already let a cleared row leave the view; the grid follows.
+    grid->reload();
+    grid->resetToFirstRow();
+    if (m_env.table.count() == 0)
+        m_window.bar()->setVisible({"oBut_Copy1to2", "oBut_Copy2to1"}, false);
+}
+
+void Commands::cancelView()
+{
+    ComparisonGrid* grid = m_window.grid();
+    grid->setEnabled(false);
+    m_env.table.dropView();
+    grid->reload();
+    grid->resetToFirstRow();
+    grid->setHorizontalScrolling(true);
+    grid->setEnabled(true);
+    refreshFooters();
+    m_window.bar()->MYBUTT1VISIBLE();
+    m_window.TBLFOCUS();
+}
+
+void Commands::MYBUTTONRUN4()
+{
+    ButtonBar* bar = m_window.bar();
+    bar->setVisible({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
+    std::vector<std::string> files = backupFileList(m_env.table);
+    // HOOK(backup dialog): MYBACKUPZIP(workingFolder(), files) runs here, modally, once
+    // backup/BackupDialog.h is in the tree.
+    (void)files;
+    bar->MYBUTT1VISIBLE();
+    m_window.TBLFOCUS();
+}
+
+void Commands::copyFiles(int direction, const std::string& title)
+{
+    ComparisonGrid* grid = m_window.grid();
+    grid->setEnabled(false);
+    grid->hide();
+    m_window.bar()->setVisible(
+        {"oBut_Copy1to2", "oBut_Copy2to1", "oBut_Cancel", "oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip"},
+        false);
+    QPlainTextEdit* memo = m_window.memo();
+    memo->setGeometry(0, TableWindow::kTitleHeight, GETCLIENTWIDTH(&m_window),
+                      grid->frameGeometry().height());
+    memo->show();
+    m_lastLog = MYBUTTONCOPYFILE(direction, title, m_env.table, m_window.language(), workingFolder(), *this);
+    m_window.bar()->setVisible({"oBut_Exit"}, true);
+}
+
+void Commands::exitProgram()
+{
+    m_window.bar()->setEnabled({"oBut_Exit"}, false);
+    m_window.close();
+}
+
+void Commands::logChanged(const std::string& logText)
+{
+    QPlainTextEdit* memo = m_window.memo();
+    memo->setPlainText(displayText(logText));
+    memo->moveCursor(QTextCursor::End);
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    // The box shows each step before the file's delete and copy, which do not process messages.
+    memo->repaint();
+}
+
+void Commands::fileStarting()
+{
+    m_window.setCursor(Qt::WaitCursor);
+}
+
+void Commands::fileFinished()
+{
+    pauseWithEvents(kCopyPauseMilliseconds);
+    m_window.unsetCursor();
+}
+
+} // namespace twinfold

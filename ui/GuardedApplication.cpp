@@ -1,0 +1,45 @@
+#include "ui/GuardedApplication.h"
+
+#include "ui/ErrorReport.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdlib>
+#include <exception>
+
+namespace twinfold {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ErrorReport::PROGRAMERROR(error.what());
+    } catch (...) {
+        ErrorReport::PROGRAMERROR("Unknown error");
+    }
+}
+
+void GuardedApplication::loadRussianStandardTexts()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void GuardedApplication::preferXcbUnderWayland()
+{
+    bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    bool x11 = std::getenv("DISPLAY") != nullptr;
+    bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (wayland && x11 && !chosen)
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
+}
+
+} // namespace twinfold

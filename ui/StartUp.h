@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace twinfold {
+
+// Where the program stands when it starts. The program itself takes its executable and current
+// folder from the operating system; tests name them.
+struct StartUpEnvironment
+{
+    std::string executablePath;
+    std::function<std::string()> currentFolder;
+
+    static StartUpEnvironment fromProcess();
+};
+
+// MAIN: single instance, paths, work table, launcher, configuration, table window, shutdown. Returns
+// the exit code. Needs a QApplication; everything runs on its thread.
+int MAIN(const StartUpEnvironment& environment);
+
+// The single-instance message, in a stop box titled "Stop".
+inline constexpr const char* kAlreadyRunningText = "Программа уже запущена";
+
+} // namespace twinfold
