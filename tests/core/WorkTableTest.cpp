@@ -69,7 +69,7 @@ TEST_F(WorkTableTest, StandardReaderSeesTheLayoutAndEveryValueWhileTheTableIsOpe
     const std::string longFolder = "/w/" + std::string(100, 'd') + "/";
     cyrillic.side1.path = longFolder;
     cyrillic.side1.file = "Отчёт_данные.prg";
-    cyrillic.side2 = side(2, "/w/два/", "中文.prg", 9999999999u, {}, "", "? .hbp");
+    cyrillic.side2 = side(2, "/w/два/", "中文№ā.prg", 9999999999u, {}, "", "? .hbp");
     cyrillic.fbmp = 4242;
     WorkRow dbfRow = row(2, false, "", "new", 77);
     dbfRow.fileExt = ".Dbf";
@@ -89,7 +89,7 @@ TEST_F(WorkTableTest, StandardReaderSeesTheLayoutAndEveryValueWhileTheTableIsOpe
     const std::string cutFolder = longFolder.substr(0, 90);
     EXPECT_EQ(lines[21], "1|True| 1:|" + cutFolder +
                              "|Отчёт_данные.prg|100|2016-04-01|10:20:30|новый| 2:|/w/два/|"
-                             "??.prg|9999999999|None||? .hbp|.prg|WinMerge|4242|" +
+                             "??№?.prg|9999999999|None||? .hbp|.prg|WinMerge|4242|" +
                              std::to_string(table.record(1).id));
     EXPECT_EQ(lines[22],
               "2|False| 1:|/w/one/|f2.prg|200|2016-04-01|10:20:30|| 2:|/w/two/|f2.prg|14|2015-12-31|"
@@ -97,7 +97,7 @@ TEST_F(WorkTableTest, StandardReaderSeesTheLayoutAndEveryValueWhileTheTableIsOpe
                   std::to_string(table.record(2).id));
     // The program works on the whole texts, never on the cut ones of the file.
     EXPECT_EQ(table.row(1).side1.path, longFolder);
-    EXPECT_EQ(table.row(1).side2.file, "中文.prg");
+    EXPECT_EQ(table.row(1).side2.file, "中文№ā.prg");
 }
 
 TEST_F(WorkTableTest, ANumberTooWideForItsFieldIsNotStoredAsADifferentNumber)

@@ -1,0 +1,93 @@
+// The work table's share of a Compare of 99 999 entries: emptying the table, appending the rows and
+// writing the DBF and its memo file, set against a bare stat loop over the 2 x 99 999 paths that the
+// same Compare looks up. The fill should stay well within twice the stat loop.
+#include "core/WorkTable.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRows = 99999;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string entryName(int i)
+{
+    return "src/модуль" + std::to_string(i) + ".prg";
+}
+
+} // namespace
+
+int main()
+{
+    const auto root = std::filesystem::temp_directory_path() / "twinfold-bench-table";
+    std::filesystem::remove_all(root);
+    for (const char* side : {"one/src", "two/src"})
+        std::filesystem::create_directories(root / side);
+    for (int i = 0; i < kRows; ++i) {
+        std::ofstream((root / "one" / entryName(i)).string()) << "x";
+        std::ofstream((root / "two" / entryName(i)).string()) << "y";
+    }
+
+    auto start = Clock::now();
+    long found = 0;
+    struct stat info
+    {
+    };
+    for (int i = 0; i < kRows; ++i)
+        for (const char* side : {"one/", "two/"})
+            found += ::stat((root.string() + "/" + side + entryName(i)).c_str(), &info) == 0;
+    const double statMs = millisecondsSince(start);
+
+    twinfold::WorkTable table;
+    table.open(root.string() + "/", "bench.dbf");
+    start = Clock::now();
+    table.clear();
+    for (int i = 0; i < kRows; ++i) {
+        twinfold::WorkRow row;
+        row.nn = i + 1;
+        row.lcopy = i % 2 == 0;
+        for (int s = 1; s <= 2; ++s) {
+            twinfold::RowSide& side = row.side(s);
+            side.dir = " " + std::to_string(s) + ":";
+            side.path = root.string() + (s == 1 ? "/one/src/" : "/two/src/");
+            side.file = "модуль" + std::to_string(i) + ".prg";
+            side.size = 1234567u + static_cast<unsigned>(i);
+            side.date = {2016, 4, 1};
+            side.time = "10:20:30  ";
+            side.status = s == 1 ? "новый" : "";
+        }
+        row.fileExt = ".prg";
+        row.runFunc = "WinMerge";
+        row.fbmp = 100000 + i;
+        table.append(std::move(row));
+    }
+    const double appendMs = millisecondsSince(start);
+    const auto commitStart = Clock::now();
+    table.commit();
+    const double commitMs = millisecondsSince(commitStart);
+    const double fillMs = millisecondsSince(start);
+
+    start = Clock::now();
+    table.buildView(twinfold::CopyView::OneToTwo);
+    const double viewMs = millisecondsSince(start);
+
+    std::printf("stat loop, 2 x %d paths: %.1f ms (%ld found)\n", kRows, statMs, found);
+    std::printf("work table fill of %d rows (DBF %.1f MB and memo written): %.1f ms, %.2f x the stat loop\n",
+                kRows, std::filesystem::file_size(table.tablePath()) / 1e6, fillMs, fillMs / statMs);
+    std::printf("  of which rows made and appended %.1f ms, files written %.1f ms\n", appendMs, commitMs);
+    std::printf("copy view 1->2 of %d rows with its index file: %.1f ms\n", table.count(), viewMs);
+    table.close();
+    std::filesystem::remove_all(root);
+    return 0;
+}
