@@ -1,5 +1,6 @@
 #include "backup/ZipArchive.h"
 
+#include "backup/ZipCentralDirectory.h"
 #include "backup/ZipEntry.h"
 #include "core/DateTime.h"
 #include "platform/FileSystem.h"
@@ -62,7 +63,8 @@ std::string absolutePath(const std::string& path)
 EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath,
                        platform::PathLookup& lookup)
 {
-    const auto found = lookup.resolve(absolutePath(listed));
+    // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
+    const auto found = lookup.resolve("/" + normalisedEntryPath(absolutePath(listed)));
     if (!found || found->status.isFolder)
         return EntryOutcome::Skipped;
     FileHandle input(std::fopen(found->path.c_str(), "rb"));
@@ -143,7 +145,7 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
         if (storeFile(zip, files[i], withPath, lookup) == EntryOutcome::WriteFailed)
             return abandon(zip, archive, ZipResult::CannotCreate);
     }
-    if (zipClose(zip, nullptr) != ZIP_OK) {
+    if (zipClose(zip, nullptr) != ZIP_OK || !clearInternalAttributes(archive)) {
         std::remove(archive.c_str());
         return ZipResult::CannotCreate;
     }

@@ -38,15 +38,20 @@ bool isExecutableFile(const std::string& path)
 // The path handed on, as the file system finds it; a side whose file is gone gives its folder.
 std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lookup)
 {
-    const std::string path = sidePath(row, side);
+    std::string path = sidePath(row, side);
     if (path.empty())
         return path;
+    // A relative path starting with "-" would be read as an option by the program: hand on full paths.
+    if (path.front() != '/') {
+        const std::string current = platform::currentFolder();
+        path = (current == "/" ? current : current + "/") + path;
+    }
     if (const auto found = lookup.resolve(path))
         return found->path;
     const std::string folder = platform::folderOf(path);
     if (!folder.empty())
         if (const auto found = lookup.resolve(folder); found && found->status.isFolder)
-            return found->path;
+            return found->path.back() == '/' ? found->path : found->path + "/";
     return path;
 }
 

@@ -1,0 +1,412 @@
+#include "backup/ZipArchive.h"
+
+#include "TempFolder.h"
+#include "backup/ZipEntry.h"
+#include "platform/FileSystem.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace twinfold {
+namespace {
+
+using test::commandOutput;
+using test::TempFolder;
+
+// One entry as Python's zipfile reports it.
+struct SeenEntry
+{
+    std::string nameHex;
+    unsigned flags = 0;
+    int method = 0;
+    std::string crc;
+    std::string dateTime;
+    std::string externalAttributes;
+    int versionMadeBy = 0;
+    int hostSystem = 0;
+    std::uint64_t size = 0;
+    std::string centralExtraHex;
+    std::string localExtraHex;
+};
+
+struct SeenArchive
+{
+    std::string verdict; // "ok", "bad NAME" or "skipped"
+    std::vector<SeenEntry> entries;
+};
+
+SeenArchive readWithPython(const std::string& archive, bool readData = true)
+{
+    const std::string command = std::string(TWINFOLD_TEST_PYTHON) + " '" + TWINFOLD_BACKUP_TEST_DIR +
+                                "/zip_entries.py' '" + archive + "' " + (readData ? "test" : "notest");
+    std::istringstream lines(commandOutput(command));
+    SeenArchive seen;
+    std::getline(lines, seen.verdict);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, '\t'))
+            f.push_back(field);
+        f.resize(11);
+        seen.entries.push_back({f[0], static_cast<unsigned>(std::stoul(f[1])), std::stoi(f[2]), f[3], f[4],
+                                f[5], std::stoi(f[6]), std::stoi(f[7]), std::stoull(f[8]), f[9], f[10]});
+    }
+    return seen;
+}
+
+std::string hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string littleEndianHex(std::uint32_t value, int bytes)
+{
+    std::string raw;
+    for (int i = 0; i < bytes; ++i)
+        raw.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return hex(raw);
+}
+
+std::string unicodePathFieldHex(const std::string& stored, const std::string& utf8)
+{
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
+    return "7570" + littleEndianHex(static_cast<std::uint32_t>(5 + utf8.size()), 2) + "01" +
+           littleEndianHex(crc, 4) + hex(utf8);
+}
+
+// Entry names carry the full path without its leading "/".
+std::string entryNameOf(const std::string& path)
+{
+    return path.substr(1);
+}
+
+std::string randomBytes(std::size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    for (auto& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    return s;
+}
+
+class ZipArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A zone without daylight saving since 2014 keeps the expected local times plain.
+        ::setenv("TZ", "Europe/Moscow", 1);
+        ::tzset();
+        m_archive = m_folder.path() + "/BACKUP/TwinfoldZip20160401-13-05-09.zip";
+        platform::createFolder(m_folder.path() + "/BACKUP");
+    }
+
+    ZipResult compress(const std::vector<std::string>& files, bool withPath = true)
+    {
+        return COMPRESSFILES(m_archive, files, nullptr, true, withPath);
+    }
+
+    TempFolder m_folder;
+    std::string m_archive;
+};
+
+TEST_F(ZipArchiveTest, StoresEachFileDeflatedUnderItsFullPathInListOrder)
+{
+    const std::string text = "PROCEDURE Main()\n   ? \"Hello\"\nRETURN\n";
+    const std::string mainPrg = m_folder.write("Proj2/main.prg", text);
+    const std::string header = m_folder.write("Proj1/include/defs.ch", "#define X 1\n");
+    const std::string blob = m_folder.write("Proj1/lib/blob.lib", randomBytes(100000, 7));
+    ASSERT_TRUE(platform::setFileTimes(mainPrg, 1459505109)); // 2016-04-01 13:05:09 in Moscow
+
+    ASSERT_EQ(compress({mainPrg, header, blob}), ZipResult::Written);
+
+    const SeenArchive seen = readWithPython(m_archive);
+    EXPECT_EQ(seen.verdict, "ok");
+    ASSERT_EQ(seen.entries.size(), 3u);
+    const std::vector<std::string> expectedNames{entryNameOf(mainPrg), entryNameOf(header),
+                                                 entryNameOf(blob)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expectedNames[i]);
+        const SeenEntry& e = seen.entries[i];
+        EXPECT_EQ(e.nameHex, hex(expectedNames[i]));
+        EXPECT_EQ(e.method, 8); // deflate
+        EXPECT_EQ(e.flags, 0u); // level 6 sets no level bits; ASCII names need no UTF-8 flag
+        EXPECT_EQ(e.versionMadeBy, 20);
+        EXPECT_EQ(e.hostSystem, 0);
+        EXPECT_EQ(e.centralExtraHex, "");
+        EXPECT_EQ(e.localExtraHex, "");
+    }
+    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    char crcHex[9];
+    std::snprintf(crcHex, sizeof crcHex, "%08lx", crc);
+    EXPECT_EQ(seen.entries[0].crc, crcHex);
+    // DOS times keep even seconds.
+    EXPECT_EQ(seen.entries[0].dateTime, "2016-04-01-13-05-08");
+
+    int exitCode = -1;
+    commandOutput("unzip -tqq '" + m_archive + "'", &exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(ZipArchiveTest, MinizipReaderGetsTheDataBack)
+{
+    const std::string a = m_folder.write("a/one.txt", std::string(50000, 'x') + "end");
+    const std::string b = m_folder.write("b/two.bin", randomBytes(70000, 3));
+    ASSERT_EQ(compress({a, b}), ZipResult::Written);
+
+    unzFile zip = unzOpen64(m_archive.c_str());
+    ASSERT_NE(zip, nullptr);
+    std::vector<std::pair<std::string, std::string>> expected{
+        {entryNameOf(a), std::string(50000, 'x') + "end"}, {entryNameOf(b), randomBytes(70000, 3)}};
+    ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (i > 0) {
+            ASSERT_EQ(unzGoToNextFile(zip), UNZ_OK);
+        }
+        char name[1024];
+        unz_file_info64 info;
+        ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        EXPECT_EQ(std::string(name), expected[i].first);
+        EXPECT_EQ(info.compression_method, static_cast<uLong>(Z_DEFLATED));
+        EXPECT_EQ(info.internal_fa, 0u);
+        ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
+        std::string data(info.uncompressed_size + 16, '\0');
+        const int got = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+        data.resize(got < 0 ? 0 : got);
+        EXPECT_EQ(data, expected[i].second);
+        EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK); // UNZ_CRCERROR on a wrong CRC
+    }
+    EXPECT_EQ(unzGoToNextFile(zip), UNZ_END_OF_LIST_OF_FILE);
+    unzClose(zip);
+}
+
+TEST_F(ZipArchiveTest, NamesGoInCp866OrInUtf8WithTheFlagAndCarryTheUnicodePath)
+{
+    struct Case
+    {
+        std::string relative;
+        std::string storedTail; // the name bytes after the temporary folder
+        bool utf8Flag;
+    };
+    const std::vector<Case> cases{
+        // П р о е к т / О т ч ё т . p r g in CP866
+        {"Проект/Отчёт.prg", "\x8f\xe0\xae\xa5\xaa\xe2/\x8e\xe2\xe7\xf1\xe2.prg", false},
+        // The euro sign exists in Windows-1251 but not in CP866; the kanji in neither.
+        {"Цена€.txt", "Цена€.txt", true},
+        {"日本/x.c", "日本/x.c", true},
+    };
+    std::vector<std::string> files;
+    for (const auto& c : cases)
+        files.push_back(m_folder.write(c.relative, "data " + c.relative));
+    ASSERT_EQ(compress(files), ZipResult::Written);
+
+    const SeenArchive seen = readWithPython(m_archive);
+    EXPECT_EQ(seen.verdict, "ok");
+    ASSERT_EQ(seen.entries.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].relative);
+        const std::string stored = entryNameOf(m_folder.path()) + "/" + cases[i].storedTail;
+        const std::string utf8 = entryNameOf(m_folder.path()) + "/" + cases[i].relative;
+        EXPECT_EQ(seen.entries[i].nameHex, hex(stored));
+        EXPECT_EQ((seen.entries[i].flags & 0x800) != 0, cases[i].utf8Flag);
+        EXPECT_EQ(seen.entries[i].centralExtraHex, unicodePathFieldHex(stored, utf8));
+        EXPECT_EQ(seen.entries[i].localExtraHex, unicodePathFieldHex(stored, utf8));
+    }
+}
+
+TEST_F(ZipArchiveTest, ExternalAttributesCarryDosBitsAndTheUnixMode)
+{
+    struct Case
+    {
+        std::string name;
+        mode_t mode;
+        const char* attributes;
+    };
+    const std::vector<Case> cases{
+        {"plain.prg", 0644, "81b60020"},    // 0100666, archive
+        {"locked.prg", 0444, "81240021"},   // 0100444, read-only + archive
+        {"Build.BAT", 0644, "81ff0020"},    // 0100777: programs get the execute bits
+        {"run.Sh", 0444, "816d0021"},       // 0100555
+        {".hidden.c", 0600, "81b60022"},    // hidden + archive
+        {"setup.exe.txt", 0755, "81b60020"} // only the last extension counts; the file's own x bits do not
+    };
+    std::vector<std::string> files;
+    for (const auto& c : cases) {
+        files.push_back(m_folder.write("attr/" + c.name, c.name));
+        ASSERT_EQ(::chmod(files.back().c_str(), c.mode), 0);
+    }
+    ASSERT_EQ(compress(files), ZipResult::Written);
+
+    const SeenArchive seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(seen.entries[i].externalAttributes, cases[i].attributes) << cases[i].name;
+}
+
+TEST_F(ZipArchiveTest, FilesThatCannotBeReadAreLeftOutButStillCounted)
+{
+    const std::string first = m_folder.write("p/first.c", "1");
+    const std::string last = m_folder.write("p/last.c", "3");
+    const std::string vanished = m_folder.path() + "/p/vanished.c";
+    const std::string folder = m_folder.path() + "/p";
+    std::vector<std::pair<int, std::string>> calls;
+    const auto progress = [&](int index, const std::string& file, int count) {
+        EXPECT_EQ(count, 4);
+        calls.emplace_back(index, file);
+        return true;
+    };
+
+    ASSERT_EQ(COMPRESSFILES(m_archive, {first, vanished, folder, last}, progress), ZipResult::Written);
+
+    const std::vector<std::pair<int, std::string>> expectedCalls{
+        {1, first}, {2, vanished}, {3, folder}, {4, last}};
+    EXPECT_EQ(calls, expectedCalls);
+    const SeenArchive seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), 2u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(first)));
+    EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(last)));
+}
+
+TEST_F(ZipArchiveTest, NamesAreTheFilesAsFoundOnDiskNormalised)
+{
+    const std::string onDisk = m_folder.write("Proj/Src/Main.prg", "x");
+    const std::string listed = m_folder.path() + "/proj/./tools/../SRC/MAIN.PRG";
+    ASSERT_EQ(compress({listed}, false), ZipResult::Written);
+    const SeenArchive seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex("Main.prg"));
+
+    ASSERT_EQ(compress({listed}), ZipResult::Written);
+    EXPECT_EQ(readWithPython(m_archive).entries.at(0).nameHex, hex(entryNameOf(onDisk)));
+}
+
+TEST(ZipEntryNameTest, NormalisesDotsAndSeparators)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/work/a/b.c", "work/a/b.c"},
+        {"/work/./a//b.c", "work/a/b.c"},
+        {"/work/x/../a/b.c", "work/a/b.c"},
+        {"/../../work/b.c", "work/b.c"},
+        {"rel/../b.c", "b.c"},
+        {"/a/b/..", "a"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(normalisedEntryPath(path), expected) << path;
+}
+
+TEST_F(ZipArchiveTest, AnExistingArchiveIsReplacedOnlyWithOverwrite)
+{
+    const std::string a = m_folder.write("a.c", "a");
+    const std::string b = m_folder.write("b.c", "b");
+    ASSERT_EQ(compress({a}), ZipResult::Written);
+    ASSERT_EQ(compress({b}), ZipResult::Written);
+    SeenArchive seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(b)));
+
+    EXPECT_EQ(COMPRESSFILES(m_archive, {a}, nullptr, false), ZipResult::CannotCreate);
+    seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(b)));
+}
+
+TEST_F(ZipArchiveTest, AnArchiveThatCannotBeCreatedLeavesNothing)
+{
+    const std::string a = m_folder.write("a.c", "a");
+    const std::string missingFolder = m_folder.path() + "/NOBACKUP/x.zip";
+    EXPECT_EQ(COMPRESSFILES(missingFolder, {a}, nullptr), ZipResult::CannotCreate);
+    EXPECT_FALSE(platform::fileStatus(m_folder.path() + "/NOBACKUP").exists);
+
+    const std::string folderInTheWay = m_folder.path() + "/BACKUP/in-the-way.zip";
+    ASSERT_EQ(platform::createFolder(folderInTheWay), 0);
+    m_folder.write("BACKUP/in-the-way.zip/keep.txt", "k");
+    EXPECT_EQ(COMPRESSFILES(folderInTheWay, {a}, nullptr), ZipResult::CannotCreate);
+    EXPECT_TRUE(platform::fileStatus(folderInTheWay + "/keep.txt").exists);
+}
+
+TEST_F(ZipArchiveTest, AStopFromTheCallbackRemovesThePartialArchive)
+{
+    const std::string a = m_folder.write("a.c", randomBytes(40000, 1));
+    const std::string b = m_folder.write("b.c", "b");
+    bool sawArchiveDuringWriting = false;
+    const auto stopAtSecond = [&](int index, const std::string&, int) {
+        if (index == 2)
+            sawArchiveDuringWriting = platform::fileStatus(m_archive).exists;
+        return index < 2;
+    };
+    EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, stopAtSecond), ZipResult::Stopped);
+    EXPECT_TRUE(sawArchiveDuringWriting);
+    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+}
+
+TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)
+{
+    const std::string big = m_folder.write("big.bin", randomBytes(1 << 20, 9));
+    // The child may write only 64 KiB per file, so the archive's writes fail midway, as on a full disk.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{65536, 65536};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const ZipResult result = COMPRESSFILES(m_archive, {big}, nullptr);
+        ::_exit(result == ZipResult::CannotCreate ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+}
+
+TEST_F(ZipArchiveTest, OldFilesGetTheFirstDosDate)
+{
+    const std::string old = m_folder.write("old.c", "o");
+    ASSERT_TRUE(platform::setFileTimes(old, 86400 * 365));
+    ASSERT_EQ(compress({old}), ZipResult::Written);
+    EXPECT_EQ(readWithPython(m_archive).entries.at(0).dateTime, "1980-01-01-00-00-00");
+}
+
+TEST_F(ZipArchiveTest, FilesOfFourGibibytesAndMoreBecomeZip64Entries)
+{
+    const std::string huge = m_folder.path() + "/huge.dbf";
+    const std::uint64_t size = (std::uint64_t(1) << 32) + 1;
+    const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0); // sparse: no disk space is used
+    ::close(fd);
+    const std::string small = m_folder.write("small.c", "s");
+
+    ASSERT_EQ(compress({huge, small}), ZipResult::Written);
+
+    const SeenArchive seen = readWithPython(m_archive, false);
+    ASSERT_EQ(seen.entries.size(), 2u);
+    EXPECT_EQ(seen.entries[0].size, size);
+    EXPECT_EQ(seen.entries[0].centralExtraHex.substr(0, 4), "0100"); // ZIP64 extended information
+    EXPECT_EQ(seen.entries[0].localExtraHex.substr(0, 4), "0100");
+    EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(small)));
+    EXPECT_EQ(seen.entries[1].size, 1u);
+}
+
+} // namespace
+} // namespace twinfold

@@ -1,0 +1,260 @@
+#include "tools/CompareTool.h"
+
+#include "../backup/TempFolder.h"
+#include "core/MessageBoxes.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace twinfold {
+namespace {
+
+using test::TempFolder;
+
+struct RecordedBoxes : MessageBoxes
+{
+    struct Box
+    {
+        std::string kind, title, text;
+    };
+    void stop(const std::string& title, const std::string& text) override
+    {
+        shown.push_back({"stop", title, text});
+    }
+    void information(const std::string& title, const std::string& text) override
+    {
+        shown.push_back({"information", title, text});
+    }
+    std::vector<Box> shown;
+};
+
+WorkRow rowOf(const std::string& path1, const std::string& file1, const std::string& path2,
+              const std::string& file2, const std::string& runFunc = "WinMerge")
+{
+    WorkRow row;
+    row.side1.path = path1;
+    row.side1.file = file1;
+    row.side2.path = path2;
+    row.side2.file = file2;
+    row.runFunc = runFunc;
+    return row;
+}
+
+// A PATH that holds only the given folder and the basic tools a shell script needs.
+class ComparisonProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* path = std::getenv("PATH");
+        m_oldPath = path ? path : "";
+        m_bin = m_folder.path() + "/bin";
+        std::filesystem::create_directories(m_bin);
+        ::setenv("PATH", (m_bin + ":/usr/bin:/bin").c_str(), 1);
+        m_oldCurrent = std::filesystem::current_path().string();
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", m_oldPath.c_str(), 1);
+        std::filesystem::current_path(m_oldCurrent);
+    }
+
+    // A stand-in comparison program: writes its arguments NUL-separated, then renames the file into
+    // place so the test never reads it half written.
+    std::string installStandIn(const std::string& name)
+    {
+        const std::string program = m_bin + "/" + name;
+        std::ofstream(program) << "#!/bin/sh\n"
+                               << "out='" << m_folder.path() << "/args'\n"
+                               << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.tmp\"\n"
+                               << "mv \"$out.tmp\" \"$out\"\n";
+        ::chmod(program.c_str(), 0755);
+        return program;
+    }
+
+    std::vector<std::string> argumentsReceived()
+    {
+        const std::string file = m_folder.path() + "/args";
+        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> arguments;
+        std::string argument;
+        while (std::getline(in, argument, '\0'))
+            arguments.push_back(argument);
+        return arguments;
+    }
+
+    TempFolder m_folder;
+    std::string m_bin, m_oldPath, m_oldCurrent;
+};
+
+TEST_F(ComparisonProgramTest, FindsTheFirstProgramOnPathInOrder)
+{
+    EXPECT_EQ(GETINSTALLWINMERGE(), "");
+    const std::string kompare = installStandIn("kompare");
+    EXPECT_EQ(GETINSTALLWINMERGE(), kompare);
+    const std::string kdiff3 = installStandIn("kdiff3");
+    EXPECT_EQ(GETINSTALLWINMERGE(), kdiff3);
+    const std::string meld = installStandIn("meld");
+    EXPECT_EQ(GETINSTALLWINMERGE(), meld);
+}
+
+TEST_F(ComparisonProgramTest, HandsOverExactlyTwoWholePaths)
+{
+    installStandIn("meld");
+    const std::string name = "-n \"two words\" 'q' $HOME;x.prg";
+    const std::string file1 = m_folder.write("A dir/" + name, "1");
+    m_folder.write("b/" + name, "2");
+    const WorkRow row =
+        rowOf(" " + m_folder.path() + "/A dir/  ", name + "  ", m_folder.path() + "/b/", name);
+
+    RecordedBoxes boxes;
+    RUNCOMPARE(row, 2, boxes);
+
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::vector<std::string> expected{file1, m_folder.path() + "/b/" + name};
+    EXPECT_EQ(argumentsReceived(), expected);
+}
+
+TEST_F(ComparisonProgramTest, PassesThePathsAsFoundOnDiskAndAFolderForAMissingFile)
+{
+    installStandIn("meld");
+    const std::string onDisk = m_folder.write("Proj1/Main.PRG", "1");
+    std::filesystem::create_directories(m_folder.path() + "/Proj2");
+    // Side 1 written in other letter case; side 2 has no file, so its folder goes.
+    const WorkRow row =
+        rowOf(m_folder.path() + "/proj1/", "main.prg", m_folder.path() + "/PROJ2/", "main.prg");
+
+    RecordedBoxes boxes;
+    RUNWINMERGE(row, 2, boxes);
+
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::vector<std::string> expected{onDisk, m_folder.path() + "/Proj2/"};
+    EXPECT_EQ(argumentsReceived(), expected);
+}
+
+TEST_F(ComparisonProgramTest, RelativePathsGoAsFullPathsSoNoneReadsAsAnOption)
+{
+    installStandIn("meld");
+    m_folder.write("-w/x.c", "1");
+    m_folder.write("-y/x.c", "2");
+    std::filesystem::current_path(m_folder.path());
+    RecordedBoxes boxes;
+    RUNWINMERGE(rowOf("-w/", "x.c", "-y/", "x.c"), 2, boxes);
+    const std::vector<std::string> expected{m_folder.path() + "/-w/x.c", m_folder.path() + "/-y/x.c"};
+    EXPECT_EQ(argumentsReceived(), expected);
+}
+
+TEST_F(ComparisonProgramTest, ReportsAMissingProgramInBothLanguages)
+{
+    const WorkRow row = rowOf("/a/", "main.c", "/b/", "main.c");
+    struct Case
+    {
+        int language;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {1,
+         "Ошибка запуска WinMergeU.exe !\r\n\r\nНе установлена эта программа на вашем копьютере !\r\n\r\n"},
+        {2, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"},
+        {5, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        RecordedBoxes boxes;
+        RUNCOMPARE(row, c.language, boxes);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, "stop");
+        EXPECT_EQ(boxes.shown[0].title, "Stop");
+        EXPECT_EQ(boxes.shown[0].text, c.text);
+    }
+}
+
+TEST_F(ComparisonProgramTest, ReportsAProgramThatCannotBeRunWithItsPath)
+{
+    const std::string program = m_folder.write("odd;dir/meld", "#!/bin/sh\n"); // no execute bit
+    const WorkRow row = rowOf("/a/", "main.c", "/b/", "main.c");
+    RecordedBoxes english, russian;
+    startComparisonProgram(program, row, 2, english);
+    startComparisonProgram(program, row, 1, russian);
+    ASSERT_EQ(english.shown.size(), 1u);
+    EXPECT_EQ(english.shown[0].title, "Stop");
+    // The ";" in the program's path is part of the path, not a line separator.
+    EXPECT_EQ(english.shown[0].text,
+              "Error start WinMergeU.exe !\r\n\r\nNo file on your computer as well !\r\n\r\n" + program +
+                  "\r\n\r\n");
+    ASSERT_EQ(russian.shown.size(), 1u);
+    EXPECT_EQ(russian.shown[0].text,
+              "Ошибка запуска WinMergeU.exe !\r\n\r\nНет файла на вашем копьютере !\r\n\r\n" + program +
+                  "\r\n\r\n");
+}
+
+TEST_F(ComparisonProgramTest, RunColumnActsByRunFunc)
+{
+    installStandIn("meld");
+    struct Case
+    {
+        std::string runFunc;
+        int language;
+        std::string expectedBox; // "" for no box
+    };
+    const std::vector<Case> cases{
+        {"  Tablefold ", 2,
+         "There is such a program !\r\n\r\nThe program is in the process of development !\r\n\r\n"},
+        {"TABLEFOLD", 1, "Нет пока такой программы !\r\n\r\nПрограмма в процессе разработки !\r\n\r\n"},
+        {"Something", 2, ""},
+        {"", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runFunc);
+        RecordedBoxes boxes;
+        RUNCOMPARE(rowOf("/a/", "t.dbf", "/b/", "t.dbf", c.runFunc), c.language, boxes);
+        if (c.expectedBox.empty()) {
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].title, "Stop");
+            EXPECT_EQ(boxes.shown[0].text, c.expectedBox);
+        }
+    }
+    // Neither a notice nor a start left arguments behind.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() + "/args"));
+}
+
+TEST_F(ComparisonProgramTest, ABlankRowDoesNothing)
+{
+    installStandIn("meld");
+    RecordedBoxes boxes;
+    RUNCOMPARE(rowOf("   ", "    ", "", "   "), 2, boxes);
+    EXPECT_EQ(RUNFILE(rowOf("   ", "    ", "", "   "), 1), "");
+    EXPECT_TRUE(boxes.shown.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() + "/args"));
+}
+
+TEST_F(ComparisonProgramTest, RunFileReturnsThePathItOpens)
+{
+    const std::string onDisk = m_folder.write("Proj1/Main.prg", "1");
+    std::filesystem::create_directories(m_folder.path() + "/Proj2");
+    const WorkRow row = rowOf(m_folder.path() + "/proj1/ ", "MAIN.PRG", m_folder.path() + "/Proj2/", "");
+    EXPECT_EQ(RUNFILE(row, 1), onDisk);
+    EXPECT_EQ(RUNFILE(row, 2), m_folder.path() + "/Proj2/"); // side 2 has no file: its folder opens
+    EXPECT_EQ(RUNFILE(row, 7), m_folder.path() + "/Proj2/"); // any other value is side 2
+}
+
+TEST(SidePathTest, JoinsTrimmedPathAndFile)
+{
+    const WorkRow row = rowOf("  /a/b/  ", " x.c ", "/c/", "  ");
+    EXPECT_EQ(sidePath(row, 1), "/a/b/x.c");
+    EXPECT_EQ(sidePath(row, 2), "/c/");
+}
+
+} // namespace
+} // namespace twinfold
