@@ -10,7 +10,8 @@ namespace twinfold::platform {
 // UTF-8 to Windows-1251; a character that Windows-1251 lacks becomes '?'. Invalid UTF-8 bytes are
 // taken as Windows-1251 bytes.
 std::string utf8ToCp1251(std::string_view utf8);
-// True when every character of the text exists in Windows-1251.
+// True when every character of the text exists in Windows-1251. Invalid UTF-8 does not fit: it would
+// come back from Windows-1251 as other characters.
 bool fitsCp1251(std::string_view utf8);
 std::string cp1251ToUtf8(std::string_view cp1251);
 // Windows-1251 bytes to CP866 (the OEM page of Russian systems); false when a byte has no CP866 form.

@@ -78,6 +78,20 @@ const std::vector<std::string>& PathLookup::listing(const std::string& folder)
     return it->second;
 }
 
+const std::string* PathLookup::caseBlindMatch(const std::string& folder, const std::string& name)
+{
+    auto it = m_loweredNames.find(folder);
+    if (it == m_loweredNames.end()) {
+        std::unordered_map<std::string, std::string> lowered;
+        // The listing is in byte order and emplace keeps the first: the name Windows would take.
+        for (const std::string& entry : listing(folder))
+            lowered.emplace(lowerText(entry), entry);
+        it = m_loweredNames.emplace(folder, std::move(lowered)).first;
+    }
+    auto match = it->second.find(lowerText(name));
+    return match == it->second.end() ? nullptr : &match->second;
+}
+
 std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 {
     const std::string wanted = withForwardSlashes(path);
@@ -97,11 +111,8 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
             current = exact;
             continue;
         }
-        const auto& names = listing(current);
-        // The listing is in byte order, so the first case-blind match is the one Windows would take.
-        auto match = std::find_if(names.begin(), names.end(),
-                                  [&](const std::string& name) { return equalIgnoringCase(name, part); });
-        if (match == names.end())
+        const std::string* match = caseBlindMatch(current, part);
+        if (!match)
             return std::nullopt;
         current = joined(current, *match);
     }
@@ -158,6 +169,7 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
 void PathLookup::forget()
 {
     m_listings.clear();
+    m_loweredNames.clear();
 }
 
 bool hasWildcard(const std::string& name)

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace twinfold::platform {
@@ -33,7 +34,10 @@ public:
 
 private:
     const std::vector<std::string>& listing(const std::string& folder);
+    // The folder's first name in byte order for each lowered name, built once with its listing.
+    const std::string* caseBlindMatch(const std::string& folder, const std::string& name);
     std::map<std::string, std::vector<std::string>> m_listings;
+    std::map<std::string, std::unordered_map<std::string, std::string>> m_loweredNames;
 };
 
 bool hasWildcard(const std::string& name);
