@@ -3,8 +3,9 @@
 #include "ui/TableFonts.h"
 
 #include <QColor>
+#include <QFont>
 #include <QTableView>
-
+#include <array>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace twinfold {
 
 class WorkTable;
 class GridModel;
+class GridBands;
+class GridCellDelegate;
+class MessageBoxes;
+class DesktopFileTypePictures;
 
 // The comparison grid "oBrw1": a view over the work table's current view, two text lines a row,
 // with the super-header band above the column headers and the footer row below the rows.
@@ -23,14 +28,18 @@ public:
     {
         WorkTable* table = nullptr;
         TableFonts fonts;
-        QColor windowColour;        // L, the launcher's background colour
-        int baseFontSize = 14;      // S
-        int nPubLang = 2;           // language of headers and tooltips, fixed when built
-        std::function<int()> lastCompare;          // nLastCompare of the button bar
-        std::function<int()> currentLanguage;      // nPubLang now (record-counter footer)
+        QColor windowColour;                          // L, the launcher's background colour
+        int baseFontSize = 14;                        // S
+        int nPubLang = 2;                             // language of headers and tooltips, fixed when built
+        std::function<int()> lastCompare;             // nLastCompare of the button bar
+        std::function<int()> currentLanguage;         // nPubLang now (record-counter footer)
         std::function<std::string()> superHeaderText; // MYTITLESHEADER
         // MENUCAPTIONSET for "MYNAMEOPENFILE1" / "MYNAMEOPENFILE2"
         std::function<void(const std::string& item, const std::string& caption)> setMenuCaption;
+        // Where the "DEBUG INFO" box of a grid built without rows goes; a Qt box when none.
+        MessageBoxes* messageBoxes = nullptr;
+        // The file-type pictures behind the FBMP handles of column 3; no pictures when none.
+        const DesktopFileTypePictures* pictures = nullptr;
     };
 
     ComparisonGrid(Setup setup, QWidget* parent);
@@ -59,18 +68,78 @@ public:
     double headerHeight() const;
     double footerHeight() const;
     double rowHeight() const;
-    double SETNOHOLES();
+    double SETNOHOLES(); // gap: the horizontal scroll bar's height - 1, extra: 1
+    double SETNOHOLES(double gap, double extra);
     int columnWidth(int column) const; // 1-based
     QString heading(int column) const; // as built, language fixed then
     void setHorizontalScrolling(bool on);
 
+    // Texts of the tooltips as built (column 2 without its row number).
+    QString toolTipText(int column) const;
+    // The tooltip at a point of the grid: column 2's text with the screen row (0 over the header
+    // area, -1 over the footer row), column 9's text, elsewhere none.
+    QString toolTipAt(QPoint gridPos) const;
+    // The screen row under a point of the grid: 1 for the first visible data row, 0 over the header
+    // area, -1 over the footer row.
+    int screenRowAt(QPoint gridPos) const;
+    // The 1-based column under a viewport x, column 1 frozen at the left; right of the last column
+    // counts as the last column.
+    int columnAtX(int x) const;
+    // Left edge of a 1-based column in viewport x, column 1 always at 0.
+    int columnLeft(int column) const;
+    int topAreaHeight() const;    // super-header and headers, whole pixels
+    int footerAreaHeight() const; // whole pixels
+    const Setup& setup() const { return m_setup; }
+    GridModel* gridModel() const { return m_model; }
+
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void keyboardSearch(const QString&) override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void applyRowHeight();
+    void editCopyMark(bool newMark);
+    void moveToNextColumn();
+    void showEmptyGridInfo();
+    void paintFrozenColumn();
+    void updateBands();
+
+    Setup m_setup;
+    GridModel* m_model = nullptr;
+    GridCellDelegate* m_delegate = nullptr;
+    GridBands* m_topBand = nullptr;
+    GridBands* m_footerBand = nullptr;
+    QFont m_ownFont;
+    std::array<QString, 9> m_headings;
+    std::array<QString, 9> m_footers;
+    QString m_markToolTip, m_runToolTip;
+    QString m_superHeaderText;
+    double m_superHeaderHeight = 90, m_headerHeight = 0, m_footerHeight = 0, m_rowHeight = 0;
+    bool m_firstDrawingDone = false;
+    bool m_inGeometryUpdate = false;
+    bool m_horizontalScrolling = false;
+
 signals:
-    void superHeaderClicked();                       // FUNSHEADER
-    void copyMarkEdited(bool newMark);               // after LCOPY changed: MYCHECKBOX2
-    void runCellActivated();                         // RUNCOMPARE for the cursor row
-    void headerClicked(int column, QPoint gridPos);  // SELECTHEADERS, columns 2 to 9
-    void footerClicked(int column, QPoint gridPos);  // SELECTFOOTERS, columns 2 to 9
-    void rowContextMenu(QPoint globalPos);           // the context menu
+    void superHeaderClicked();                      // FUNSHEADER
+    void copyMarkEdited(bool newMark);              // after LCOPY changed: MYCHECKBOX2
+    void runCellActivated();                        // RUNCOMPARE for the cursor row
+    void headerClicked(int column, QPoint gridPos); // SELECTHEADERS, columns 2 to 9
+    void footerClicked(int column, QPoint gridPos); // SELECTFOOTERS, columns 2 to 9
+    void rowContextMenu(QPoint globalPos);          // the context menu
 };
 
 } // namespace twinfold

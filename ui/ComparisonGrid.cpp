@@ -1,0 +1,627 @@
+#include "ui/ComparisonGrid.h"
+
+#include "core/CopyViews.h"
+#include "core/Language.h"
+#include "core/MessageBoxes.h"
+#include "core/WorkTable.h"
+#include "ui/GridBands.h"
+#include "ui/GridCellDelegate.h"
+#include "ui/GridModel.h"
+#include "ui/GridPainting.h"
+#include "ui/Metrics.h"
+#include "ui/QtMessageBoxes.h"
+#include "ui/QtText.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
+#include <cmath>
+
+namespace twinfold {
+
+namespace {
+
+constexpr int kColumns = GridModel::kColumnCount;
+constexpr int kMarkColumn = 2;
+constexpr int kRunColumn = 9;
+constexpr int kFirstCurrentColumn = 4;
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+ComparisonGrid::ComparisonGrid(Setup setup, QWidget* parent) : QTableView(parent), m_setup(std::move(setup))
+{
+    setObjectName(QStringLiteral("oBrw1"));
+    m_ownFont = makeFont(QStringLiteral("Tahona"), m_setup.baseFontSize);
+    setFont(m_ownFont);
+
+    m_model = new GridModel(m_setup.table, this);
+    setModel(m_model);
+    m_delegate = new GridCellDelegate(this, m_setup.fonts.cells, m_setup.pictures, this);
+    setItemDelegate(m_delegate);
+
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(false); // the delegate draws the grey lines itself
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(false);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Uniform rows: the view never asks the rows for their heights, which keeps 99,999 rows fluid.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, gridColours::cellBackground); // space below the last row
+    colours.setColor(QPalette::Window, gridColours::cellBackground);
+    setPalette(colours);
+    viewport()->setPalette(colours);
+
+    m_topBand = new GridBands(GridBands::Area::Top, this);
+    m_footerBand = new GridBands(GridBands::Area::Footer, this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateBands(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        updateBands();
+        viewport()->update();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateGeometries(); });
+}
+
+ComparisonGrid::~ComparisonGrid() = default;
+
+int ComparisonGrid::MYCREATETABLE()
+{
+    const int lang = m_setup.nPubLang;
+    m_headings = {QStringLiteral("№№"),
+                  QString(),
+                  QString(),
+                  qs(pickText(lang, " Файлы", " Files")),
+                  qs(pickText(lang, " Размер", " Size")),
+                  qs(pickText(lang, " Дата", " Date")),
+                  qs(pickText(lang, "Время", "Time")),
+                  qs(pickText(lang, "Статус", "Status")),
+                  qs(pickText(lang, "Запуск", "Run"))};
+    m_markToolTip = qs(pickText(lang, "Снять / поставить метку. Строка:", "Remove / put a label. Line:"));
+    m_runToolTip = qs(
+        pickText(lang, "Запуск программы с этими файлами ...", "Starting the program with these files ..."));
+
+    const int S = m_setup.baseFontSize;
+    const QFontMetrics metrics(m_ownFont);
+    auto w = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const std::array<int, kColumns> widths = {w(QStringLiteral("0№№0")) + 10,
+                                              48,
+                                              48,
+                                              w(QString(30, QLatin1Char('a'))),
+                                              w(QString(14, QLatin1Char('0'))),
+                                              w(QStringLiteral("0990990990")),
+                                              w(QStringLiteral("0990990990")),
+                                              w(QStringLiteral("0Статус0")),
+                                              w(QStringLiteral("0WinMerge0"))};
+    int total = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        setColumnWidth(c, widths[c]);
+        total += widths[c];
+    }
+
+    m_superHeaderHeight = 90;
+    m_headerHeight = 2.3 * S;
+    m_footerHeight = 2.3 * S;
+    m_rowHeight = 2 * S;
+    m_firstDrawingDone = false;
+    applyRowHeight();
+    setHorizontalScrolling(false);
+
+    if (m_setup.superHeaderText)
+        m_superHeaderText = qs(m_setup.superHeaderText());
+
+    if (m_model->rowCount() == 0)
+        showEmptyGridInfo();
+
+    if (m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(0, kFirstCurrentColumn - 1));
+    SETNOHOLES();
+    viewport()->update();
+    return total;
+}
+
+void ComparisonGrid::showEmptyGridInfo()
+{
+    // The table has no filter expression of its own: the copy views are the only selection.
+    const std::string text = "ComparisonGrid::MYCREATETABLE\r\n"
+                             "\"Условие отбора TBROWSE == 0 !\", \"DbSetFilter=\", \"\"";
+    if (m_setup.messageBoxes)
+        m_setup.messageBoxes->information("DEBUG INFO", text);
+    else
+        QtMessageBoxes::showInformation(this, QStringLiteral("DEBUG INFO"), displayText(text));
+}
+
+void ComparisonGrid::applyRowHeight()
+{
+    verticalHeader()->setDefaultSectionSize(std::max(1, int(m_rowHeight)));
+    updateGeometries();
+}
+
+void ComparisonGrid::resetToFirstRow()
+{
+    const int column = currentIndex().isValid() ? currentIndex().column() : kFirstCurrentColumn - 1;
+    m_model->reload();
+    if (m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(0, column));
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    CHANGETABLE();
+}
+
+void ComparisonGrid::reload()
+{
+    const QModelIndex was = currentIndex();
+    m_model->reload();
+    const int rows = m_model->rowCount();
+    if (rows > 0) {
+        const int row = was.isValid() ? std::min(was.row(), rows - 1) : 0;
+        const int column = was.isValid() ? was.column() : kFirstCurrentColumn - 1;
+        setCurrentIndex(m_model->index(row, column));
+    }
+    viewport()->update();
+}
+
+void ComparisonGrid::setFooter(int column, const QString& text)
+{
+    if (column < 1 || column > kColumns)
+        return;
+    m_footers[column - 1] = text;
+    m_footerBand->update();
+}
+
+QString ComparisonGrid::footer(int column) const
+{
+    return column >= 1 && column <= kColumns ? m_footers[column - 1] : QString();
+}
+
+void ComparisonGrid::setSuperHeaderText(const QString& text)
+{
+    m_superHeaderText = text;
+    m_topBand->update();
+}
+
+QString ComparisonGrid::superHeaderText() const
+{
+    return m_superHeaderText;
+}
+
+void ComparisonGrid::MYTITLESHLANG()
+{
+    if (m_setup.superHeaderText)
+        setSuperHeaderText(qs(m_setup.superHeaderText()));
+    setFocus();
+}
+
+void ComparisonGrid::CHANGETABLE()
+{
+    const int n = m_setup.table && m_setup.table->isOpen() ? m_setup.table->count() : 0;
+    const QModelIndex current = currentIndex();
+    const int pos = n > 0 && current.isValid() ? std::min(current.row() + 1, n) : 0;
+    if (!m_setup.lastCompare || m_setup.lastCompare() == 0)
+        return;
+
+    // An empty view has no cursor row to describe; the captions keep what they showed.
+    if (pos > 0 && m_setup.setMenuCaption) {
+        const WorkRow& row = m_setup.table->row(pos);
+        m_setup.setMenuCaption("MYNAMEOPENFILE1",
+                               "File open 1: " + trimmed(row.side1.path) + trimmed(row.side1.file));
+        m_setup.setMenuCaption("MYNAMEOPENFILE2",
+                               "File open 2: " + trimmed(row.side2.path) + trimmed(row.side2.file));
+    }
+    setFooter(1, qs(rowCountText(n)));
+    const int lang = m_setup.currentLanguage ? m_setup.currentLanguage() : m_setup.nPubLang;
+    setFooter(4, qs(pickText(lang, " Записи: ", " Recno: ")) + QString::number(pos) + QLatin1Char('/') +
+                     QString::number(n));
+    m_footerBand->update();
+    if (isVisible() && isEnabled() && !hasFocus())
+        setFocus();
+}
+
+int ComparisonGrid::cursorRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+}
+
+int ComparisonGrid::cursorColumn() const
+{
+    return currentIndex().isValid() ? currentIndex().column() + 1 : 0;
+}
+
+double ComparisonGrid::superHeaderHeight() const
+{
+    return m_superHeaderHeight;
+}
+double ComparisonGrid::headerHeight() const
+{
+    return m_headerHeight;
+}
+double ComparisonGrid::footerHeight() const
+{
+    return m_footerHeight;
+}
+double ComparisonGrid::rowHeight() const
+{
+    return m_rowHeight;
+}
+
+double ComparisonGrid::SETNOHOLES()
+{
+    return SETNOHOLES(horizontalScrollBarHeight() - 1, 1);
+}
+
+double ComparisonGrid::SETNOHOLES(double gap, double extra)
+{
+    const double specialHeader = 0;
+    double avail = height() - m_headerHeight - m_superHeaderHeight - m_footerHeight - specialHeader;
+    if (m_horizontalScrolling)
+        avail -= gap;
+    if (m_rowHeight > 0)
+        avail -= std::trunc(avail / m_rowHeight) * m_rowHeight;
+    avail -= extra;
+    const double result = avail;
+
+    const int areas =
+        (m_superHeaderHeight > 0) + (m_headerHeight > 0) + (specialHeader > 0) + (m_footerHeight > 0);
+    if (areas > 0) {
+        const double share = std::trunc(avail / areas);
+        if (m_footerHeight > 0) {
+            m_footerHeight += share;
+            avail -= share;
+        }
+        if (m_superHeaderHeight > 0) {
+            m_superHeaderHeight += share;
+            avail -= share;
+        }
+        if (m_headerHeight > 0)
+            m_headerHeight += avail;
+    } else {
+        resize(width(), int(height() - avail));
+    }
+    updateGeometries();
+    update();
+    viewport()->update();
+    return result;
+}
+
+int ComparisonGrid::columnWidth(int column) const
+{
+    return QTableView::columnWidth(column - 1);
+}
+
+QString ComparisonGrid::heading(int column) const
+{
+    return column >= 1 && column <= kColumns ? m_headings[column - 1] : QString();
+}
+
+void ComparisonGrid::setHorizontalScrolling(bool on)
+{
+    m_horizontalScrolling = on;
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+QString ComparisonGrid::toolTipText(int column) const
+{
+    if (column == kMarkColumn)
+        return m_markToolTip;
+    if (column == kRunColumn)
+        return m_runToolTip;
+    return {};
+}
+
+int ComparisonGrid::topAreaHeight() const
+{
+    return int(m_superHeaderHeight) + int(m_headerHeight);
+}
+
+int ComparisonGrid::footerAreaHeight() const
+{
+    return int(m_footerHeight);
+}
+
+int ComparisonGrid::screenRowAt(QPoint gridPos) const
+{
+    const QRect area = viewport()->geometry();
+    if (gridPos.y() < area.top())
+        return 0;
+    if (gridPos.y() >= area.bottom() + 1)
+        return -1;
+    const int rowPixels = verticalHeader()->defaultSectionSize();
+    return (gridPos.y() - area.top()) / std::max(1, rowPixels) + 1;
+}
+
+QString ComparisonGrid::toolTipAt(QPoint gridPos) const
+{
+    const int column = columnAtX(gridPos.x() - viewport()->geometry().left());
+    if (column == kMarkColumn)
+        return m_markToolTip + QLatin1Char(' ') + QString::number(screenRowAt(gridPos));
+    if (column == kRunColumn)
+        return m_runToolTip;
+    return {};
+}
+
+int ComparisonGrid::columnLeft(int column) const
+{
+    if (column == 1)
+        return 0;
+    return columnViewportPosition(column - 1);
+}
+
+int ComparisonGrid::columnAtX(int x) const
+{
+    if (x < QTableView::columnWidth(0))
+        return 1;
+    for (int column = kColumns; column >= 2; --column) {
+        if (x >= columnLeft(column))
+            return x < columnLeft(column) + columnWidth(column) || column == kColumns ? column : 0;
+    }
+    return 0;
+}
+
+QModelIndex ComparisonGrid::indexAt(const QPoint& point) const
+{
+    const QModelIndex under = QTableView::indexAt(point);
+    if (!under.isValid())
+        return under;
+    const int column = columnAtX(point.x());
+    if (column == 0)
+        return {};
+    return m_model->index(under.row(), column - 1);
+}
+
+void ComparisonGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!m_horizontalScrolling && horizontalScrollBar()->value() == 0) {
+        // No horizontal scroll bar: only the rows follow the cursor.
+        QTableView::scrollTo(m_model->index(index.row(), 0), hint);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    // The frozen column 1 covers the left edge; a cell scrolled under it is moved out.
+    if (index.column() > 0) {
+        const int hidden = QTableView::columnWidth(0) - columnViewportPosition(index.column());
+        if (hidden > 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    }
+}
+
+QModelIndex ComparisonGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex target = QTableView::moveCursor(action, modifiers);
+    if (target.isValid() && target.column() == 0)
+        target = m_model->index(target.row(), 1);
+    return target;
+}
+
+void ComparisonGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The whole cursor row is drawn in its colours, not only the current cell.
+    viewport()->update();
+    if (current.row() != previous.row())
+        CHANGETABLE();
+}
+
+void ComparisonGrid::editCopyMark(bool newMark)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !m_setup.table)
+        return;
+    m_setup.table->setCopyMark(current.row() + 1, newMark);
+    m_model->rowChanged(current.row());
+    emit copyMarkEdited(newMark);
+    moveToNextColumn();
+}
+
+void ComparisonGrid::moveToNextColumn()
+{
+    const QModelIndex current = currentIndex();
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    // A cleared mark may have taken the row out of a copy view; stay within what is left.
+    const int row = current.isValid() ? std::min(current.row(), rows - 1) : 0;
+    const int column =
+        current.isValid() ? std::min(current.column() + 1, kColumns - 1) : kFirstCurrentColumn - 1;
+    setCurrentIndex(m_model->index(row, column));
+}
+
+void ComparisonGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int column = cursorColumn();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (column == kMarkColumn && m_model->rowCount() > 0) {
+        const QString typed = event->text().toUpper();
+        const bool mark = m_setup.table->row(cursorRow()).lcopy;
+        if (event->key() == Qt::Key_Space) {
+            editCopyMark(!mark);
+            return;
+        }
+        if (enter) {
+            editCopyMark(mark);
+            return;
+        }
+        if (typed.size() == 1 && QStringLiteral("YCST1").contains(typed)) {
+            editCopyMark(true);
+            return;
+        }
+        if (typed.size() == 1 && QStringLiteral("FN0").contains(typed)) {
+            editCopyMark(false);
+            return;
+        }
+    }
+    if (column == kRunColumn && m_model->rowCount() > 0) {
+        const QString typed = event->text();
+        if (enter || (!typed.isEmpty() && typed.at(0).isPrint())) {
+            emit runCellActivated();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ComparisonGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const QModelIndex under = indexAt(point);
+    const bool left = event->button() == Qt::LeftButton;
+    const bool right = event->button() == Qt::RightButton;
+    if (!left && !right)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    if (under.isValid()) {
+        if (under.column() == 0) {
+            // Column 1 never holds the cursor: a left click moves the row only, a right click nothing.
+            if (left) {
+                const int column =
+                    currentIndex().isValid() ? currentIndex().column() : kFirstCurrentColumn - 1;
+                setCurrentIndex(m_model->index(under.row(), column));
+            }
+        } else {
+            setCurrentIndex(under);
+        }
+    }
+    if (right && under.isValid())
+        emit rowContextMenu(event->globalPosition().toPoint());
+}
+
+void ComparisonGrid::mouseMoveEvent(QMouseEvent*)
+{
+    // Dragging over the rows selects nothing and moves no cursor.
+}
+
+void ComparisonGrid::mouseReleaseEvent(QMouseEvent*) {}
+
+void ComparisonGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (!under.isValid() || under != currentIndex())
+        return;
+    if (under.column() + 1 == kMarkColumn)
+        editCopyMark(!m_setup.table->row(under.row() + 1).lcopy);
+    else if (under.column() + 1 == kRunColumn)
+        emit runCellActivated();
+}
+
+void ComparisonGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+    CHANGETABLE();
+}
+
+void ComparisonGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ComparisonGrid::paintEvent(QPaintEvent* event)
+{
+    if (!m_firstDrawingDone) {
+        m_firstDrawingDone = true;
+        // Two text lines of the grid's own font must fit a row.
+        const QFontMetrics metrics(m_ownFont);
+        m_rowHeight = std::max(m_rowHeight, double(2 * (metrics.ascent() + metrics.descent()) + 1));
+        applyRowHeight();
+        QMetaObject::invokeMethod(
+            this, [this] { CHANGETABLE(); }, Qt::QueuedConnection);
+    }
+    QTableView::paintEvent(event);
+    if (horizontalScrollBar()->value() > 0)
+        paintFrozenColumn();
+}
+
+void ComparisonGrid::paintFrozenColumn()
+{
+    QPainter painter(viewport());
+    const int width = QTableView::columnWidth(0);
+    const int first = rowAt(0);
+    const int last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        return;
+    const int end = last < 0 ? m_model->rowCount() - 1 : last;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= end; ++row) {
+        option.rect = QRect(0, rowViewportPosition(row), width, QTableView::rowHeight(row));
+        m_delegate->paint(&painter, option, m_model->index(row, 0));
+    }
+}
+
+bool ComparisonGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(viewport()->mapTo(this, help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void ComparisonGrid::updateGeometries()
+{
+    if (m_inGeometryUpdate)
+        return;
+    if (!m_topBand || !m_footerBand) { // still being built
+        QTableView::updateGeometries();
+        return;
+    }
+    m_inGeometryUpdate = true;
+    QTableView::updateGeometries();
+    // The table view keeps only its own header margins; the bands need the top and the bottom.
+    const int top = topAreaHeight();
+    const int bottom = footerAreaHeight();
+    setViewportMargins(0, top, 0, bottom);
+    const QRect area = viewport()->geometry();
+    m_topBand->setGeometry(area.left(), area.top() - top, area.width(), top);
+    m_footerBand->setGeometry(area.left(), area.bottom() + 1, area.width(), bottom);
+    m_topBand->show();
+    m_footerBand->show();
+
+    // The scroll range was worked out for the viewport before the footer took its share.
+    const int rows = m_model ? m_model->rowCount() : 0;
+    const int rowPixels = std::max(1, verticalHeader()->defaultSectionSize());
+    const int fitting = std::max(1, area.height() / rowPixels);
+    verticalScrollBar()->setPageStep(fitting);
+    verticalScrollBar()->setRange(0, std::max(0, rows - fitting));
+    m_inGeometryUpdate = false;
+}
+
+void ComparisonGrid::updateBands()
+{
+    m_topBand->update();
+    m_footerBand->update();
+}
+
+} // namespace twinfold

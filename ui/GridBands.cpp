@@ -1,0 +1,210 @@
+#include "ui/GridBands.h"
+
+#include "ui/ComparisonGrid.h"
+#include "ui/GridPainting.h"
+#include "ui/Images.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <qdrawutil.h>
+
+namespace twinfold {
+
+namespace {
+
+constexpr int kColumns = 9;
+constexpr int kBorderGrip = 3;
+
+Qt::Alignment footerAlignment(int column)
+{
+    switch (column) {
+    case 1:
+    case 3:
+    case 8:
+        return Qt::AlignHCenter;
+    case 4:
+        return Qt::AlignLeft;
+    default:
+        return Qt::AlignRight;
+    }
+}
+
+ColourPair headerColours(const ComparisonGrid& grid)
+{
+    return {grid.setup().windowColour, gridColours::headerBottom};
+}
+
+} // namespace
+
+GridBands::GridBands(Area area, ComparisonGrid* grid) : QWidget(grid), m_area(area), m_grid(grid)
+{
+    setMouseTracking(area == Area::Top);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool GridBands::inSuperHeader(QPoint point) const
+{
+    return point.y() < int(m_grid->superHeaderHeight());
+}
+
+void GridBands::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_area == Area::Top)
+        paintTop(painter);
+    else
+        paintFooter(painter);
+}
+
+void GridBands::paintTop(QPainter& painter)
+{
+    const int bandHeight = int(m_grid->superHeaderHeight());
+    const QRect band(0, 0, width(), bandHeight);
+    fillVerticalGradient(painter, band, gridColours::superHeader);
+    qDrawShadePanel(&painter, band, palette(), false, 1);
+
+    const QPixmap picture = Images::pixmap(QStringLiteral("Cnfg84"));
+    int textLeft = 3;
+    if (!picture.isNull()) {
+        const QSize size = picture.deviceIndependentSize().toSize();
+        painter.drawPixmap(0, (bandHeight - size.height()) / 2, picture);
+        textLeft = size.width() + 3;
+    }
+    QString text = m_grid->superHeaderText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    painter.setFont(m_grid->setup().fonts.superHeader);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(textLeft, 0, width() - textLeft, bandHeight),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextIncludeTrailingSpaces, text);
+
+    const QRect headers(0, bandHeight, width(), height() - bandHeight);
+    painter.fillRect(headers, gridColours::cellBackground);
+    painter.setFont(m_grid->setup().fonts.headers);
+    // Column 1 last, so that it covers the scrolled columns beneath it.
+    for (int step = 0; step < kColumns; ++step) {
+        const int column = step == kColumns - 1 ? 1 : step + 2;
+        const int left = m_grid->columnLeft(column);
+        const int width = m_grid->columnWidth(column);
+        if (width <= 0 || left >= this->width() || left + width <= 0)
+            continue;
+        const QRect cell(left, bandHeight, width, headers.height());
+        fillVerticalGradient(painter, cell, headerColours(*m_grid));
+        if (column == 2) {
+            const QPixmap check = Images::pixmap(QStringLiteral("CheckF28"));
+            if (!check.isNull()) {
+                const QSize size = check.deviceIndependentSize().toSize();
+                painter.drawPixmap(cell.left() + (cell.width() - 1 - size.width()) / 2,
+                                   cell.top() + (cell.height() - 1 - size.height()) / 2, check);
+            }
+        } else {
+            painter.setPen(gridColours::headerText);
+            drawAreaText(painter, cell.adjusted(0, 0, -1, -1), m_grid->heading(column), Qt::AlignHCenter);
+        }
+        drawCellLines(painter, cell);
+    }
+}
+
+void GridBands::paintFooter(QPainter& painter)
+{
+    painter.fillRect(rect(), gridColours::cellBackground);
+    const TableFonts& fonts = m_grid->setup().fonts;
+    for (int step = 0; step < kColumns; ++step) {
+        const int column = step == kColumns - 1 ? 1 : step + 2;
+        const int left = m_grid->columnLeft(column);
+        const int width = m_grid->columnWidth(column);
+        if (width <= 0 || left >= this->width() || left + width <= 0)
+            continue;
+        const QRect cell(left, 0, width, height());
+        fillVerticalGradient(painter, cell, headerColours(*m_grid));
+        painter.setFont(column == 5 || column == 8 ? fonts.sizeAndStatusFooters : fonts.footers);
+        painter.setPen(gridColours::headerText);
+        drawAreaText(painter, cell.adjusted(0, 0, -1, -1), m_grid->footer(column), footerAlignment(column));
+        drawCellLines(painter, cell);
+    }
+}
+
+int GridBands::resizeBorderAt(QPoint point) const
+{
+    if (m_area != Area::Top || inSuperHeader(point))
+        return 0;
+    for (int column = 1; column <= kColumns; ++column) {
+        const int right = m_grid->columnLeft(column) + m_grid->columnWidth(column);
+        if (std::abs(point.x() - right) <= kBorderGrip)
+            return column;
+    }
+    return 0;
+}
+
+void GridBands::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        if (const int column = resizeBorderAt(point)) {
+            m_resizingColumn = column;
+            m_resizeStartX = point.x();
+            m_resizeStartWidth = m_grid->columnWidth(column);
+            return;
+        }
+    }
+    m_pressedColumn = m_grid->columnAtX(point.x());
+    m_pressedButton = event->button();
+}
+
+void GridBands::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (m_resizingColumn) {
+        const int width = std::max(8, m_resizeStartWidth + point.x() - m_resizeStartX);
+        m_grid->setColumnWidth(m_resizingColumn - 1, width);
+        return;
+    }
+    if (m_area == Area::Top)
+        setCursor(resizeBorderAt(point) ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void GridBands::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (m_resizingColumn) {
+        m_resizingColumn = 0;
+        return;
+    }
+    const int column = m_grid->columnAtX(point.x());
+    const bool sameColumn = column == m_pressedColumn && event->button() == m_pressedButton;
+    m_pressedColumn = 0;
+    m_pressedButton = Qt::NoButton;
+    if (!sameColumn || !rect().contains(point))
+        return;
+    const QPoint gridPos = mapTo(m_grid, point);
+    const bool left = event->button() == Qt::LeftButton;
+    const bool right = event->button() == Qt::RightButton;
+    if (m_area == Area::Footer) {
+        if ((left || right) && column >= 2)
+            emit m_grid->footerClicked(column, gridPos);
+        return;
+    }
+    if (left && inSuperHeader(point)) {
+        emit m_grid->superHeaderClicked();
+        return;
+    }
+    if ((left || right) && column >= 2)
+        emit m_grid->headerClicked(column, gridPos);
+}
+
+bool GridBands::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = m_grid->toolTipAt(mapTo(m_grid, help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace twinfold
