@@ -55,7 +55,6 @@ int Commands::MYBUTTONRUN1()
     ComparisonGrid* grid = m_window.grid();
     grid->setEnabled(false);
     m_window.bar()->setVisible({"oBut_1to2", "oBut_2to1", "oBut_Zip"}, true);
-    grid->reload();
     grid->resetToFirstRow();
     grid->setEnabled(true);
     refreshFooters();
@@ -82,7 +81,6 @@ void Commands::buildView(int direction)
     bar->setVisible({direction == 12 ? "oBut_Copy1to2" : "oBut_Copy2to1", "oBut_Cancel"}, true);
     m_env.table.buildView(direction == 12 ? CopyView::OneToTwo : CopyView::TwoToOne);
     int count = m_env.table.count();
-    grid->reload();
     grid->resetToFirstRow();
     grid->resize(GETCLIENTWIDTH(&m_window), grid->height());
     refreshFooters();
@@ -108,7 +106,6 @@ void Commands::MYCHECKBOX2()
         return;
     ComparisonGrid* grid = m_window.grid();
     // The table has already let a cleared row leave the view; the grid follows.
-    grid->reload();
     grid->resetToFirstRow();
     if (m_env.table.count() == 0)
         m_window.bar()->setVisible({"oBut_Copy1to2", "oBut_Copy2to1"}, false);
@@ -119,7 +116,6 @@ void Commands::cancelView()
     ComparisonGrid* grid = m_window.grid();
     grid->setEnabled(false);
     m_env.table.dropView();
-    grid->reload();
     grid->resetToFirstRow();
     grid->setHorizontalScrolling(true);
     grid->setEnabled(true);

@@ -431,23 +431,25 @@ void ComparisonGrid::editCopyMark(bool newMark)
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !m_setup.table)
         return;
-    m_setup.table->setCopyMark(current.row() + 1, newMark);
-    m_model->rowChanged(current.row());
+    const int row = current.row();
+    const int column = current.column();
+    m_setup.table->setCopyMark(row + 1, newMark);
+    // A cleared mark may take the row out of a copy view: the model reloads and loses its cursor.
+    m_model->rowChanged(row);
     emit copyMarkEdited(newMark);
-    moveToNextColumn();
+    moveToNextColumn(row, column);
 }
 
-void ComparisonGrid::moveToNextColumn()
+void ComparisonGrid::moveToNextColumn(int row, int column)
 {
-    const QModelIndex current = currentIndex();
     const int rows = m_model->rowCount();
     if (rows == 0)
         return;
-    // A cleared mark may have taken the row out of a copy view; stay within what is left.
-    const int row = current.isValid() ? std::min(current.row(), rows - 1) : 0;
-    const int column =
-        current.isValid() ? std::min(current.column() + 1, kColumns - 1) : kFirstCurrentColumn - 1;
-    setCurrentIndex(m_model->index(row, column));
+    const QModelIndex now = currentIndex();
+    // The handler of the edit may have moved the cursor (a copy view goes back to its first row).
+    if (now.isValid() && now.row() != row)
+        row = now.row();
+    setCurrentIndex(m_model->index(std::min(row, rows - 1), std::min(column + 1, kColumns - 1)));
 }
 
 void ComparisonGrid::keyPressEvent(QKeyEvent* event)

@@ -113,7 +113,7 @@ protected:
 private:
     void applyRowHeight();
     void editCopyMark(bool newMark);
-    void moveToNextColumn();
+    void moveToNextColumn(int row, int column);
     void showEmptyGridInfo();
     void paintFrozenColumn();
     void updateBands();

@@ -16,6 +16,7 @@
 #include "ui/Metrics.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
+#include "ui/SuperHeaderText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,7 +195,7 @@ void TableWindow::buildControls()
     setup.nPubLang = m_shared.nPubLang;
     setup.lastCompare = [this] { return m_bar != nullptr ? m_bar->nLastCompare() : 0; };
     setup.currentLanguage = [this] { return m_shared.nPubLang; };
-    setup.superHeaderText = [this] { return ss(MYTITLESHEADER(m_env.configuration, m_shared.nPubLang)); };
+    setup.superHeaderText = [this] { return MYTITLESHEADER(m_env.configuration, m_shared.nPubLang); };
     // HOOK(table menus): MENUCAPTIONSET of the context menu once it is in the tree.
     setup.setMenuCaption = [](const std::string&, const std::string&) {};
     setup.messageBoxes = &m_env.boxes;
@@ -266,24 +267,11 @@ QStringList TableWindow::MYTITLEFORMLANG()
     return titles;
 }
 
-QString TableWindow::MYTITLESHEADER(const Configuration& configuration, int nPubLang)
-{
-    SettingsRecord settings = configuration.MYCONFIGLOAD();
-    std::vector<std::string> lines = {
-        std::string(20, ' ') + pickText(nPubLang, "Папки сравнения и проект для сравнения:",
-                                        "Folder comparison and the project for comparison:"),
-        pickText(nPubLang, " Папка 1 - ", " Folder 1 - ") + settings.folder1,
-        pickText(nPubLang, " Папка 2 - ", " Folder 2 - ") + settings.folder2,
-        pickText(nPubLang, " Проект  - ", " Project  - ") + settings.projectFile,
-    };
-    return displayText(joinLines(lines));
-}
-
 void TableWindow::FUNSHEADER()
 {
     // HOOK(settings dialog): MYEDITSUPERHEADER() runs here, modally, once config/SettingsDialog.h is
     // in the tree; the text below is rebuilt whatever it returns.
-    m_grid->setSuperHeaderText(MYTITLESHEADER(m_env.configuration, m_shared.nPubLang));
+    m_grid->setSuperHeaderText(qs(MYTITLESHEADER(m_env.configuration, m_shared.nPubLang)));
     TBLFOCUS();
 }
 

@@ -69,8 +69,6 @@ public:
     static void FORM_TABLE1(TableEnvironment& environment, TableShared& shared);
 
     QStringList MYTITLEFORMLANG();
-    // The super-header's four lines for a language, from the settings with their defaults.
-    static QString MYTITLESHEADER(const Configuration& configuration, int nPubLang);
     void RESIZEFORMA1();
     void TBLFOCUS();
     // Window resizing and the maximize button on or off; the minimize button stays.
@@ -81,6 +79,8 @@ public:
     ButtonBar* bar() const { return m_bar; }
     QPlainTextEdit* memo() const { return m_memo; }
     Commands* commands() const { return m_commands.get(); }
+    WorkTable& table() const { return m_env.table; }
+    const DesktopFileTypePictures& pictures() const { return *m_pictures; }
     int language() const { return m_shared.nPubLang; }
     int totalColumnWidth() const { return m_totalColumnWidth; }
     // Language selector: the flag click, and a pick as the selection change makes it.

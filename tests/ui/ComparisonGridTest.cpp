@@ -104,6 +104,14 @@ QColor pixelAt(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
+// Gradient rows next to a border or a cell line differ from the end colours by a step or two.
+bool near(const QColor& actual, const QColor& expected, int tolerance = 6)
+{
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
 } // namespace
 
 class ComparisonGridTest : public QObject
@@ -462,7 +470,7 @@ private slots:
         image = f.grid->viewport()->grab().toImage();
         QCOMPARE(pixelAt(image, current.left() + 1, current.top()), QColor(255, 255, 74));
         QCOMPARE(pixelAt(image, other.left() + 1, other.top()), QColor(255, 255, 74));
-        QCOMPARE(pixelAt(image, other.left() + 1, other.bottom() - 1), QColor(240, 240, 0));
+        QVERIFY(near(pixelAt(image, other.left() + 1, other.bottom() - 1), QColor(240, 240, 0)));
     }
 
     void bandsArePaintedInTheirGradients()
@@ -471,14 +479,14 @@ private slots:
         f.show();
         const QImage top = f.band(true)->grab().toImage();
         const QImage bottom = f.band(false)->grab().toImage();
-        QCOMPARE(pixelAt(top, 300, 2), QColor(165, 227, 240));
+        QVERIFY(near(pixelAt(top, 300, 2), QColor(165, 227, 240)));
         QCOMPARE(pixelAt(top, 300, int(f.grid->superHeaderHeight()) - 3).blue() < 20, true);
         const int headerTop = int(f.grid->superHeaderHeight());
         const int x = f.grid->columnLeft(4) + 3;
         QCOMPARE(pixelAt(top, x, headerTop), QColor(0, 64, 128));
-        QCOMPARE(pixelAt(top, x, top.height() - 2), QColor(48, 29, 26));
+        QVERIFY(near(pixelAt(top, x, top.height() - 2), QColor(48, 29, 26)));
         QCOMPARE(pixelAt(bottom, x, 0), QColor(0, 64, 128));
-        QCOMPARE(pixelAt(bottom, x, bottom.height() - 2), QColor(48, 29, 26));
+        QVERIFY(near(pixelAt(bottom, x, bottom.height() - 2), QColor(48, 29, 26)));
     }
 
     void columnOneStaysAtTheLeftWhenScrolled()

@@ -1,0 +1,124 @@
+// The whole Compare fill (look-up, work table, memo) of a project of 99,999 entries against a bare
+// loop that only stats the same 2 x 99,999 paths. Target: the fill within 2x of the loop.
+#include "core/Comparison.h"
+#include "core/FileTypePictures.h"
+#include "core/WorkTable.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 99999;
+constexpr int kSubfolders = 5;
+constexpr std::int64_t kBaseTime = 1700000000;
+
+// The picture service the windows supply, reduced to handing out handles.
+class HandlePictures : public twinfold::FileTypePictures
+{
+public:
+    std::int64_t ICON_EXEREAD(const std::string&) override { return ++m_next; }
+    std::int64_t BMPFROMICON(std::int64_t icon) override { return icon == 0 ? 0 : ++m_next; }
+    void destroyIcon(std::int64_t) override {}
+    void deleteBitmap(std::int64_t) override {}
+
+private:
+    std::int64_t m_next = 0;
+};
+
+void makeFile(const std::string& path, std::int64_t modified)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
+    ::futimens(fd, times);
+    ::close(fd);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bareStatLoop(const std::vector<std::string>& entries, const std::string& one, const std::string& two)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t found = 0;
+    struct stat s{};
+    for (const std::string& entry : entries) {
+        found += ::stat((one + entry).c_str(), &s) == 0;
+        found += ::stat((two + entry).c_str(), &s) == 0;
+    }
+    const double elapsed = secondsSince(start);
+    if (found == 0)
+        std::puts("nothing found");
+    return elapsed;
+}
+
+} // namespace
+
+int main()
+{
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    char pattern[] = "/tmp/twinfold-compare-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    const std::string root = pattern;
+    const std::string one = root + "/one/", two = root + "/two/";
+
+    std::vector<std::string> entries;
+    entries.reserve(kEntries);
+    for (int s = 0; s < kSubfolders; ++s) {
+        std::filesystem::create_directories(one + "Sub" + std::to_string(s));
+        std::filesystem::create_directories(two + "Sub" + std::to_string(s));
+    }
+    for (int i = 0; i < kEntries; ++i) {
+        // Every third file is missing in folder 2, so the case-blind fallback searches its folder.
+        const std::string entry = "Sub" + std::to_string(i % kSubfolders) + "/file" + std::to_string(i) + ".prg";
+        entries.push_back(entry);
+        makeFile(one + entry, kBaseTime + i);
+        if (i % 3 != 0)
+            makeFile(two + entry, kBaseTime + i + 1 + (i % 7)); // every date differs from folder 1
+    }
+    std::printf("project: %d entries in %d subfolders, %d missing in folder 2\n", kEntries, kSubfolders,
+                (kEntries + 2) / 3);
+
+    twinfold::WorkTable table;
+    std::filesystem::create_directories(root + "/work");
+    table.open(root + "/work/", "bench.dbf");
+    HandlePictures pictures;
+
+    // Warm the caches for both sides alike, then time each side by side, best of three.
+    bareStatLoop(entries, one, two);
+    double loop = 1e9, fill = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        loop = std::min(loop, bareStatLoop(entries, one, two));
+        const auto start = std::chrono::steady_clock::now();
+        twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
+        fill = std::min(fill, secondsSince(start));
+    }
+    std::printf("rows in the table: %d\n", table.count());
+    std::printf("bare stat loop (2 x %d paths): %.3f s\n", kEntries, loop);
+    std::printf("SAVEDBF fill (look-up, rows, DBF and memo): %.3f s\n", fill);
+    std::printf("ratio fill / loop: %.2f (target 2.00 or less)\n", fill / loop);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
+
+    table.close();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return 0;
+}

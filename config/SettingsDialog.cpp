@@ -1,0 +1,346 @@
+#include "config/SettingsDialog.h"
+
+#include "config/HelpText.h"
+#include "core/Language.h"
+#include "core/Text.h"
+#include "platform/Codepage.h"
+#include "ui/IconButton.h"
+#include "ui/Images.h"
+#include "ui/Metrics.h"
+#include "ui/QtText.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QValidator>
+
+namespace twinfold {
+
+namespace {
+
+const QColor kBackground(231, 178, 30);
+const QColor kPickerBackground(240, 240, 240);
+const QString kFace = QStringLiteral("Tahoma");
+constexpr int kMaxSelectedFiles = 255;
+constexpr int kPickerBufferCharacters = 32768;
+
+const std::array<const char*, 4> kFrameCaptionsRu = {" Путь к папке (1) ", " Путь к папке (2) ",
+                                                     " Файл проекта или list-файл ",
+                                                     " Обработка типов файлов внутри проекта "};
+const std::array<const char*, 4> kFrameCaptionsEn = {"The path to the folder (1)", "The path to the folder (2)",
+                                                     "File or project list-file",
+                                                     "Handling of file types within the project"};
+
+QString standardFolderPicker(QWidget* parent, const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startFolder);
+}
+
+QStringList standardFilesPicker(QWidget* parent, const QString& title, const QString& start,
+                                const QStringList& filters)
+{
+    QString selected = filters.value(0);
+    return QFileDialog::getOpenFileNames(parent, title, start, filters.join(QStringLiteral(";;")), &selected);
+}
+
+SettingsDialog::FolderPicker g_folderPicker = standardFolderPicker;
+SettingsDialog::FilesPicker g_filesPicker = standardFilesPicker;
+
+// The user types at most 255 characters; a longer text a picker put in may still be shortened.
+class TypingLimit : public QValidator
+{
+public:
+    explicit TypingLimit(QLineEdit* edit) : QValidator(edit), m_edit(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() <= SettingsDialog::kTypingLimit || input.size() <= m_edit->text().size())
+            return Acceptable;
+        return Invalid;
+    }
+
+private:
+    QLineEdit* m_edit;
+};
+
+void fillBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+IconButton* makeBottomButton(QWidget* parent, const char* name, const QString& icon, const QString& hoverIcon,
+                             const QColor& background, int fs)
+{
+    auto* button = new IconButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIconNames(icon, hoverIcon);
+    button->setBackground(background);
+    button->setCaptionFont(kFace, fs - 2, true);
+    button->setTextColour(QColor(255, 255, 255));
+    button->setHoverTextColour(QColor(0, 0, 0));
+    button->setInTabOrder(false);
+    button->setCursor(Images::handCursor());
+    return button;
+}
+
+} // namespace
+
+SettingsGeometry settingsGeometry(QSize client, int fs, const std::array<int, 7>& checkTextWidths)
+{
+    const int w = client.width();
+    const int h = client.height();
+    SettingsGeometry g;
+    g.buff = QRect(0, 0, 10, 10);
+    for (int i = 0; i < 4; ++i)
+        g.frames[i] = QRect(20, 20 + i * 120, w - 40, 100);
+    for (int i = 0; i < 3; ++i) {
+        g.pickers[i] = QRect(30, g.frames[i].y() + 30, 60, 60);
+        g.textBoxes[i] = QRect(100, g.frames[i].y() + 40, w - 140, 2 * fs);
+    }
+    int column = 40;
+    for (int i = 0; i < 7; ++i) {
+        g.checks[i] = QRect(column, g.frames[3].y() + 30, checkTextWidths[i] + 20, 2 * fs);
+        column += g.checks[i].width() + 15;
+    }
+    // Equal gaps before, between and after the three buttons of the bottom row.
+    const double gap = (w - 80 - 2 * 240) / 4.0;
+    g.help = QRect(static_cast<int>(gap), h - 100, 80, 80);
+    g.save = QRect(static_cast<int>(2 * gap + 80), h - 100, 240, 80);
+    g.exit = QRect(static_cast<int>(3 * gap + 320), h - 100, 240, 80);
+    return g;
+}
+
+void SettingsDialog::setFolderPicker(FolderPicker picker)
+{
+    g_folderPicker = picker ? picker : standardFolderPicker;
+}
+
+void SettingsDialog::setFilesPicker(FilesPicker picker)
+{
+    g_filesPicker = picker ? picker : standardFilesPicker;
+}
+
+QStringList SettingsDialog::projectFilters(int nPubLang)
+{
+    const bool ru = isRussian(nPubLang);
+    // Qt reads the patterns from the last parentheses; on Linux every file matches "*", not "*.*".
+    return {ru ? QStringLiteral("Проекты (hbp,hbc) (*.hbp *.hbc)") : QStringLiteral("Projects (hbp,hbc) (*.hbp *.hbc)"),
+            ru ? QStringLiteral("Проекты (.bc) (*.bc)") : QStringLiteral("Projects (.bc) (*.bc)"),
+            ru ? QStringLiteral("Листинг файлов (.lst) (*.lst)") : QStringLiteral("Listing files (.lst) (*.lst)"),
+            ru ? QStringLiteral("Все файлы (*)") : QStringLiteral("All files (*)")};
+}
+
+QString SettingsDialog::projectTextFromSelection(const QStringList& paths)
+{
+    QString text;
+    for (const QString& path : paths.mid(0, kMaxSelectedFiles))
+        text += path + QLatin1Char(' ');
+    if (text.size() > kPickerBufferCharacters)
+        return {};
+    return text;
+}
+
+SettingsDialog::SettingsDialog(QWidget* parent, const Configuration& configuration, int nPubLang,
+                               MessageBoxes& boxes)
+    : QDialog(parent), m_configuration(configuration), m_nPubLang(nPubLang), m_boxes(boxes), m_fs(MODESIZEFONT())
+{
+    setObjectName(QStringLiteral("Form_Cnfg"));
+    setWindowTitle(QStringLiteral("Настройка"));
+    setWindowIcon(Images::icon(QStringLiteral("MG128")));
+    setModal(true);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    fillBackground(this, kBackground);
+    setFont(makeFont(kFace, m_fs));
+    setFixedSize(kOuterWidth, kOuterHeight);
+
+    createControls(m_configuration.MYCONFIGLOAD());
+    MYCHANGEOBJLANG(this, m_nPubLang);
+    applyGeometry();
+}
+
+void SettingsDialog::createControls(const SettingsRecord& record)
+{
+    m_values = {qs(record.folder1), qs(record.folder2), qs(record.projectFile)};
+
+    m_buff = new QLabel(this);
+    m_buff->setObjectName(QStringLiteral("Buff"));
+    m_buff->setFocusPolicy(Qt::ClickFocus);
+
+    const std::array<const char*, 3> pickerIcons = {"iFolder48", "iFolder48", "iProjct48"};
+    const std::array<QColor, 3> textColours = {QColor(255, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
+    for (int i = 0; i < 4; ++i) {
+        m_frames[i] = new QGroupBox(QString::fromUtf8(kFrameCaptionsRu[i]), this);
+        m_frames[i]->setObjectName(QStringLiteral("Frame_%1").arg(i + 1));
+        fillBackground(m_frames[i], kBackground);
+        if (i == 3)
+            break;
+
+        auto* picker = new IconButton(this);
+        picker->setObjectName(QStringLiteral("BUTTON_%1").arg(i + 1));
+        picker->setIconNames(QString::fromLatin1(pickerIcons[i]));
+        picker->setBackground(kPickerBackground);
+        picker->setInTabOrder(false);
+        picker->setCursor(Images::handCursor());
+        m_pickers[i] = picker;
+
+        auto* box = new QLineEdit(m_values[i], this);
+        box->setObjectName(QStringLiteral("TextBox_%1").arg(i + 1));
+        box->setValidator(new TypingLimit(box));
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, textColours[i]);
+        palette.setColor(QPalette::Base, QColor(255, 255, 255));
+        box->setPalette(palette);
+        m_textBoxes[i] = box;
+        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) { m_values[i] = text; });
+    }
+    connect(m_pickers[0], &IconButton::clicked, this, [this] { pickFolder(0); });
+    connect(m_pickers[1], &IconButton::clicked, this, [this] { pickFolder(1); });
+    connect(m_pickers[2], &IconButton::clicked, this, [this] { pickProject(); });
+
+    for (int i = 0; i < 7; ++i) {
+        const QString caption = QString::fromLatin1(SettingsRecord::kExtensions[i]);
+        auto* check = new QCheckBox(caption, this);
+        check->setObjectName(QStringLiteral("Check_%1").arg(i + 1));
+        check->setChecked(record.switches[i]);
+        fillBackground(check, kBackground);
+        m_checkTextWidths[i] = GETTXTWIDTH(caption, m_fs, kFace);
+        m_checks[i] = check;
+    }
+
+    m_help = makeBottomButton(this, "BUTTON_Help", QStringLiteral("iHelp48x1"), QStringLiteral("iHelp48x2"),
+                              QColor(0, 176, 240), m_fs);
+    m_save = makeBottomButton(this, "BUTTON_Save", QStringLiteral("iFloppy48x1"), QStringLiteral("iFloppy48x2"),
+                              QColor(35, 179, 15), m_fs);
+    m_save->setCaption(QStringLiteral("Сохранить\r\nнастройки"));
+    m_exit = makeBottomButton(this, "BUTTON_Exit", QStringLiteral("iCancel48x1"), QStringLiteral("iCancel48x2"),
+                              QColor(255, 0, 0), m_fs);
+    m_exit->setCaption(QStringLiteral("Отмена"));
+    connect(m_help, &IconButton::clicked, this, &SettingsDialog::showHelp);
+    connect(m_save, &IconButton::clicked, this, &SettingsDialog::save);
+    connect(m_exit, &IconButton::clicked, this, &SettingsDialog::reject);
+}
+
+void SettingsDialog::applyGeometry()
+{
+    const SettingsGeometry g = settingsGeometry(size(), m_fs, m_checkTextWidths);
+    m_buff->setGeometry(g.buff);
+    for (int i = 0; i < 4; ++i)
+        m_frames[i]->setGeometry(g.frames[i]);
+    for (int i = 0; i < 3; ++i) {
+        m_pickers[i]->setGeometry(g.pickers[i]);
+        m_textBoxes[i]->setGeometry(g.textBoxes[i]);
+    }
+    for (int i = 0; i < 7; ++i)
+        m_checks[i]->setGeometry(g.checks[i]);
+    m_help->setGeometry(g.help);
+    m_save->setGeometry(g.save);
+    m_exit->setGeometry(g.exit);
+}
+
+void SettingsDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    applyGeometry();
+}
+
+void SettingsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // 760 x 650 is the outer size: once the window manager reports its frame, the client area gives
+    // way to it, and the controls follow the client size.
+    const QRect frame = frameGeometry();
+    const int frameWidth = frame.width() - width();
+    const int frameHeight = frame.height() - height();
+    if (frameWidth > 0 || frameHeight > 0)
+        setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+    }
+}
+
+SettingsRecord SettingsDialog::recordFromControls() const
+{
+    SettingsRecord record;
+    record.folder1 = ss(m_textBoxes[0]->text());
+    record.folder2 = ss(m_textBoxes[1]->text());
+    record.projectFile = ss(m_textBoxes[2]->text());
+    for (int i = 0; i < 7; ++i)
+        record.switches[i] = m_checks[i]->isChecked();
+    return record;
+}
+
+void SettingsDialog::pickFolder(int index)
+{
+    const QString title = index == 0 ? QStringLiteral("Open folder (1)") : QStringLiteral("Open folder (2)");
+    // A cancelled browser leaves the box empty, as the user's own empty choice.
+    m_textBoxes[index]->setText(g_folderPicker(this, title, m_values[index]));
+    m_textBoxes[index]->setFocus();
+}
+
+void SettingsDialog::pickProject()
+{
+    const QStringList chosen =
+        g_filesPicker(this, QStringLiteral("Open File(s)"), m_values[2], projectFilters(m_nPubLang));
+    m_textBoxes[2]->setText(projectTextFromSelection(chosen));
+    m_textBoxes[2]->setFocus();
+}
+
+void SettingsDialog::save()
+{
+    const SettingsRecord record = recordFromControls();
+    // The work table and the copy log hold Windows-1251 only; a path that cannot be written there is
+    // refused here rather than stored and later shown with "?".
+    for (const std::string* text : {&record.folder1, &record.folder2, &record.projectFile}) {
+        if (platform::fitsCp1251(*text))
+            continue;
+        const bool ru = isRussian(m_nPubLang);
+        m_boxes.stop("Stop", joinLines({ru ? "Путь содержит знаки, которых нет в кодовой странице Windows-1251:"
+                                           : "The path holds characters that Windows-1251 lacks:",
+                                        *text, "",
+                                        ru ? "Настройки не сохранены !" : "The settings are not saved!"}));
+        return;
+    }
+    m_saved = true;
+    m_configuration.MYCONFIGSAVE(record, m_boxes);
+    accept();
+}
+
+void SettingsDialog::showHelp()
+{
+    MYHELP(m_nPubLang, m_boxes);
+    m_buff->setFocus();
+}
+
+bool MYEDITSUPERHEADER(QWidget* parent, const Configuration& configuration, int nPubLang, MessageBoxes& boxes)
+{
+    SettingsDialog dialog(parent, configuration, nPubLang, boxes);
+    dialog.exec();
+    return dialog.saved();
+}
+
+void MYCHANGEOBJLANG(QDialog* dialog, int nPubLang)
+{
+    if (isRussian(nPubLang))
+        return;
+    for (int i = 0; i < 4; ++i)
+        if (auto* frame = dialog->findChild<QGroupBox*>(QStringLiteral("Frame_%1").arg(i + 1)))
+            frame->setTitle(QString::fromUtf8(kFrameCaptionsEn[i]));
+    if (auto* save = dialog->findChild<IconButton*>(QStringLiteral("BUTTON_Save")))
+        save->setCaption(QStringLiteral("Save\r\nconfiguration"));
+    if (auto* exit = dialog->findChild<IconButton*>(QStringLiteral("BUTTON_Exit")))
+        exit->setCaption(QStringLiteral("Cancel"));
+}
+
+void MYHELP(int nPubLang, MessageBoxes& boxes)
+{
+    boxes.information(helpTitle(nPubLang), helpText(nPubLang));
+}
+
+} // namespace twinfold

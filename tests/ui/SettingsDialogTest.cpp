@@ -1,0 +1,372 @@
+#include "config/Configuration.h"
+#include "config/HelpText.h"
+#include "config/SettingsDialog.h"
+#include "ui/IconButton.h"
+#include "ui/Metrics.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using namespace twinfold;
+
+namespace {
+
+class RecordingBoxes : public MessageBoxes
+{
+public:
+    struct Box
+    {
+        QString kind, title, text;
+    };
+    void stop(const std::string& title, const std::string& text) override
+    {
+        boxes.append({"stop", QString::fromStdString(title), QString::fromStdString(text)});
+    }
+    void information(const std::string& title, const std::string& text) override
+    {
+        boxes.append({"information", QString::fromStdString(title), QString::fromStdString(text)});
+    }
+    QList<Box> boxes;
+};
+
+// What the pickers were asked and what they answer.
+struct PickerScript
+{
+    QString folderAnswer;
+    QStringList filesAnswer;
+    QString title, start;
+    QStringList filters;
+} g_script;
+
+QString answerFolder(QWidget*, const QString& title, const QString& start)
+{
+    g_script.title = title;
+    g_script.start = start;
+    return g_script.folderAnswer;
+}
+
+QStringList answerFiles(QWidget*, const QString& title, const QString& start, const QStringList& filters)
+{
+    g_script.title = title;
+    g_script.start = start;
+    g_script.filters = filters;
+    return g_script.filesAnswer;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Configuration> m_configuration;
+    RecordingBoxes m_boxes;
+
+    QString path(const QString& name) const { return m_dir->path() + "/" + name; }
+    template <typename T> static T* control(QWidget& dialog, const char* name)
+    {
+        T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkpath("tools/app");
+        m_configuration = std::make_unique<Configuration>(path("tools/app/twinfold").toStdString());
+        m_configuration->INIFILEYES({});
+        m_boxes.boxes.clear();
+        g_script = {};
+        SettingsDialog::setFolderPicker(answerFolder);
+        SettingsDialog::setFilesPicker(answerFiles);
+    }
+
+    void bottomRowFollowsTheClientWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("help");
+        QTest::addColumn<int>("save");
+        QTest::addColumn<int>("exit");
+        QTest::newRow("754") << 754 << 48 << 177 << 465;
+        QTest::newRow("744") << 744 << 46 << 172 << 458;
+    }
+    void bottomRowFollowsTheClientWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, help);
+        QFETCH(int, save);
+        QFETCH(int, exit);
+        const SettingsGeometry g = settingsGeometry(QSize(width, 620), 14, {30, 30, 30, 30, 30, 30, 30});
+        QCOMPARE(g.help, QRect(help, 520, 80, 80));
+        QCOMPARE(g.save, QRect(save, 520, 240, 80));
+        QCOMPARE(g.exit, QRect(exit, 520, 240, 80));
+    }
+
+    void frameBoxAndCheckRows()
+    {
+        const SettingsGeometry g = settingsGeometry(QSize(744, 620), 14, {30, 20, 10, 20, 25, 30, 30});
+        const QList<int> frameRows = {20, 140, 260, 380};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(g.frames[i], QRect(20, frameRows[i], 704, 100));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(g.pickers[i], QRect(30, frameRows[i] + 30, 60, 60));
+            QCOMPARE(g.textBoxes[i], QRect(100, frameRows[i] + 40, 604, 28));
+        }
+        // A caption 30 pixels wide gives a box of 50; the next one starts 65 pixels further.
+        QCOMPARE(g.checks[0], QRect(40, 410, 50, 28));
+        QCOMPARE(g.checks[1], QRect(105, 410, 40, 28));
+        QCOMPARE(g.checks[2].x(), 160);
+        QCOMPARE(g.buff, QRect(0, 0, 10, 10));
+    }
+
+    void dialogShowsTheSettingsInRussian()
+    {
+        SettingsRecord record;
+        record.folder1 = "/w/one/";
+        record.folder2 = "/w/two/";
+        record.projectFile = "/w/p.hbp";
+        record.switches = {true, false, true, true, true, true, false};
+        m_configuration->MYCONFIGSAVE(record, m_boxes);
+
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        dialog.show();
+        QCOMPARE(dialog.objectName(), QString("Form_Cnfg"));
+        QCOMPARE(dialog.windowTitle(), QString("Настройка"));
+        QVERIFY(dialog.isModal());
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(231, 178, 30));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_1")->text(), QString("/w/one/"));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_2")->text(), QString("/w/two/"));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_3")->text(), QString("/w/p.hbp"));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_1")->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_3")->palette().color(QPalette::Text), QColor(0, 0, 255));
+        QVERIFY(!control<QCheckBox>(dialog, "Check_2")->isChecked());
+        QVERIFY(control<QCheckBox>(dialog, "Check_3")->isChecked());
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_1")->title(), QString(" Путь к папке (1) "));
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_4")->title(), QString(" Обработка типов файлов внутри проекта "));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->captionLines(), QStringList({"Сохранить", "настройки"}));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->caption(), QString("Отмена"));
+
+        // The controls stand where the client size puts them.
+        const int fs = MODESIZEFONT();
+        std::array<int, 7> widths{};
+        for (int i = 0; i < 7; ++i)
+            widths[i] = GETTXTWIDTH(control<QCheckBox>(dialog, qPrintable(QString("Check_%1").arg(i + 1)))->text(), fs,
+                                    QString("Tahoma"));
+        const SettingsGeometry g = settingsGeometry(dialog.size(), fs, widths);
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_2")->geometry(), g.textBoxes[1]);
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_3")->geometry(), g.pickers[2]);
+        QCOMPARE(control<QCheckBox>(dialog, "Check_7")->geometry(), g.checks[6]);
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->geometry(), g.exit);
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->fillColour(), std::optional<QColor>(QColor(35, 179, 15)));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->captionFont().bold(), true);
+    }
+
+    void englishCaptionsUnderLanguage2()
+    {
+        SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
+        QCOMPARE(dialog.windowTitle(), QString("Настройка"));
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_1")->title(), QString("The path to the folder (1)"));
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_2")->title(), QString("The path to the folder (2)"));
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_3")->title(), QString("File or project list-file"));
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_4")->title(), QString("Handling of file types within the project"));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->captionLines(), QStringList({"Save", "configuration"}));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->caption(), QString("Cancel"));
+
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
+        QCOMPARE(g_script.title, QString("Open File(s)"));
+        QCOMPARE(g_script.filters, QStringList({"Projects (hbp,hbc) (*.hbp *.hbc)", "Projects (.bc) (*.bc)",
+                                                "Listing files (.lst) (*.lst)", "All files (*)"}));
+        QCOMPARE(SettingsDialog::projectFilters(1).first(), QString("Проекты (hbp,hbc) (*.hbp *.hbc)"));
+        QCOMPARE(SettingsDialog::projectFilters(1).last(), QString("Все файлы (*)"));
+    }
+
+    void saveWritesTheControls()
+    {
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        dialog.show();
+        auto* box1 = control<QLineEdit>(dialog, "TextBox_1");
+        box1->clear();
+        QTest::keyClicks(box1, "/work/Путь/");
+        control<QLineEdit>(dialog, "TextBox_2")->setText("/work/two/");
+        control<QLineEdit>(dialog, "TextBox_3")->setText("/work/p.hbp ");
+        QTest::mouseClick(control<QCheckBox>(dialog, "Check_7"), Qt::LeftButton);
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
+
+        QVERIFY(dialog.saved());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(m_boxes.boxes.isEmpty());
+        const SettingsRecord back = m_configuration->MYCONFIGLOAD();
+        QCOMPARE(QString::fromStdString(back.folder1), QString("/work/Путь/"));
+        QCOMPARE(QString::fromStdString(back.folder2), QString("/work/two/"));
+        QCOMPARE(QString::fromStdString(back.projectFile), QString("/work/p.hbp"));
+        const std::array<bool, 7> expected = {true, true, true, true, true, true, false};
+        QVERIFY(back.switches == expected);
+    }
+
+    void escapeAndCancelLeaveTheFileUntouched()
+    {
+        const QString file = QString::fromStdString(m_configuration->filePath());
+        const QByteArray before = fileBytes(file);
+        for (const bool useEscape : {true, false}) {
+            SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
+            dialog.show();
+            control<QLineEdit>(dialog, "TextBox_1")->setText("/changed/");
+            if (useEscape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+            QVERIFY(!dialog.saved());
+            QCOMPARE(fileBytes(file), before);
+        }
+    }
+
+    void folderPickerStartsFromTheTypedTextAndACancelEmptiesTheBox()
+    {
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        dialog.show();
+        auto* box2 = control<QLineEdit>(dialog, "TextBox_2");
+        box2->clear();
+        QTest::keyClicks(box2, "/typed");
+        g_script.folderAnswer = "/picked/two";
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_2"), Qt::LeftButton);
+        QCOMPARE(g_script.title, QString("Open folder (2)"));
+        QCOMPARE(g_script.start, QString("/typed"));
+        QCOMPARE(box2->text(), QString("/picked/two"));
+
+        auto* box1 = control<QLineEdit>(dialog, "TextBox_1");
+        g_script.folderAnswer.clear();
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_1"), Qt::LeftButton);
+        QCOMPARE(g_script.title, QString("Open folder (1)"));
+        QCOMPARE(box1->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), box1);
+    }
+
+    void projectPickerPutsEachPathWithABlank()
+    {
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        dialog.show();
+        auto* box3 = control<QLineEdit>(dialog, "TextBox_3");
+        g_script.filesAnswer = QStringList{"/w/a.hbp", "/w/b.lst"};
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
+        QCOMPARE(box3->text(), QString("/w/a.hbp /w/b.lst "));
+        QCOMPARE(QApplication::focusWidget(), box3);
+        g_script.filesAnswer.clear();
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
+        QCOMPARE(box3->text(), QString());
+
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many << QString("/f%1").arg(i, 3, 10, QChar('0'));
+        QCOMPARE(SettingsDialog::projectTextFromSelection(many).count(' '), 255);
+        QCOMPARE(SettingsDialog::projectTextFromSelection({QString(40000, 'x')}), QString());
+    }
+
+    void typingStopsAt255CharactersButAPickedTextIsNotCut()
+    {
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        dialog.show();
+        auto* box = control<QLineEdit>(dialog, "TextBox_1");
+        box->clear();
+        QTest::keyClicks(box, QString(300, 'a'));
+        QCOMPARE(box->text().size(), 255);
+        g_script.folderAnswer = "/" + QString(400, 'b');
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_1"), Qt::LeftButton);
+        QCOMPARE(box->text().size(), 401);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text().size(), 400);
+    }
+
+    void pathOutsideWindows1251IsRefused()
+    {
+        const QString file = QString::fromStdString(m_configuration->filePath());
+        const QByteArray before = fileBytes(file);
+        SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
+        dialog.show();
+        control<QLineEdit>(dialog, "TextBox_2")->setText("/home/日本/");
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QCOMPARE(m_boxes.boxes[0].kind, QString("stop"));
+        QCOMPARE(m_boxes.boxes[0].text, QString("The path holds characters that Windows-1251 lacks:\r\n/home/日本/\r\n\r\n"
+                                                "The settings are not saved!"));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.saved());
+        QCOMPARE(fileBytes(file), before);
+    }
+
+    void helpInBothLanguages()
+    {
+        const QString ruler = QString("-._.").repeated(22);
+        const QString english = ruler + "\r\n\r\n" + " \"Folder 1\" - the main folder of the project\r\n\r\n" +
+                                " \"Folder 2\" - the selective part of the project\r\n\r\n" +
+                                " \"The project file or list-file\" - project file which compares the contents "
+                                "between folders.\r\n\r\n" +
+                                "You can create a file and MyProject.lst it simply enumerate a list of .prg, .ch, "
+                                ".c, .bak, .dbf, ... through CRLF\r\n\r\n" +
+                                ruler + "\r\n\r\n";
+        const QString russian = ruler + "\r\n\r\n" + " \"Папка 1\" - основная папка проекта \r\n\r\n" +
+                                " \"Папка 2\" - выборочная часть проекта \r\n\r\n" +
+                                " \"Файл проекта или list-файл\" - файл проекта содержание которого сравнивается "
+                                "между папками.\r\n\r\n" +
+                                "Можно создать файл MyProject.lst и в нем просто перечислить список .prg, .ch, .c, "
+                                ".bak, .dbf, ...  через CRLF\r\n\r\n" +
+                                ruler + "\r\n\r\n";
+        QCOMPARE(ruler.size(), 88);
+        for (const int lang : {1, 2}) {
+            SettingsDialog dialog(nullptr, *m_configuration, lang, m_boxes);
+            dialog.show();
+            QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Help"), Qt::LeftButton);
+            QCOMPARE(m_boxes.boxes.size(), 1);
+            QCOMPARE(m_boxes.boxes[0].kind, QString("information"));
+            QCOMPARE(m_boxes.boxes[0].title, QString(lang == 1 ? "Помощь" : "Help"));
+            QCOMPARE(m_boxes.boxes[0].text, lang == 1 ? russian : english);
+            QCOMPARE(QApplication::focusWidget(), control<QWidget>(dialog, "Buff"));
+            m_boxes.boxes.clear();
+        }
+    }
+
+    void modalDialogReturnsTrueOnlyAfterSave()
+    {
+        for (const char* button : {"BUTTON_Save", "BUTTON_Exit"}) {
+            QTimer::singleShot(0, [button] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                QTest::mouseClick(dialog->findChild<IconButton*>(button), Qt::LeftButton);
+            });
+            const bool result = MYEDITSUPERHEADER(nullptr, *m_configuration, 1, m_boxes);
+            QCOMPARE(result, QByteArray(button) == "BUTTON_Save");
+        }
+    }
+
+    void screenshot()
+    {
+        const QByteArray folder = qgetenv("TWINFOLD_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("TWINFOLD_SCREENSHOTS names no folder");
+        SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
+        dialog.show();
+        QVERIFY(dialog.grab().save(QString::fromLocal8Bit(folder) + "/settings-dialog.png"));
+    }
+};
+
+QTEST_MAIN(SettingsDialogTest)
+#include "SettingsDialogTest.moc"

@@ -1,0 +1,538 @@
+#include "WindowFixture.h"
+
+#include "core/WorkTable.h"
+#include "platform/InstanceLock.h"
+#include "ui/ButtonBar.h"
+#include "ui/ComparisonGrid.h"
+#include "ui/ErrorReport.h"
+#include "ui/FileTypeIcons.h"
+#include "ui/IconButton.h"
+#include "ui/LauncherWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdlib>
+
+using namespace twinfold;
+using twinfold::test::WindowFixture;
+
+namespace {
+
+constexpr std::int64_t kOld = 1459500000;  // 1 April 2016, around 08:40 UTC
+constexpr std::int64_t kNew = kOld + 3600; // an hour later
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* name : list)
+        out << QLatin1String(name);
+    return out;
+}
+
+void press(TableWindow& window, const char* name)
+{
+    IconButton* button = window.bar()->button(QLatin1String(name));
+    QVERIFY2(button != nullptr && button->isVisible() && button->isEnabled(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void screenshot(TableWindow& window, const char* name)
+{
+    QByteArray folder = qgetenv("TWINFOLD_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    QApplication::processEvents();
+    window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+// The demo pair: newer in 1, newer in 2, equal, only in 1, only in 2, missing in both, a Cyrillic
+// name and a table file.
+void writeDemoPair(const WindowFixture& f)
+{
+    f.writeFile("p1/newer1.prg", "one new", kNew);
+    f.writeFile("p2/newer1.prg", "two old", kOld);
+    f.writeFile("p1/newer2.prg", "one old", kOld);
+    f.writeFile("p2/newer2.prg", "two new", kNew);
+    f.writeFile("p1/equal.prg", "same", kOld);
+    f.writeFile("p2/equal.prg", "same but longer", kOld);
+    f.writeFile("p1/only1.prg", "only one", kOld);
+    f.writeFile("p2/only2.ch", "only two", kOld);
+    f.writeFile("p1/привет.prg", "cyrillic", kNew);
+    f.writeFile("p2/привет.prg", "cyrillic old", kOld);
+    f.writeFile("p1/data/items.dbf", "dbf", kNew);
+    QDir().mkpath(QString::fromStdString(f.path("p2/data")));
+    f.writeProject({"newer1.prg", "newer2.prg", "equal.prg", "only1.prg", "only2.ch", "missing.prg", "привет.prg",
+                    "data/items.dbf"});
+    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+}
+
+int rowOf(const WorkTable& table, const std::string& file)
+{
+    for (int k = 1; k <= table.count(); ++k)
+        if (table.row(k).side1.file == file || table.row(k).side2.file == file)
+            return k;
+    return 0;
+}
+
+} // namespace
+
+class WindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { QtMessageBoxes::clearShownBoxes(); }
+
+    void barLayoutFollowsClientSize_data();
+    void barLayoutFollowsClientSize();
+    void packsColoursAsOneNumber();
+    void aboutLinesAreOneLanguage();
+
+    void typicalRunCopiesNewerFilesWithLog();
+    void failedCompareCheckLeavesTheBar();
+    void filterTwoToOneEmptiesWhenLastMarkCleared();
+    void languageSelectorChangesTitlesAndSuperHeader();
+    void storedWindowPlaceAndLanguageComeBack();
+    void repeatedComparesKeepOneBitmapPerRow();
+
+    void secondInstanceOnlyShowsItsMessage();
+    void heldTableEndsInProgramErrorReport();
+    void errorLogStaysOneValidDocument();
+};
+
+// The child processes of the two process tests run the start-up here and leave.
+void WindowsTest::initTestCase()
+{
+    QtMessageBoxes::setRecording(true, qEnvironmentVariableIsSet("TWINFOLD_CHILD_EXE"));
+    if (qEnvironmentVariableIsSet("TWINFOLD_CHILD_EXE")) {
+        std::string exe = qEnvironmentVariable("TWINFOLD_CHILD_EXE").toStdString();
+        std::string work = qEnvironmentVariable("TWINFOLD_CHILD_WORK").toStdString();
+        int code = MAIN(StartUpEnvironment{exe, [work] { return work; }});
+        std::fflush(stdout);
+        std::_Exit(code);
+    }
+}
+
+void WindowsTest::barLayoutFollowsClientSize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::addColumn<int>("top");
+    QTest::newRow("1200") << 1200 << 700 << 25 << QList<int>{25, 260, 495, 730, 965} << 635;
+    QTest::newRow("930") << 930 << 700 << -20 << QList<int>{-20, 170, 360, 550, 740} << 635;
+    // -47.67 is cut towards zero, not down.
+    QTest::newRow("764") << 764 << 600 << -47 << QList<int>{-47, 116, 279, 442, 605} << 535;
+    QTest::newRow("1050 no gap") << 1050 << 500 << 0 << QList<int>{0, 210, 420, 630, 840} << 435;
+}
+
+void WindowsTest::barLayoutFollowsClientSize()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, gap);
+    QFETCH(QList<int>, lefts);
+    QFETCH(int, top);
+    BarLayout layout = barLayout(width, height);
+    QCOMPARE(layout.gap, gap);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(layout.left[i], lefts[i]);
+    QCOMPARE(layout.top, top);
+    QCOMPARE(layout.height, 60);
+    QCOMPARE(layout.width, 210);
+}
+
+void WindowsTest::packsColoursAsOneNumber()
+{
+    QCOMPARE(MYRGB({165, 227, 240}), 165 + 227 * 256 + 240 * 65536);
+    QCOMPARE(MYRGB({255, 255, 255}), 0xFFFFFF);
+}
+
+void WindowsTest::aboutLinesAreOneLanguage()
+{
+    std::vector<std::string> lines = MSGABOUT(false);
+    QCOMPARE(lines.size(), std::size_t(7));
+    QCOMPARE(lines[0], std::string(" Twinfold !"));
+    QCOMPARE(lines[1], std::string(" Version 0.6 - 01.04.2016"));
+    QVERIFY(lines[2].size() > 1 && lines[2][0] == ' ');
+    QVERIFY(QtMessageBoxes::shownBoxes().isEmpty());
+    MSGABOUT(true);
+    QCOMPARE(QtMessageBoxes::shownBoxes().size(), 1);
+    QCOMPARE(QtMessageBoxes::shownBoxes()[0].title, QStringLiteral("About"));
+    QVERIFY(QtMessageBoxes::shownBoxes()[0].text.startsWith(QStringLiteral(" Twinfold !\n Version 0.6")));
+}
+
+void WindowsTest::typicalRunCopiesNewerFilesWithLog()
+{
+    WindowFixture f;
+    writeDemoPair(f);
+    struct Seen
+    {
+        QStringList start, compared, filter, afterClear, copied;
+        bool resizableInFilter = true, resizableCopied = true, memoShown = false, gridHidden = false;
+        QString footer5, footer8, memo;
+        int rowsInView = -1, rowsAfterClear = -1;
+    } seen;
+
+    int code = f.runMain([&](TableWindow& w) {
+        w.resize(1344, 950);
+        QApplication::processEvents();
+        seen.start = w.bar()->visibleButtons();
+        screenshot(w, "start");
+
+        press(w, "oBut_Comp");
+        seen.compared = w.bar()->visibleButtons();
+        seen.footer8 = w.grid()->footer(8);
+        screenshot(w, "compared");
+
+        press(w, "oBut_1to2");
+        seen.filter = w.bar()->visibleButtons();
+        seen.resizableInFilter = w.isResizable();
+        seen.rowsInView = w.table().count();
+        seen.footer5 = w.grid()->footer(5);
+        screenshot(w, "filter12");
+
+        // Clear the mark of the file that only folder 1 has: it leaves the view and is not copied.
+        int k = rowOf(w.table(), "only1.prg");
+        if (k > 0) {
+            w.grid()->setFocus();
+            w.grid()->setCurrentIndex(w.grid()->model()->index(k - 1, 1));
+            QTest::keyClick(w.grid(), Qt::Key_Space);
+        }
+        seen.rowsAfterClear = w.table().count();
+        seen.afterClear = w.bar()->visibleButtons();
+
+        press(w, "oBut_Copy1to2");
+        seen.copied = w.bar()->visibleButtons();
+        seen.resizableCopied = w.isResizable();
+        seen.memoShown = w.memo()->isVisible();
+        seen.gridHidden = !w.grid()->isVisible();
+        seen.memo = w.memo()->toPlainText();
+        screenshot(w, "copied");
+
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+
+    QCOMPARE(seen.start, names({"oBut_Comp", "oBut_Exit"}));
+    QCOMPARE(seen.compared, names({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}));
+    QVERIFY2(seen.footer8.contains(QStringLiteral("- ")), qPrintable(seen.footer8));
+    QCOMPARE(seen.filter, names({"oBut_Copy1to2", "oBut_Cancel"}));
+    QVERIFY(!seen.resizableInFilter);
+    // newer1, only1, привет and items.dbf are newer (or alone) in folder 1.
+    QCOMPARE(seen.rowsInView, 4);
+    QCOMPARE(seen.rowsAfterClear, 3);
+    QCOMPARE(seen.afterClear, names({"oBut_Copy1to2", "oBut_Cancel"}));
+    QCOMPARE(seen.copied, names({"oBut_Exit"}));
+    QVERIFY(!seen.resizableCopied);
+    QVERIFY(seen.memoShown);
+    QVERIFY(seen.gridHidden);
+    QVERIFY2(seen.memo.contains(QStringLiteral(" >> End of processing <<")), qPrintable(seen.memo));
+    QVERIFY(seen.memo.contains(QString::fromStdString("Copy" + f.folder1() + "newer1.prg")));
+    QVERIFY(seen.memo.contains(QString::fromStdString("to " + f.folder2() + "data/items.dbf")));
+
+    // The files on disk: the marked rows went across with their sources' times, the cleared one not.
+    QCOMPARE(f.readFile("p2/newer1.prg"), std::string("one new"));
+    QCOMPARE(platform::fileStatus(f.path("p2/newer1.prg")).modifiedSeconds, kNew);
+    QCOMPARE(f.readFile("p2/привет.prg"), std::string("cyrillic"));
+    QCOMPARE(f.readFile("p2/data/items.dbf"), std::string("dbf"));
+    QVERIFY(!f.exists("p2/only1.prg"));
+    QCOMPARE(f.readFile("p1/newer2.prg"), std::string("one old"));
+
+    // The copy log lies in BACKUP under the current folder; the table files are gone.
+    QDir backup(QString::fromStdString(f.path("work/BACKUP")));
+    QStringList logs = backup.entryList({QStringLiteral("copy*.log")}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QVERIFY(!f.exists("work/BACKUP/twinfold.dbf"));
+    QVERIFY(!f.exists("work/BACKUP/twinfold.fpt"));
+    QVERIFY(!f.exists("work/BACKUP/twinfold.dbf.cdx"));
+
+    // The window's place and the language were stored.
+    Configuration configuration = f.configuration();
+    QVERIFY(configuration.INIGETLANGPROG("", "SetLang") == 2);
+    QString cnfg = QString::fromStdString(f.readFile("app/twinfold.cnfg"));
+    QVERIFY(cnfg.contains(QStringLiteral("[Forma_1]")));
+    QVERIFY(cnfg.contains(QStringLiteral("[Information]")));
+}
+
+void WindowsTest::failedCompareCheckLeavesTheBar()
+{
+    WindowFixture f;
+    writeDemoPair(f);
+    struct Seen
+    {
+        QStringList first, afterFailure;
+        int lastCompareFirst = -1, lastCompareAfter = -1;
+        int boxesAfterFailure = 0;
+        bool enabled = false;
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        // A failed check at the start changes nothing at all.
+        f.configure(f.path("nowhere/"), f.folder2(), f.path("p1/demo.hbp"));
+        press(w, "oBut_Comp");
+        seen.first = w.bar()->visibleButtons();
+        seen.lastCompareFirst = w.bar()->nLastCompare();
+
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+        press(w, "oBut_Comp");
+        f.configure(f.folder1(), f.path("nowhere/"), f.path("p1/demo.hbp"));
+        QtMessageBoxes::clearShownBoxes();
+        press(w, "oBut_Comp");
+        seen.boxesAfterFailure = QtMessageBoxes::shownBoxes().size();
+        seen.afterFailure = w.bar()->visibleButtons();
+        seen.lastCompareAfter = w.bar()->nLastCompare();
+        seen.enabled = w.bar()->button(QStringLiteral("oBut_Comp"))->isEnabled() &&
+                       w.bar()->button(QStringLiteral("oBut_Exit"))->isEnabled();
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen.first, names({"oBut_Comp", "oBut_Exit"}));
+    QCOMPARE(seen.lastCompareFirst, 0);
+    QCOMPARE(seen.boxesAfterFailure, 1);
+    QCOMPARE(seen.afterFailure, names({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}));
+    QCOMPARE(seen.lastCompareAfter, 0);
+    QVERIFY(seen.enabled);
+}
+
+void WindowsTest::filterTwoToOneEmptiesWhenLastMarkCleared()
+{
+    WindowFixture f;
+    f.writeFile("p1/a.prg", "old", kOld);
+    f.writeFile("p2/a.prg", "new", kNew);
+    f.writeFile("p1/b.prg", "alone", kOld);
+    f.writeProject({"a.prg", "b.prg"});
+    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+    struct Seen
+    {
+        QStringList filter, emptied, cancelled, afterRelayout, emptyOneToTwo;
+        bool resizableAfterCancel = false;
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        press(w, "oBut_Comp");
+        press(w, "oBut_2to1");
+        seen.filter = w.bar()->visibleButtons();
+        w.grid()->setCurrentIndex(w.grid()->model()->index(0, 1));
+        QTest::keyClick(w.grid(), Qt::Key_Space);
+        seen.emptied = w.bar()->visibleButtons();
+        press(w, "oBut_Cancel");
+        seen.cancelled = w.bar()->visibleButtons();
+        seen.resizableAfterCancel = w.isResizable();
+        w.resize(w.width() + 40, w.height());
+        QApplication::processEvents();
+        seen.afterRelayout = w.bar()->visibleButtons();
+        // a.prg's mark is cleared now and b.prg is newer in 1: 1 -> 2 has b.prg only; clear it too.
+        f.writeFile("p1/b.prg", "alone", kOld);
+        press(w, "oBut_Comp");
+        int k = rowOf(w.table(), "b.prg");
+        w.grid()->setCurrentIndex(w.grid()->model()->index(k - 1, 1));
+        QTest::keyClick(w.grid(), Qt::Key_Space);
+        press(w, "oBut_1to2");
+        seen.emptyOneToTwo = w.bar()->visibleButtons();
+        press(w, "oBut_Cancel");
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen.filter, names({"oBut_Copy2to1", "oBut_Cancel"}));
+    QCOMPARE(seen.emptied, names({"oBut_Cancel"}));
+    QCOMPARE(seen.cancelled, names({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}));
+    QVERIFY(seen.resizableAfterCancel);
+    QCOMPARE(seen.afterRelayout, seen.cancelled);
+    QCOMPARE(seen.emptyOneToTwo, names({"oBut_Cancel"}));
+}
+
+void WindowsTest::languageSelectorChangesTitlesAndSuperHeader()
+{
+    WindowFixture f;
+    writeDemoPair(f);
+    struct Seen
+    {
+        QString title1Before, title1After, title2After, superBefore, superAfter, captionAfter;
+        bool comboHidden = false;
+        bool comboShownOnClick = false;
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        seen.title1Before = w.findChild<QLabel*>(QStringLiteral("Label_1"))->text();
+        seen.superBefore = w.grid()->superHeaderText();
+        auto* flag = w.findChild<QLabel*>(QStringLiteral("Image_1"));
+        auto* combo = w.findChild<QComboBox*>(QStringLiteral("ComboEx_1"));
+        QTest::mouseClick(flag, Qt::LeftButton);
+        seen.comboShownOnClick = combo->isVisible();
+        combo->hidePopup();
+        w.pickLanguage(1);
+        seen.comboHidden = !combo->isVisible();
+        seen.title1After = w.findChild<QLabel*>(QStringLiteral("Label_1"))->text();
+        seen.title2After = w.findChild<QLabel*>(QStringLiteral("Label_2"))->text();
+        seen.superAfter = w.grid()->superHeaderText();
+        // Captions keep the language the bar was built in.
+        seen.captionAfter = w.bar()->button(QStringLiteral("oBut_Comp"))->caption();
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen.title1Before, QStringLiteral("Compare and merge two project files directory"));
+    QVERIFY(seen.superBefore.contains(QStringLiteral("Folder comparison and the project for comparison:")));
+    QVERIFY(seen.comboShownOnClick);
+    QVERIFY(seen.comboHidden);
+    QCOMPARE(seen.title1After, QStringLiteral("Сравнение и слияние файлов проекта из двух директорий"));
+    QCOMPARE(seen.title2After, QStringLiteral("для Harbour"));
+    QVERIFY(seen.superAfter.contains(QStringLiteral("Папки сравнения и проект для сравнения:")));
+    QCOMPARE(seen.captionAfter, QStringLiteral("Compare"));
+    // The number chosen is stored when the window closes.
+    QCOMPARE(f.configuration().INIGETLANGPROG("", "SetLang"), 1);
+}
+
+void WindowsTest::storedWindowPlaceAndLanguageComeBack()
+{
+    WindowFixture f;
+    writeDemoPair(f);
+    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), 7);
+    f.configuration().INISETPOSWINDOW("Forma_1", "x", WindowRect{30, 40, 900, 640});
+    struct Seen
+    {
+        QRect outer;
+        QString caption;
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        seen.outer = w.frameGeometry();
+        seen.caption = w.bar()->button(QStringLiteral("oBut_Comp"))->caption();
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen.outer.size(), QSize(900, 640));
+    QCOMPARE(seen.outer.topLeft(), QPoint(30, 40));
+    // A language number outside 1..5 counts as 2.
+    QCOMPARE(seen.caption, QStringLiteral("Compare"));
+    QCOMPARE(f.configuration().INIGETLANGPROG("", "SetLang"), 2);
+}
+
+void WindowsTest::repeatedComparesKeepOneBitmapPerRow()
+{
+    WindowFixture f;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 500; ++i) {
+        std::string name = "f" + std::to_string(i) + (i % 3 == 0 ? ".prg" : i % 3 == 1 ? ".rc" : ".lib");
+        entries.push_back(name);
+        if (i % 2 == 0)
+            f.writeFile("p1/" + name, "x", kOld);
+    }
+    f.writeProject(entries);
+    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+    int live = -1, icons = -1, rows = -1;
+    int code = f.runMain([&](TableWindow& w) {
+        for (int i = 0; i < 20; ++i)
+            press(w, "oBut_Comp");
+        live = w.pictures().liveBitmapCount();
+        icons = w.pictures().liveIconCount();
+        rows = w.table().count();
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(rows, 500);
+    QCOMPARE(live, 500);
+    QCOMPARE(icons, 0);
+}
+
+namespace {
+
+// The test framework prints its own banner first; the boxes are the lines that say BOX.
+QString boxLines(const QByteArray& output)
+{
+    QString boxes;
+    for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("BOX|")))
+            boxes += line + QLatin1Char('\n');
+    return boxes;
+}
+
+struct ChildResult
+{
+    int exitCode = -1;
+    QString out;
+};
+
+ChildResult runChild(const WindowFixture& f)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TWINFOLD_CHILD_EXE"), QString::fromStdString(f.executable()));
+    env.insert(QStringLiteral("TWINFOLD_CHILD_WORK"), QString::fromStdString(f.work()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    child.waitForFinished(60000);
+    return {child.exitCode(), boxLines(child.readAllStandardOutput())};
+}
+
+} // namespace
+
+void WindowsTest::secondInstanceOnlyShowsItsMessage()
+{
+    WindowFixture f;
+    platform::InstanceLock first(f.executable());
+    QVERIFY(!first.existedAlready());
+    ChildResult result = runChild(f);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QStringLiteral("BOX|0|Stop|Программа уже запущена\n"));
+    // Nothing was touched: no working folder, no configuration.
+    QVERIFY(!f.exists("work/BACKUP"));
+    QVERIFY(!f.exists("app/twinfold.cnfg"));
+}
+
+void WindowsTest::heldTableEndsInProgramErrorReport()
+{
+    // A folder name with characters that HTML must quote, so the report has to escape them.
+    WindowFixture f;
+    std::string odd = f.path("work/<b>&\"x\"");
+    QDir().mkpath(QString::fromStdString(odd + "/BACKUP"));
+    WorkTable holder;
+    holder.open(odd + "/BACKUP/", "twinfold.dbf");
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TWINFOLD_CHILD_EXE"), QString::fromStdString(f.executable()));
+    env.insert(QStringLiteral("TWINFOLD_CHILD_WORK"), QString::fromStdString(odd));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QString out = boxLines(child.readAllStandardOutput());
+    QCOMPARE(child.exitCode(), ErrorReport::kExitCode);
+    QVERIFY2(out.startsWith(QStringLiteral("BOX|0|Program Error|")), qPrintable(out));
+
+    std::string log = f.readFile("app/ErrorLog.htm");
+    QVERIFY(!log.empty());
+    QVERIFY2(log.find("<b>&") == std::string::npos, log.c_str());
+    QVERIFY(log.find("&lt;b&gt;&amp;&quot;x&quot;") != std::string::npos);
+    // The first holder is untouched.
+    QVERIFY(holder.isOpen());
+    QCOMPARE(holder.count(), WorkTable::kBlankRowsAtOpen);
+}
+
+void WindowsTest::errorLogStaysOneValidDocument()
+{
+    QTemporaryDir dir;
+    std::string log = dir.path().toStdString() + "/ErrorLog.htm";
+    QVERIFY(ErrorReport::appendToLog(log, "first <failure> & \"quotes\""));
+    QVERIFY(ErrorReport::appendToLog(log, "second\r\nline 2 </pre><script>"));
+    // A standard reader takes the whole file as one well-formed document with two reports.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.dom.minidom as m\n"
+                                 "d = m.parse(sys.argv[1])\n"
+                                 "pre = [p.firstChild.data for p in d.getElementsByTagName('pre')]\n"
+                                 "print(len(d.getElementsByTagName('section')))\n"
+                                 "print('|'.join(pre))\n"),
+                  QString::fromStdString(log)});
+    QVERIFY(python.waitForFinished(30000));
+    QString out = QString::fromUtf8(python.readAllStandardOutput());
+    QVERIFY2(python.exitCode() == 0, qPrintable(QString::fromUtf8(python.readAllStandardError())));
+    QCOMPARE(out, QStringLiteral("2\nfirst <failure> & \"quotes\"|second\nline 2 </pre><script>\n"));
+}
+
+QTEST_MAIN(WindowsTest)
+#include "WindowsTest.moc"
