@@ -1,5 +1,6 @@
 #include "ui/Commands.h"
 
+#include "backup/BackupDialog.h"
 #include "backup/BackupList.h"
 #include "core/CopyViews.h"
 #include "core/WorkTable.h"
@@ -129,9 +130,7 @@ void Commands::MYBUTTONRUN4()
     ButtonBar* bar = m_window.bar();
     bar->setVisible({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
     std::vector<std::string> files = backupFileList(m_env.table);
-    // HOOK(backup dialog): MYBACKUPZIP(workingFolder(), files) runs here, modally, once
-    // backup/BackupDialog.h is in the tree.
-    (void)files;
+    MYBACKUPZIP(&m_window, workingFolder(), files, m_window.language(), m_env.boxes);
     bar->MYBUTT1VISIBLE();
     m_window.TBLFOCUS();
 }

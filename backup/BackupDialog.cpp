@@ -1,0 +1,284 @@
+#include "backup/BackupDialog.h"
+
+#include "backup/BackupList.h"
+#include "core/Language.h"
+#include "core/Text.h"
+#include "platform/FileSystem.h"
+#include "ui/AnimationBox.h"
+#include "ui/IconButton.h"
+#include "ui/Images.h"
+#include "ui/Metrics.h"
+#include "ui/Pause.h"
+#include "ui/QtText.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace twinfold {
+
+namespace {
+
+const QString kLabelFace = QStringLiteral("Tahoma");
+// The large buttons use the program-wide default face, spelt as the table window sets it.
+const QString kButtonFace = QStringLiteral("Tahona");
+const QColor kDoneBackground(231, 178, 30);
+const QColor kProgressBackground(239, 71, 38);
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int points, bool bold,
+                  Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(makeFont(kLabelFace, points, bold));
+    label->setAlignment(alignment);
+    return label;
+}
+
+IconButton* makeButton(QWidget* parent, const char* name, const QString& icon, const QString& hoverIcon,
+                       const QColor& background, int fz)
+{
+    auto* button = new IconButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIconNames(icon, hoverIcon);
+    button->setBackground(background);
+    button->setCaptionFont(kButtonFace, fz - 2, true);
+    button->setTextColour(QColor(255, 255, 255));
+    button->setHoverTextColour(QColor(0, 0, 0));
+    button->setInTabOrder(false);
+    button->setCursor(Images::handCursor());
+    return button;
+}
+
+std::string withTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+BackupGeometry backupGeometry(QSize client)
+{
+    const int w = client.width();
+    const int h = client.height();
+    BackupGeometry g;
+    g.avi = QRect(110, 30, 40, 40);
+    g.labelS1 = QRect(0, 20, w, 30);
+    g.labelS2 = QRect(0, 50, w, 30);
+    g.label1 = QRect(20, 90, w - 40, 35);
+    g.progress = QRect(20, 120, w - 40, 55);
+    g.label2 = QRect(20, 180, w - 40, 35);
+    g.save = QRect((w - 380) / 2 - 10, h - 76, 190, 56);
+    g.exit = QRect((w - 380) / 2 + 200, h - 76, 190, 56);
+    return g;
+}
+
+int BackupDialog::progressPercent(int index, int count)
+{
+    if (count <= 0)
+        return 0;
+    return static_cast<int>(static_cast<double>(index) / static_cast<double>(count) * 100.0);
+}
+
+BackupDialog::BackupDialog(QWidget* parent, const std::string& workingFolder, std::vector<std::string> files,
+                           int nPubLang, MessageBoxes& boxes, const LocalDateTime& opened)
+    : QDialog(parent),
+      m_folder(withTrailingSlash(workingFolder)),
+      m_files(std::move(files)),
+      m_nPubLang(nPubLang),
+      m_boxes(boxes),
+      m_archive(backupArchiveName(m_folder, opened)),
+      m_fz(MODESIZEFONT() - 4)
+{
+    setObjectName(QStringLiteral("Form_Zip"));
+    setWindowTitle(QString::fromUtf8(pickText(m_nPubLang, "Архив файлов", "Archive file")));
+    setWindowIcon(Images::icon(QStringLiteral("iZip48x2")));
+    setModal(true);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(kOuterWidth, kOuterHeight);
+    createControls();
+    applyGeometry();
+}
+
+void BackupDialog::createControls()
+{
+    const QString archiveFile = qs(platform::fileNameOf(m_archive));
+
+    m_avi = new AnimationBox(this);
+    m_avi->setObjectName(QStringLiteral("Avi_1"));
+    m_avi->setGeometry(backupGeometry(size()).avi);
+    if (m_avi->open(Images::animationData(QStringLiteral("ZIPAVI")), true))
+        m_avi->play();
+
+    m_labelS1 = makeLabel(this, "Label_S1", QString::fromUtf8(pickText(m_nPubLang, "Файл - ", "File - ")) + archiveFile,
+                          m_fz - 2, true, Qt::AlignCenter);
+    m_labelS1->hide();
+    m_labelS2 = makeLabel(this, "Label_S2", qs(m_folder), m_fz - 2, true, Qt::AlignCenter);
+    m_labelS2->hide();
+    m_label1 = makeLabel(this, "Label_1", QString::fromUtf8(pickText(m_nPubLang, "Добавление файла:", "Add file:")),
+                         m_fz + 2, false, Qt::AlignHCenter | Qt::AlignTop);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar_1"));
+    m_progress->setOrientation(Qt::Horizontal);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    // Not smooth: the bar grows in separate blocks over its own background colour.
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { background-color: rgb(%1, %2, %3);"
+                                             " border: 1px solid rgb(128, 128, 128); }"
+                                             "QProgressBar::chunk { background-color: palette(highlight);"
+                                             " width: 10px; margin: 1px; }")
+                                  .arg(kProgressBackground.red())
+                                  .arg(kProgressBackground.green())
+                                  .arg(kProgressBackground.blue()));
+
+    m_label2 = makeLabel(this, "Label_2", archiveFile, m_fz - 2, true, Qt::AlignHCenter | Qt::AlignTop);
+
+    m_save = makeButton(this, "BUTTON_Save", QStringLiteral("iFloppy48x1"), QStringLiteral("iFloppy48x2"),
+                        QColor(0, 128, 0), m_fz);
+    m_save->setCaption(QString::fromUtf8(pickText(m_nPubLang, "Создать\r\nархив", "Create\r\narchive")));
+    m_exit = makeButton(this, "BUTTON_Exit", QStringLiteral("iCancel48x1"), QStringLiteral("iCancel48x2"),
+                        QColor(255, 0, 0), m_fz);
+    m_exit->setCaption(QString::fromUtf8(pickText(m_nPubLang, "Отмена", "Cancel")));
+
+    connect(m_save, &IconButton::clicked, this, [this] {
+        CREATEZIP(m_archive, m_files,
+                  QString::fromUtf8(pickText(m_nPubLang, "Архив файлов успешно создан !",
+                                             "Archive file is successfully created !")));
+    });
+    connect(m_exit, &IconButton::clicked, this, &BackupDialog::reject);
+}
+
+void BackupDialog::applyGeometry()
+{
+    const BackupGeometry g = backupGeometry(size());
+    // The animation keeps its place; its size is the clip's.
+    m_avi->move(g.avi.topLeft());
+    m_labelS1->setGeometry(g.labelS1);
+    m_labelS2->setGeometry(g.labelS2);
+    m_label1->setGeometry(g.label1);
+    m_progress->setGeometry(g.progress);
+    m_label2->setGeometry(g.label2);
+    m_save->setGeometry(g.save);
+    m_exit->setGeometry(g.exit);
+}
+
+void BackupDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    applyGeometry();
+}
+
+void BackupDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // 500 x 330 is the outer size: once the window manager reports its frame, the client area gives
+    // way to it, and the controls follow the client size.
+    const QRect frame = frameGeometry();
+    const int frameWidth = frame.width() - width();
+    const int frameHeight = frame.height() - height();
+    if (frameWidth > 0 || frameHeight > 0)
+        setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+    }
+}
+
+void BackupDialog::done(int result)
+{
+    // Closing while the archive is written stops the writing at the next file; the writer then
+    // removes what it had written, so no cut archive is left behind.
+    m_closeRequested = true;
+    QDialog::done(result);
+}
+
+void BackupDialog::PROGRESSUPDATE(int index, const std::string& file, int count, bool pause)
+{
+    m_progress->setValue(index);
+    m_label1->setText(qs(platform::fileNameOf(file)) + QStringLiteral("   ") +
+                      QString::number(progressPercent(index, count)) + QLatin1Char('%'));
+    emit progressShown(index, count);
+    if (pause)
+        pauseWithEvents(kFilePauseMilliseconds);
+}
+
+void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::string>& files,
+                             const QString& successText)
+{
+    const int n = static_cast<int>(files.size());
+    // Nothing to pack, or packed already: the archive is made at most once per opening.
+    if (n == 0 || m_writing || m_result)
+        return;
+    m_save->hide();
+    m_progress->setRange(1, n);
+    setTextColour(m_label1, QColor(0, 0, 0));
+
+    m_writing = true;
+    const ZipResult result = COMPRESSFILES(
+        archive, files,
+        [this](int index, const std::string& file, int count) {
+            if (m_closeRequested)
+                return false;
+            PROGRESSUPDATE(index, file, count, true);
+            return !m_closeRequested;
+        },
+        true, true, "");
+    m_writing = false;
+    m_result = result;
+
+    if (result == ZipResult::Stopped)
+        return;
+    if (result == ZipResult::CannotCreate) {
+        showFailure();
+        return;
+    }
+    setTextColour(m_label1, QColor(255, 0, 0));
+    pauseWithEvents(kDonePauseMilliseconds);
+    if (m_closeRequested)
+        return;
+    showSuccess(successText);
+}
+
+void BackupDialog::showSuccess(const QString& successText)
+{
+    m_progress->hide();
+    m_avi->stop();
+    m_avi->hide();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kDoneBackground);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    m_label1->setText(successText);
+    m_labelS1->show();
+    m_labelS2->show();
+    m_progress->show();
+    m_exit->setCaption(QString::fromUtf8(pickText(m_nPubLang, "Выход", "Exit")));
+}
+
+void BackupDialog::showFailure()
+{
+    const char* message = pickText(m_nPubLang, "Не могу создать архив !", "Can not create the archive !");
+    m_boxes.stop("Stop", joinLines({m_archive, message}));
+    setTextColour(m_label1, QColor(255, 0, 0));
+    m_label1->setText(QString::fromUtf8(message));
+}
+
+void MYBACKUPZIP(QWidget* parent, const std::string& workingFolder, const std::vector<std::string>& files,
+                 int nPubLang, MessageBoxes& boxes)
+{
+    BackupDialog dialog(parent, workingFolder, files, nPubLang, boxes);
+    dialog.exec();
+}
+
+} // namespace twinfold

@@ -1,0 +1,588 @@
+#include "WindowFixture.h"
+
+#include "backup/BackupDialog.h"
+#include "core/WorkTable.h"
+#include "platform/FileSystem.h"
+#include "ui/AnimationBox.h"
+#include "ui/ButtonBar.h"
+#include "ui/IconButton.h"
+#include "ui/Metrics.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace twinfold;
+
+namespace {
+
+// Label_1 as shown for file number index.
+using ShownTexts = QMap<int, QString>;
+
+constexpr std::int64_t kOld = 1459500000; // 1 April 2016
+constexpr std::int64_t kNew = kOld + 3600;
+const LocalDateTime kOpened{2026, 12, 31, 23, 59, 58};
+const QString kArchiveFile = QStringLiteral("TwinfoldZip20261231-23-59-58.zip");
+
+class RecordingBoxes : public MessageBoxes
+{
+public:
+    struct Box
+    {
+        QString kind, title, text;
+    };
+    void stop(const std::string& title, const std::string& text) override
+    {
+        boxes.append({"stop", QString::fromStdString(title), QString::fromStdString(text)});
+    }
+    void information(const std::string& title, const std::string& text) override
+    {
+        boxes.append({"information", QString::fromStdString(title), QString::fromStdString(text)});
+    }
+    QList<Box> boxes;
+};
+
+// A working folder BACKUP and source files in one temporary folder.
+class Fixture
+{
+public:
+    Fixture() { QDir(m_dir.path()).mkpath(QStringLiteral("BACKUP")); }
+    std::string path(const QString& relative) const { return (m_dir.path() + "/" + relative).toStdString(); }
+    std::string backup() const { return path(QStringLiteral("BACKUP/")); }
+    std::string archive() const { return backup() + kArchiveFile.toStdString(); }
+    std::string write(const QString& relative, const std::string& content) const
+    {
+        const std::string full = path(relative);
+        QDir().mkpath(QString::fromStdString(platform::folderOf(full)));
+        platform::writeFile(full, content);
+        return full;
+    }
+    QStringList backupListing() const
+    {
+        return QDir(QString::fromStdString(backup())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// What Python's zipfile reads back: "ok" when every CRC checks, then "name<TAB>content" per entry in
+// archive order, names decoded from CP866 (or UTF-8 when flagged).
+QStringList readWithZipfile(const std::string& archive)
+{
+    const char* script = "import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                         "    print('ok' if z.testzip() is None else 'bad')\n"
+                         "    for i in z.infolist():\n"
+                         "        utf8 = i.flag_bits & 0x800\n"
+                         "        name = i.orig_filename.encode('utf-8' if utf8 else 'cp437')"
+                         ".decode('utf-8' if utf8 else 'cp866')\n"
+                         "        print(name + '\\t' + z.read(i).decode('utf-8'))\n";
+    QProcess python;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    python.setProcessEnvironment(environment);
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(archive)});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString entryName(const std::string& path)
+{
+    return QString::fromStdString(path).mid(1); // the full path without its leading "/"
+}
+
+template <typename T> T* control(QWidget& dialog, const char* name)
+{
+    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+QColor textColour(QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+void pressCreate(BackupDialog& dialog)
+{
+    QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
+}
+
+QString screenshotFolder()
+{
+    for (const char* variable : {"TWINFOLD_SCREENSHOT_DIR", "TWINFOLD_SCREENSHOTS"})
+        if (qEnvironmentVariableIsSet(variable))
+            return qEnvironmentVariable(variable);
+    return {};
+}
+
+} // namespace
+
+class BackupDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QtMessageBoxes::setRecording(true); }
+
+    void controlsStandWhereTheClientSizePutsThem_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        // 500 x 330: no frame (offscreen); 495 x 301: a frame of 5 x 29, and (W - 380) / 2 is cut.
+        const QList<std::pair<QString, QRect>> at500 = {
+            {"Label_S1", {0, 20, 500, 30}},     {"Label_S2", {0, 50, 500, 30}},
+            {"Label_1", {20, 90, 460, 35}},     {"ProgressBar_1", {20, 120, 460, 55}},
+            {"Label_2", {20, 180, 460, 35}},    {"BUTTON_Save", {50, 254, 190, 56}},
+            {"BUTTON_Exit", {260, 254, 190, 56}}};
+        const QList<std::pair<QString, QRect>> at495 = {
+            {"Label_S1", {0, 20, 495, 30}},     {"Label_S2", {0, 50, 495, 30}},
+            {"Label_1", {20, 90, 455, 35}},     {"ProgressBar_1", {20, 120, 455, 55}},
+            {"Label_2", {20, 180, 455, 35}},    {"BUTTON_Save", {47, 225, 190, 56}},
+            {"BUTTON_Exit", {257, 225, 190, 56}}};
+        for (const auto& [name, place] : at500)
+            QTest::newRow(qPrintable("500 " + name)) << QSize(500, 330) << name << place;
+        for (const auto& [name, place] : at495)
+            QTest::newRow(qPrintable("495 " + name)) << QSize(495, 301) << name << place;
+    }
+    void controlsStandWhereTheClientSizePutsThem()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        const BackupGeometry g = backupGeometry(client);
+        const QMap<QString, QRect> computed = {{"Label_S1", g.labelS1}, {"Label_S2", g.labelS2},
+                                               {"Label_1", g.label1},   {"ProgressBar_1", g.progress},
+                                               {"Label_2", g.label2},   {"BUTTON_Save", g.save},
+                                               {"BUTTON_Exit", g.exit}};
+        QCOMPARE(computed.value(name), place);
+
+        // The dialog itself places its controls by its client size.
+        Fixture f;
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), {}, 2, boxes, kOpened);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (dialog.size() == client)
+            QCOMPARE(control<QWidget>(dialog, qPrintable(name))->geometry(), place);
+        // The clip keeps the place it was created at and takes the size of its frames.
+        QCOMPARE(control<QWidget>(dialog, "Avi_1")->geometry(), QRect(110, 30, 260, 40));
+    }
+
+    void controlsCarryTheirTextsAndLooks_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("labelS1");
+        QTest::addColumn<QString>("label1");
+        QTest::addColumn<QStringList>("save");
+        QTest::addColumn<QStringList>("exit");
+        QTest::newRow("Russian") << 1 << "Архив файлов" << "Файл - " + kArchiveFile << "Добавление файла:"
+                                 << QStringList{"Создать", "архив"} << QStringList{"Отмена"};
+        QTest::newRow("English") << 2 << "Archive file" << "File - " + kArchiveFile << "Add file:"
+                                 << QStringList{"Create", "archive"} << QStringList{"Cancel"};
+        QTest::newRow("Kazakh is English") << 5 << "Archive file" << "File - " + kArchiveFile << "Add file:"
+                                           << QStringList{"Create", "archive"} << QStringList{"Cancel"};
+    }
+    void controlsCarryTheirTextsAndLooks()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, labelS1);
+        QFETCH(QString, label1);
+        QFETCH(QStringList, save);
+        QFETCH(QStringList, exit);
+        Fixture f;
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), {}, language, boxes, kOpened);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int fz = MODESIZEFONT() - 4;
+
+        QCOMPARE(dialog.objectName(), QStringLiteral("Form_Zip"));
+        QCOMPARE(dialog.windowTitle(), title);
+        QVERIFY(dialog.isModal());
+        QVERIFY(!dialog.windowIcon().isNull());
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QCOMPARE(dialog.archiveName(), f.archive());
+
+        auto* s1 = control<QLabel>(dialog, "Label_S1");
+        auto* s2 = control<QLabel>(dialog, "Label_S2");
+        auto* l1 = control<QLabel>(dialog, "Label_1");
+        auto* l2 = control<QLabel>(dialog, "Label_2");
+        QVERIFY(!s1->isVisible() && !s2->isVisible());
+        QCOMPARE(s1->text(), labelS1);
+        QCOMPARE(s2->text(), QString::fromStdString(f.backup()));
+        QCOMPARE(l1->text(), label1);
+        QCOMPARE(l2->text(), kArchiveFile);
+        for (QLabel* label : {s1, s2, l2}) {
+            QCOMPARE(label->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(label->font().pixelSize(), pointsToPixels(fz - 2));
+            QVERIFY(label->font().bold());
+            QVERIFY(!label->autoFillBackground());
+        }
+        QCOMPARE(s1->alignment(), Qt::AlignCenter);
+        QCOMPARE(l1->font().pixelSize(), pointsToPixels(fz + 2));
+        QVERIFY(!l1->font().bold());
+        QVERIFY(l1->alignment() & Qt::AlignHCenter);
+
+        auto* bar = control<QProgressBar>(dialog, "ProgressBar_1");
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(bar->orientation(), Qt::Horizontal);
+        QVERIFY(bar->styleSheet().contains("rgb(239, 71, 38)"));
+
+        const struct
+        {
+            const char* name;
+            QStringList caption;
+            QColor background;
+            QString icon, hoverIcon;
+        } buttons[] = {{"BUTTON_Save", save, QColor(0, 128, 0), "iFloppy48x1", "iFloppy48x2"},
+                       {"BUTTON_Exit", exit, QColor(255, 0, 0), "iCancel48x1", "iCancel48x2"}};
+        for (const auto& expected : buttons) {
+            auto* button = control<IconButton>(dialog, expected.name);
+            QCOMPARE(button->captionLines(), expected.caption);
+            QCOMPARE(button->fillColour(), std::optional<QColor>(expected.background));
+            QCOMPARE(button->currentIconName(), expected.icon);
+            QCOMPARE(button->captionFont().family(), QStringLiteral("Tahona"));
+            QCOMPARE(button->captionFont().pixelSize(), pointsToPixels(fz - 2));
+            QVERIFY(button->captionFont().bold());
+            QCOMPARE(button->currentCaptionColour(), QColor(255, 255, 255));
+            QCOMPARE(button->focusPolicy(), Qt::ClickFocus);
+            QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+            QApplication::sendEvent(button, &enter);
+            QCOMPARE(button->currentIconName(), expected.hoverIcon);
+            QCOMPARE(button->currentCaptionColour(), QColor(0, 0, 0));
+        }
+    }
+
+    void animationPlaysTheClipInALoopOverTheDialog()
+    {
+        Fixture f;
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), {}, 2, boxes, kOpened);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* avi = control<AnimationBox>(dialog, "Avi_1");
+        QCOMPARE(avi->frameCount(), 26);
+        QCOMPARE(avi->frameInterval(), 100); // 10 frames a second
+        QVERIFY(avi->isPlaying());
+
+        // Known pixels of the decoded clip: the background (drawn transparent), a flap of the box and
+        // the box's label, which no flying page ever covers.
+        for (int i : {0, 13, 25}) {
+            const QImage frame = avi->frame(i);
+            QCOMPARE(frame.size(), QSize(260, 40));
+            QCOMPARE(qAlpha(frame.pixel(0, 0)), 0);
+            QCOMPARE(QColor(frame.pixel(250, 13)), QColor(150, 95, 40));
+            QCOMPARE(QColor(frame.pixel(228, 31)), QColor(255, 200, 0));
+        }
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 260; ++x)
+                differing += avi->frame(0).pixel(x, y) != avi->frame(5).pixel(x, y);
+        QVERIFY(differing > 100);
+
+        // On screen the dialog's own background shows where the clip has its background colour.
+        const QImage shot = dialog.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(110, 30)), dialog.palette().color(QPalette::Window));
+        QCOMPARE(QColor(shot.pixel(110 + 228, 30 + 31)), QColor(255, 200, 0));
+
+        // It runs on and starts again after its last frame.
+        QTRY_VERIFY_WITH_TIMEOUT(avi->currentFrame() >= 20, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(avi->currentFrame() < 20, 5000);
+    }
+
+    void createWritesTheListedFilesInRowOrder_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("success");
+        QTest::addColumn<QString>("exitCaption");
+        QTest::newRow("Russian") << 1 << "Архив файлов успешно создан !" << "Выход";
+        QTest::newRow("English") << 2 << "Archive file is successfully created !" << "Exit";
+    }
+    void createWritesTheListedFilesInRowOrder()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, success);
+        QFETCH(QString, exitCaption);
+        Fixture f;
+        // Two backups within one second: the older archive of the same name gives way.
+        platform::writeFile(f.archive(), "not an archive");
+        const std::vector<std::string> files = {
+            f.write("p2/main.c", "side two of row 3"),
+            f.write("p1/src/привет.prg", "side one of row 7"),
+            f.path("p1/gone.prg"), // deleted since the comparison: left out silently
+            f.write("p1/Build.BAT", "last"),
+        };
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), files, language, boxes, kOpened);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QColor standardBackground = dialog.palette().color(QPalette::Window);
+        pressCreate(dialog);
+
+        QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Written));
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(readWithZipfile(f.archive()),
+                 (QStringList{"ok", entryName(files[0]) + "\tside two of row 3",
+                              entryName(files[1]) + "\tside one of row 7", entryName(files[3]) + "\tlast"}));
+        QCOMPARE(f.backupListing(), QStringList{kArchiveFile});
+
+        // The success display.
+        QVERIFY(dialog.isVisible());
+        QVERIFY(standardBackground != QColor(231, 178, 30));
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(231, 178, 30));
+        QVERIFY(dialog.autoFillBackground());
+        auto* l1 = control<QLabel>(dialog, "Label_1");
+        QCOMPARE(l1->text(), success);
+        QCOMPARE(textColour(l1), QColor(255, 0, 0));
+        QVERIFY(!control<AnimationBox>(dialog, "Avi_1")->isVisible());
+        QVERIFY(control<QLabel>(dialog, "Label_S1")->isVisible());
+        QVERIFY(control<QLabel>(dialog, "Label_S2")->isVisible());
+        auto* bar = control<QProgressBar>(dialog, "ProgressBar_1");
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->minimum(), 1);
+        QCOMPARE(bar->maximum(), 4);
+        QCOMPARE(bar->value(), 4);
+        QVERIFY(!control<IconButton>(dialog, "BUTTON_Save")->isVisible());
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->captionLines(), QStringList{exitCaption});
+
+        // Once made, the archive is not made again.
+        const auto madeAt = platform::fileStatus(f.archive());
+        QMetaObject::invokeMethod(control<IconButton>(dialog, "BUTTON_Save"), "click");
+        QCOMPARE(platform::fileStatus(f.archive()).size, madeAt.size);
+
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.QDialog::result(), int(QDialog::Rejected));
+    }
+
+    void labelShowsEachFilesShareBeforeItIsStored_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<ShownTexts>("shown");
+        QTest::newRow("four") << 4
+                              << ShownTexts{{1, "f1.prg   25%"}, {2, "f2.prg   50%"},
+                                                    {3, "f3.prg   75%"}, {4, "f4.prg   100%"}};
+        QTest::newRow("one") << 1 << ShownTexts{{1, "f1.prg   100%"}};
+        // 29 / 100 * 100 falls just below 29 in double precision, and is cut.
+        QTest::newRow("hundred") << 100
+                                 << ShownTexts{{1, "f1.prg   1%"},
+                                                       {29, "f29.prg   28%"},
+                                                       {57, "f57.prg   56%"},
+                                                       {58, "f58.prg   57%"},
+                                                       {100, "f100.prg   100%"}};
+    }
+    void labelShowsEachFilesShareBeforeItIsStored()
+    {
+        QFETCH(int, count);
+        QFETCH(ShownTexts, shown);
+        Fixture f;
+        std::vector<std::string> files;
+        for (int i = 1; i <= count; ++i)
+            files.push_back(f.write(QStringLiteral("src/f%1.prg").arg(i), "x"));
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
+        dialog.show();
+        QMap<int, QString> seen;
+        QList<int> values;
+        auto* l1 = control<QLabel>(dialog, "Label_1");
+        auto* bar = control<QProgressBar>(dialog, "ProgressBar_1");
+        connect(&dialog, &BackupDialog::progressShown, this, [&](int index, int of) {
+            QCOMPARE(of, count);
+            QCOMPARE(bar->minimum(), 1);
+            QCOMPARE(bar->maximum(), count);
+            QCOMPARE(textColour(l1), QColor(0, 0, 0));
+            values.append(bar->value());
+            if (shown.contains(index))
+                seen.insert(index, l1->text());
+        });
+        pressCreate(dialog);
+        QCOMPARE(seen, shown);
+        QCOMPARE(values.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(values[i], i + 1);
+        QCOMPARE(BackupDialog::progressPercent(29, 100), 28);
+    }
+
+    void nothingToPackLeavesTheDialogAsItIs()
+    {
+        Fixture f;
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), {}, 2, boxes, kOpened);
+        dialog.show();
+        pressCreate(dialog);
+        QVERIFY(!dialog.result());
+        QVERIFY(control<IconButton>(dialog, "BUTTON_Save")->isVisible());
+        QCOMPARE(control<QLabel>(dialog, "Label_1")->text(), QStringLiteral("Add file:"));
+        QCOMPARE(control<QProgressBar>(dialog, "ProgressBar_1")->maximum(), 100);
+        QVERIFY(f.backupListing().isEmpty());
+    }
+
+    void archiveThatCannotBeCreatedIsReportedAndLeftOut_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no working folder") << "missing" << 1 << "Не могу создать архив !";
+        QTest::newRow("working folder is a file") << "file" << 2 << "Can not create the archive !";
+        QTest::newRow("archive name is a folder") << "folder" << 2 << "Can not create the archive !";
+    }
+    void archiveThatCannotBeCreatedIsReportedAndLeftOut()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(int, language);
+        QFETCH(QString, message);
+        Fixture f;
+        const std::vector<std::string> files = {f.write("p1/a.prg", "a"), f.write("p1/b.prg", "b")};
+        std::string folder = f.backup();
+        if (obstacle == "missing")
+            folder = f.path("nowhere/BACKUP/");
+        if (obstacle == "file") {
+            folder = f.path("plain/");
+            f.write("plain", "a file where the folder should be");
+        }
+        if (obstacle == "folder")
+            QDir().mkpath(QString::fromStdString(f.archive()));
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, folder, files, language, boxes, kOpened);
+        dialog.show();
+        pressCreate(dialog);
+
+        QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::CannotCreate));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].kind, QStringLiteral("stop"));
+        QCOMPARE(boxes.boxes[0].text, QString::fromStdString(dialog.archiveName()) + "\r\n" + message);
+        QVERIFY(!platform::fileStatus(dialog.archiveName()).exists || obstacle == "folder");
+        QVERIFY(platform::fileStatus(dialog.archiveName()).isFolder || obstacle != "folder");
+        QCOMPARE(f.backupListing(), obstacle == "folder" ? QStringList{kArchiveFile} : QStringList{});
+        // No success display: the dialog stays as the failure left it, and Cancel leaves it.
+        auto* l1 = control<QLabel>(dialog, "Label_1");
+        QCOMPARE(l1->text(), message);
+        QVERIFY(dialog.palette().color(QPalette::Window) != QColor(231, 178, 30));
+        QVERIFY(!control<QLabel>(dialog, "Label_S1")->isVisible());
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->captionLines(),
+                 QStringList{language == 1 ? "Отмена" : "Cancel"});
+    }
+
+    void closingWhileWritingStopsAndLeavesNoArchive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel button") << "cancel";
+        QTest::newRow("close box") << "close";
+    }
+    void closingWhileWritingStopsAndLeavesNoArchive()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        std::vector<std::string> files;
+        for (int i = 1; i <= 30; ++i)
+            files.push_back(f.write(QStringLiteral("src/f%1.prg").arg(i), std::string(20000, 'a' + i % 26)));
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
+        int shown = 0;
+        connect(&dialog, &BackupDialog::progressShown, this, [&](int index, int) {
+            shown = index;
+            if (index != 3)
+                return;
+            // The archive is open and holds the first two files by now.
+            QVERIFY(platform::fileStatus(f.archive()).exists);
+            if (how == "cancel")
+                QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
+            else
+                dialog.close();
+        });
+        QTimer::singleShot(0, &dialog, [&] { pressCreate(dialog); });
+        const int code = dialog.exec();
+
+        QCOMPARE(code, int(QDialog::Rejected));
+        QCOMPARE(shown, 3);
+        QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Stopped));
+        QVERIFY(f.backupListing().isEmpty());
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void backupButtonPacksTheNewerFilesOfTheComparedTable()
+    {
+        test::WindowFixture f;
+        f.writeFile("p1/a.prg", "a newer in 1", kNew);
+        f.writeFile("p2/a.prg", "a older in 2", kOld);
+        f.writeFile("p1/b.prg", "b older in 1", kOld);
+        f.writeFile("p2/b.prg", "b newer in 2", kNew);
+        f.writeFile("p1/c.prg", "c equal", kOld);
+        f.writeFile("p2/c.prg", "c equal", kOld);
+        f.writeFile("p2/d.prg", "d only in 2", kOld);
+        f.writeProject({"a.prg", "b.prg", "c.prg", "d.prg"});
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+
+        struct Seen
+        {
+            QStringList barWhileOpen, barAfter;
+            QString label2, done;
+            bool dialogFound = false;
+        } seen;
+        const int code = f.runMain([&](TableWindow& w) {
+            QTest::mouseClick(w.bar()->button("oBut_Comp"), Qt::LeftButton);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                seen.dialogFound = dialog->objectName() == QLatin1String("Form_Zip");
+                seen.barWhileOpen = w.bar()->visibleButtons();
+                seen.label2 = control<QLabel>(*dialog, "Label_2")->text();
+                pressCreate(*dialog);
+                seen.done = control<QLabel>(*dialog, "Label_1")->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            QTest::mouseClick(w.bar()->button("oBut_Zip"), Qt::LeftButton);
+            seen.barAfter = w.bar()->visibleButtons();
+            QTest::mouseClick(w.bar()->button("oBut_Exit"), Qt::LeftButton);
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(seen.dialogFound);
+        QVERIFY(seen.barWhileOpen.isEmpty());
+        QCOMPARE(seen.barAfter, (QStringList{"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}));
+        QVERIFY2(QRegularExpression("^TwinfoldZip\\d{8}-\\d\\d-\\d\\d-\\d\\d\\.zip$").match(seen.label2).hasMatch(),
+                 qPrintable(seen.label2));
+        QCOMPARE(seen.done, QStringLiteral("Archive file is successfully created !"));
+
+        const std::string archive = f.path("work/BACKUP/") + seen.label2.toStdString();
+        QCOMPARE(readWithZipfile(archive),
+                 (QStringList{"ok", entryName(f.path("p1/a.prg")) + "\ta newer in 1",
+                              entryName(f.path("p2/b.prg")) + "\tb newer in 2",
+                              entryName(f.path("p2/d.prg")) + "\td only in 2"}));
+    }
+
+    void screenshots()
+    {
+        const QString folder = screenshotFolder();
+        if (folder.isEmpty())
+            QSKIP("no screenshot folder named");
+        QDir().mkpath(folder);
+        Fixture f;
+        const std::vector<std::string> files = {f.write("Proj1/main.prg", "main"), f.write("Proj2/lib.c", "lib")};
+        RecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(450);
+        QVERIFY(dialog.grab().save(folder + "/backup-dialog-before.png"));
+        pressCreate(dialog);
+        QVERIFY(dialog.grab().save(folder + "/backup-dialog-after.png"));
+    }
+};
+
+QTEST_MAIN(BackupDialogTest)
+#include "BackupDialogTest.moc"
