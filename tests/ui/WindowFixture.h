@@ -3,6 +3,7 @@
 #include "config/Configuration.h"
 #include "config/SettingsRecord.h"
 #include "platform/FileSystem.h"
+#include "ui/LauncherWindow.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/StartUp.h"
 #include "ui/TableWindow.h"
@@ -63,10 +64,14 @@ public:
         platform::writeFile(path(name), text);
     }
 
+    // The configuration as a user leaves it: the first start has created the file with its
+    // information block, then the settings were saved. Saving into a missing file would instead show
+    // "Can`t open" and write a file without the block, which the start-up then keeps as it is.
     void configure(const std::string& folder1, const std::string& folder2, const std::string& project,
                    int language = 2) const
     {
         Configuration configuration(m_executable);
+        configuration.INIFILEYES(MSGABOUT(false));
         SettingsRecord record;
         record.folder1 = folder1;
         record.folder2 = folder2;
