@@ -205,7 +205,10 @@ private slots:
         dialog.show();
         auto* box1 = control<QLineEdit>(dialog, "TextBox_1");
         box1->clear();
-        QTest::keyClicks(box1, "/work/Путь/");
+        // keyClicks maps each character to a key through Latin-1, which has no Cyrillic: send the
+        // typed text itself, as a keyboard with a Russian layout does.
+        for (QChar typed : QString("/work/Путь/"))
+            QTest::sendKeyEvent(QTest::Click, box1, Qt::Key_unknown, QString(typed), Qt::NoModifier);
         control<QLineEdit>(dialog, "TextBox_2")->setText("/work/two/");
         control<QLineEdit>(dialog, "TextBox_3")->setText("/work/p.hbp ");
         QTest::mouseClick(control<QCheckBox>(dialog, "Check_7"), Qt::LeftButton);
