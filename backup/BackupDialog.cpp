@@ -11,6 +11,8 @@
 #include "ui/Pause.h"
 #include "ui/QtText.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -233,7 +235,15 @@ void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::
             PROGRESSUPDATE(index, file, count, true);
             return !m_closeRequested;
         },
-        true, true, "");
+        true, true, "",
+        [this, sinceEvents = QElapsedTimer()]() mutable {
+            // A large file takes many blocks: the window keeps repainting and can still be closed.
+            if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMilliseconds) {
+                QCoreApplication::processEvents();
+                sinceEvents.start();
+            }
+            return !m_closeRequested;
+        });
     m_writing = false;
     m_result = result;
 

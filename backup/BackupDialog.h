@@ -38,6 +38,8 @@ public:
     static constexpr int kOuterHeight = 330;
     static constexpr int kFilePauseMilliseconds = 10;
     static constexpr int kDonePauseMilliseconds = 1000;
+    // Inside a file, window messages are processed between blocks at most this often.
+    static constexpr int kEventsEveryMilliseconds = 30;
 
     // The archive's name is fixed by the moment given, the dialog's opening.
     BackupDialog(QWidget* parent, const std::string& workingFolder, std::vector<std::string> files, int nPubLang,

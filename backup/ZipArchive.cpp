@@ -34,6 +34,7 @@ enum class EntryOutcome
     Stored,
     Skipped,     // the file could not be opened: left out
     WriteFailed, // the archive could not be written (or the file failed mid-read)
+    Stopped,     // the block callback asked to stop
 };
 
 // DOS dates start in 1980; an older file would otherwise get a date minizip wraps into the 1890s.
@@ -61,7 +62,7 @@ std::string absolutePath(const std::string& path)
 }
 
 EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath,
-                       platform::PathLookup& lookup)
+                       platform::PathLookup& lookup, const ZipBlockDone& blockDone)
 {
     // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
     const auto found = lookup.resolve("/" + normalisedEntryPath(absolutePath(listed)));
@@ -93,10 +94,15 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
 
     std::vector<char> block(kBlockSize);
     bool ok = true;
+    bool stopped = false;
     for (;;) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), input.get());
         if (got > 0 && zipWriteInFileInZip(archive, block.data(), static_cast<unsigned>(got)) != ZIP_OK) {
             ok = false;
+            break;
+        }
+        if (got > 0 && blockDone && !blockDone()) {
+            stopped = true;
             break;
         }
         if (got < block.size()) {
@@ -107,6 +113,8 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
     }
     if (zipCloseFileInZip(archive) != ZIP_OK)
         ok = false;
+    if (stopped)
+        return EntryOutcome::Stopped;
     return ok ? EntryOutcome::Stored : EntryOutcome::WriteFailed;
 }
 
@@ -121,7 +129,7 @@ ZipResult abandon(zipFile archive, const std::string& path, ZipResult result)
 
 ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::string>& files,
                         const ZipProgress& progress, bool overwrite, bool withPath,
-                        const std::string& password)
+                        const std::string& password, const ZipBlockDone& blockDone)
 {
     // The program never protects its backups; an archive with a password is not written.
     if (!password.empty())
@@ -142,7 +150,10 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
     for (int i = 0; i < count; ++i) {
         if (progress && !progress(i + 1, files[i], count))
             return abandon(zip, archive, ZipResult::Stopped);
-        if (storeFile(zip, files[i], withPath, lookup) == EntryOutcome::WriteFailed)
+        const EntryOutcome outcome = storeFile(zip, files[i], withPath, lookup, blockDone);
+        if (outcome == EntryOutcome::Stopped)
+            return abandon(zip, archive, ZipResult::Stopped);
+        if (outcome == EntryOutcome::WriteFailed)
             return abandon(zip, archive, ZipResult::CannotCreate);
     }
     if (zipClose(zip, nullptr) != ZIP_OK || !clearInternalAttributes(archive)) {

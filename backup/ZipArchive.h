@@ -10,6 +10,10 @@ namespace twinfold {
 // the archive is then removed, as it is on every failure.
 using ZipProgress = std::function<bool(int index, const std::string& file, int count)>;
 
+// Called after each block of a file has gone into the archive. A window uses it to keep its messages
+// flowing through a large file; returning false stops the writing as the progress callback does.
+using ZipBlockDone = std::function<bool()>;
+
 enum class ZipResult
 {
     Written,
@@ -25,6 +29,6 @@ enum class ZipResult
 // writes no protected archives.
 ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::string>& files,
                         const ZipProgress& progress, bool overwrite = true, bool withPath = true,
-                        const std::string& password = "");
+                        const std::string& password = "", const ZipBlockDone& blockDone = {});
 
 } // namespace twinfold

@@ -359,6 +359,23 @@ TEST_F(ZipArchiveTest, AStopFromTheCallbackRemovesThePartialArchive)
     EXPECT_FALSE(platform::fileStatus(m_archive).exists);
 }
 
+TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
+{
+    // 40000 bytes are three blocks of 16384, the last one short; "b" is one block.
+    const std::string a = m_folder.write("a.c", randomBytes(40000, 2));
+    const std::string b = m_folder.write("b.c", "b");
+    int blocks = 0;
+    const auto countBlocks = [&] { return ++blocks > 0; };
+    ASSERT_EQ(COMPRESSFILES(m_archive, {a, b}, nullptr, true, true, "", countBlocks), ZipResult::Written);
+    EXPECT_EQ(blocks, 4);
+
+    blocks = 0;
+    const auto stopInSecondBlock = [&] { return ++blocks < 2; };
+    EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, nullptr, true, true, "", stopInSecondBlock), ZipResult::Stopped);
+    EXPECT_EQ(blocks, 2);
+    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+}
+
 TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)
 {
     const std::string big = m_folder.write("big.bin", randomBytes(1 << 20, 9));

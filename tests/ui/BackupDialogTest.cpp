@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <random>
 
 using namespace twinfold;
 
@@ -480,35 +481,55 @@ private slots:
     void closingWhileWritingStopsAndLeavesNoArchive_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel button") << "cancel";
-        QTest::newRow("close box") << "close";
+        QTest::addColumn<bool>("insideLargeFile");
+        QTest::newRow("Cancel button between files") << "cancel" << false;
+        QTest::newRow("close box between files") << "close" << false;
+        // Events flow between the blocks of a file, so a click there is seen before the file ends.
+        QTest::newRow("Cancel button inside a large file") << "cancel" << true;
     }
     void closingWhileWritingStopsAndLeavesNoArchive()
     {
         QFETCH(QString, how);
+        QFETCH(bool, insideLargeFile);
         Fixture f;
         std::vector<std::string> files;
-        for (int i = 1; i <= 30; ++i)
-            files.push_back(f.write(QStringLiteral("src/f%1.prg").arg(i), std::string(20000, 'a' + i % 26)));
+        if (insideLargeFile) {
+            // Random bytes do not compress, so deflating 16 MiB takes far longer than the click's delay.
+            std::mt19937 random(5);
+            std::string bytes(16 << 20, '\0');
+            for (char& byte : bytes)
+                byte = static_cast<char>(random());
+            files.push_back(f.write(QStringLiteral("data/big.dbf"), bytes));
+        } else {
+            for (int i = 1; i <= 30; ++i)
+                files.push_back(f.write(QStringLiteral("src/f%1.prg").arg(i), std::string(20000, 'a' + i % 26)));
+        }
+        const int closeAt = insideLargeFile ? 1 : 3;
         RecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
         int shown = 0;
-        connect(&dialog, &BackupDialog::progressShown, this, [&](int index, int) {
-            shown = index;
-            if (index != 3)
-                return;
-            // The archive is open and holds the first two files by now.
-            QVERIFY(platform::fileStatus(f.archive()).exists);
+        const auto closeDialog = [&] {
             if (how == "cancel")
                 QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
             else
                 dialog.close();
+        };
+        connect(&dialog, &BackupDialog::progressShown, this, [&](int index, int) {
+            shown = index;
+            if (index != closeAt)
+                return;
+            // The archive is open by now.
+            QVERIFY(platform::fileStatus(f.archive()).exists);
+            if (insideLargeFile)
+                QTimer::singleShot(60, &dialog, closeDialog); // after the pause, while the file is stored
+            else
+                closeDialog();
         });
         QTimer::singleShot(0, &dialog, [&] { pressCreate(dialog); });
         const int code = dialog.exec();
 
         QCOMPARE(code, int(QDialog::Rejected));
-        QCOMPARE(shown, 3);
+        QCOMPARE(shown, closeAt);
         QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Stopped));
         QVERIFY(f.backupListing().isEmpty());
         QVERIFY(boxes.boxes.isEmpty());
