@@ -94,19 +94,24 @@ bool copyContent(int from, int to)
 }
 
 // The file a target path stands for: a symbolic link is followed, so the link itself stays and the
-// file it points to is replaced.
+// file it points to is replaced, or made when the link points at a name not there yet.
 std::string replacedFilePath(const std::string& target)
 {
-    struct stat linkStatus
-    {
-    };
-    if (::lstat(target.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode))
-        return target;
-    char* real = ::realpath(target.c_str(), nullptr);
-    if (real == nullptr)
-        return target;
-    std::string path(real);
-    std::free(real);
+    std::string path = target;
+    // The kernel's own limit on links followed in a row; a loop of links ends here too.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat linkStatus
+        {
+        };
+        if (::lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode))
+            return path;
+        std::vector<char> buffer(static_cast<std::size_t>(linkStatus.st_size) + 1);
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
+            return path;
+        const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
+        path = pointsAt.front() == '/' ? pointsAt : platform::folderOf(path) + pointsAt;
+    }
     return path;
 }
 
@@ -157,6 +162,12 @@ std::string lookedUpSource(const std::string& path)
 ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds)
 {
     ReplaceResult result;
+    // A NUL would cut the path the system sees, and the copy would go to another file.
+    if (source.find('\0') != std::string::npos || target.find('\0') != std::string::npos) {
+        result.deleteStatus = -2;
+        result.copyStatus = -1;
+        return result;
+    }
     const std::string replaced = replacedFilePath(target);
 
     struct stat targetStatus
@@ -174,11 +185,16 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     }
 
     result.copyStatus = -1;
-    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a named pipe or a device in the source's place is refused at once rather than
+    // waited on; only a regular file is copied.
+    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat sourceStatus
     {
     };
-    if (!input.valid() || ::fstat(input.get(), &sourceStatus) != 0 || S_ISDIR(sourceStatus.st_mode))
+    if (!input.valid() || ::fstat(input.get(), &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode))
+        return result;
+    const int flags = ::fcntl(input.get(), F_GETFL);
+    if (flags == -1 || ::fcntl(input.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
         return result;
 
     std::string temporaryPath;

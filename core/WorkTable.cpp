@@ -26,14 +26,18 @@ constexpr std::uint64_t kMemoReadLimit = 256u << 20;
     throw TableError(what + " " + path + ": " + std::strerror(error));
 }
 
-bool readAll(int fd, std::string& image)
+std::uint64_t fileSize(int fd)
 {
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0)
-        return false;
-    image.resize(static_cast<std::size_t>(info.st_size));
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+// The first size bytes of the file (fewer when it is shorter: false then).
+bool readStart(int fd, std::string& image, std::size_t size)
+{
+    image.resize(size);
     std::size_t done = 0;
     while (done < image.size()) {
         const ssize_t got = ::pread(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
@@ -151,15 +155,20 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
 // not worth keeping: the table is made anew, since the first Compare empties it anyway.
 void WorkTable::readLeftover()
 {
+    // The header first: its record count must account for the file's size, so a large file that is
+    // not a table of ours is never read into memory.
+    const std::uint64_t size = fileSize(m_fd);
     std::string image;
-    if (!readAll(m_fd, image) || image.empty())
+    if (size < dbf::kHeaderLength || !readStart(m_fd, image, dbf::kHeaderLength))
         return;
     const long long count = dbf::recordCountOfOurHeader(image);
     if (count < 0)
         return;
-    const std::size_t end = dbf::kHeaderLength + static_cast<std::size_t>(count) * dbf::kRecordLength;
-    if (image.size() < end || image.size() > end + 1 ||
-        (image.size() == end + 1 && image[end] != dbf::kEndOfFile))
+    const std::uint64_t end = dbf::kHeaderLength + static_cast<std::uint64_t>(count) * dbf::kRecordLength;
+    if (size != end && size != end + 1)
+        return;
+    if (!readStart(m_fd, image, static_cast<std::size_t>(size)) ||
+        (size == end + 1 && image[end] != dbf::kEndOfFile))
         return;
     std::string memoImage;
     bool memoRead = false;

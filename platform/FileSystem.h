@@ -44,7 +44,8 @@ bool setFileTimes(const std::string& path, std::int64_t seconds);
 // The names in a folder ("." and ".." left out), sorted by bytes; empty when it cannot be read.
 std::vector<std::string> folderEntries(const std::string& folder);
 
-// Reads at most maxBytes; false when the file cannot be opened or read, or is larger than maxBytes.
+// Reads at most maxBytes; false when the file cannot be opened or read, is not a regular file (a
+// folder, a named pipe, a device), or is larger than maxBytes.
 bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes);
 // Creates or replaces the file with exactly this content.
 bool writeFile(const std::string& path, const std::string& content);

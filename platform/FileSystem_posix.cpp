@@ -69,7 +69,9 @@ FileStatus fileStatus(const std::string& path)
     struct stat st
     {
     };
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    // A NUL inside a name (a binary project line) would cut the path the system sees: the name
+    // "a.prg\0x.prg" must not be taken for the file a.prg.
+    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) != 0)
         return {};
     return statusFrom(st, path);
 }
@@ -169,13 +171,17 @@ std::vector<std::string> folderEntries(const std::string& folder)
 bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes)
 {
     content.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (path.find('\0') != std::string::npos)
+        return false;
+    // Non-blocking, so that a named pipe or a device in a file's place is refused at once instead
+    // of waiting for a writer forever; it changes nothing for a regular file.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return false;
     struct stat st
     {
     };
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return false;

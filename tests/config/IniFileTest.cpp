@@ -182,6 +182,22 @@ TEST(IniWriteFile, FolderInPlaceOfTheFileIsLeftAlone)
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+// A named pipe in the file's place is neither waited on (reading it would wait for a writer) nor
+// replaced.
+TEST(IniWriteFile, NamedPipeInPlaceOfTheFileIsLeftAlone)
+{
+    TestFolder folder;
+    const std::string file = folder.path("t.cnfg");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_EQ(GETINI("S", "a", "d", file), "d");
+    EXPECT_FALSE(WRITEINI("S", "a", "2", file));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(IniNumber, ReadsTheLeadingNumber)
 {
     const std::pair<const char*, long long> cases[] = {

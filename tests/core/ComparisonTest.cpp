@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "tests/core/CompareFixture.h"
+#include "tests/core/TableTestSupport.h"
 
 #include <array>
 #include <vector>
@@ -164,6 +165,8 @@ TEST_F(SaveDbfTest, LookUpRules)
         {"question mark", {"ab.ch", "a.ch"}, "?.ch", "a.ch", "/"},
         {"brackets are plain characters", {"a.prg"}, "[a].prg", "", "/"},
         {"a folder is not a file", {"main.prg/inner"}, "main.prg", "", "/"},
+        // A binary project line: the system would see the path cut at the NUL and find a.prg.
+        {"NUL inside the entry names no file", {"a.prg"}, std::string("a.prg\0x.prg", 11), "", "/"},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -274,6 +277,72 @@ TEST_F(SaveDbfTest, StatusWordIsTheLanguageAtTheFill)
     EXPECT_EQ(m_table.row(1).side1.status, "новый");
     fill({"a.prg"}, 3);
     EXPECT_EQ(m_table.row(1).side1.status, "new");
+}
+
+// The table file after a Compare holds what the rows hold, cut to the field widths and in
+// Windows-1251, as a standard reader sees it while the table is open; the rows keep the whole texts.
+TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
+{
+    const std::string deep = "sub/" + std::string(120, 'd') + "/";
+    const std::string longName = std::string(60, 'n') + ".prg";
+    writeFile("one/" + deep + longName, "12345", utcSeconds(2016, 4, 1, 14, 5, 9));
+    writeFile("two/Отчёт.prg", "ab", utcSeconds(2015, 12, 31, 23, 59, 59));
+    fill({deep + longName, "Отчёт.prg", "gone.dbf"}, 1);
+
+    const auto records = test::dbfreadRecords(m_table.tablePath());
+    ASSERT_EQ(records.size(), 3u);
+    const std::string path1 = (folder1() + "/" + deep).substr(0, 90);
+    const std::string path2 = (folder2() + "/" + deep).substr(0, 90);
+    EXPECT_EQ(records[0], "1|True| 1:|" + path1 + "|" + longName.substr(0, 50) +
+                              "|5|2016-04-01|14:05:09|новый| 2:|" + path2 + "||0|None|||.prg|WinMerge|" +
+                              std::to_string(m_table.row(1).fbmp) + "|" + std::to_string(m_table.row(1).id));
+    EXPECT_EQ(records[1], "2|True| 1:|" + folder1() + "/||0|None||| 2:|" + folder2() +
+                              "/|Отчёт.prg|2|2015-12-31|23:59:59|новый|.prg|WinMerge|" +
+                              std::to_string(m_table.row(2).fbmp) + "|" + std::to_string(m_table.row(2).id));
+    EXPECT_EQ(records[2], "3|True| 1:|" + folder1() + "/|  ??? - gone.dbf|0|None||? .hbp| 2:|" + folder2() +
+                              "/|  ??? - gone.dbf|0|None||? .hbp|.dbf|Tablefold|" +
+                              std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
+    EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/" + deep);
+    EXPECT_EQ(m_table.row(1).side1.file, longName);
+}
+
+// Folder 2 disappears while the fill runs (the picture service is asked once per row, before the
+// row's look-up): the rows after it show the file missing on side 2, and the fill ends normally.
+TEST_F(SaveDbfTest, FolderVanishingDuringTheFillShowsItsFilesMissing)
+{
+    class VanishingFolder : public CountingPictures
+    {
+    public:
+        explicit VanishingFolder(std::string folder) : m_folder(std::move(folder)) {}
+        std::int64_t ICON_EXEREAD(const std::string& name) override
+        {
+            if (++m_calls == 2)
+                std::filesystem::remove_all(m_folder);
+            return CountingPictures::ICON_EXEREAD(name);
+        }
+
+    private:
+        std::string m_folder;
+        int m_calls = 0;
+    };
+    for (const char* name : {"a.prg", "b.prg", "c.prg"}) {
+        writeFile(std::string("one/") + name, "1", kNoon);
+        writeFile(std::string("two/") + name, "2", kNoon);
+    }
+    // Upper case, so folder 2 is listed for the first row: a listing read before the folder went
+    // must not bring its files back.
+    VanishingFolder pictures(folder2());
+    SAVEDBF({"A.PRG", "B.PRG", "c.prg"}, folder1(), folder2(), m_table, pictures, 2);
+    ASSERT_EQ(m_table.count(), 3);
+    EXPECT_TRUE(m_table.row(1).side2.found);
+    EXPECT_EQ(m_table.row(1).side1.status, "");
+    for (int k = 2; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(m_table.row(k).side2.found);
+        EXPECT_EQ(m_table.row(k).side1.status, "new");
+        EXPECT_TRUE(m_table.row(k).lcopy);
+    }
+    EXPECT_EQ(test::dbfreadRecords(m_table.tablePath()).size(), 3u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "tests/core/CompareFixture.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -270,6 +272,70 @@ TEST_F(CopyTest, UnwritableLogIsLeftSilently)
     EXPECT_NE(log.find(" >> End of processing <<"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m_root + "/no-such-folder"));
     EXPECT_EQ(readFile("two/a.prg"), "x");
+}
+
+// The table file cuts folders at 90 characters and names at 50; the copy must use the whole texts,
+// or it would write a file somewhere else.
+TEST_F(CopyTest, PathsLongerThanTheFieldsAreCopiedWhole)
+{
+    const std::string deep = "sub/" + std::string(120, 'd') + "/";
+    const std::string longName = std::string(60, 'n') + ".prg";
+    writeFile("one/" + deep + longName, "whole", kStamp);
+    std::filesystem::create_directories(folder2() + "/" + deep);
+    const std::string log = compareAndCopy({deep + longName}, CopyView::OneToTwo);
+    EXPECT_NE(log.find("Copy" + folder1() + "/" + deep + longName + "  ( "), std::string::npos);
+    EXPECT_NE(log.find("to " + folder2() + "/" + deep + longName + "  ( "), std::string::npos);
+    EXPECT_NE(log.find("   delete the file status: -2   file copy status: 0\r\n"), std::string::npos);
+    EXPECT_EQ(readFile("two/" + deep + longName), "whole");
+    EXPECT_EQ(namesIn("two/" + deep), (std::vector<std::string>{longName}));
+}
+
+// A write that fails half-way (here: the file-size limit of the process) leaves the old target as it
+// was and takes the half-written temporary file away.
+TEST_F(CopyTest, CopyFailingMidWriteLeavesTheTargetAndNoTemporaryFile)
+{
+    writeFile("one/a.prg", std::string(200000, 's'), kStamp);
+    writeFile("two/a.prg", "precious", kStamp - 60);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result.deleteStatus, 0);
+    EXPECT_EQ(result.copyStatus, -1);
+    EXPECT_EQ(readFile("two/a.prg"), "precious");
+    EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+}
+
+// A named pipe where the source was found is refused at once; opening it to read would wait for a
+// writer forever.
+TEST_F(CopyTest, NamedPipeAsSourceFailsWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo((folder1() + "/a.prg").c_str(), 0644), 0);
+    writeFile("two/a.prg", "kept", kStamp);
+    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    EXPECT_EQ(result.copyStatus, -1);
+    EXPECT_EQ(readFile("two/a.prg"), "kept");
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+}
+
+TEST_F(CopyTest, LinkToANameNotThereYetStaysAndTheFileIsMadeWhereItPoints)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    std::filesystem::create_directories(m_root + "/elsewhere");
+    ASSERT_EQ(::symlink("../elsewhere/a.prg", (folder2() + "/a.prg").c_str()), 0);
+    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    EXPECT_EQ(result.deleteStatus, -2);
+    EXPECT_EQ(result.copyStatus, 0);
+    EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
+    EXPECT_EQ(readFile("elsewhere/a.prg"), "newer");
+    EXPECT_EQ(statOf("elsewhere/a.prg").st_mtim.tv_sec, kStamp);
 }
 
 TEST(ReplaceFile, NeverGoesThroughAWildcard)

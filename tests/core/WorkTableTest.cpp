@@ -209,6 +209,21 @@ TEST_F(WorkTableTest, DamagedOrForeignLeftoverIsReplacedByANewTable)
     }
 }
 
+// A leftover far larger than its header says (64 GiB, sparse, so it costs no disk space) is
+// replaced without being read into memory.
+TEST_F(WorkTableTest, HugeLeftoverIsReplacedWithoutReadingIt)
+{
+    openTable();
+    fill({row(1, true, "new", "")});
+    table.close();
+    std::filesystem::resize_file(tablePath(), 64ull << 30);
+    openTable();
+    EXPECT_EQ(table.count(), 20);
+    EXPECT_EQ(table.row(1).nn, 0);
+    EXPECT_EQ(std::filesystem::file_size(tablePath()), dbf::kHeaderLength + 20 * dbf::kRecordLength + 1);
+    EXPECT_EQ(dbfreadRecords(tablePath()).size(), 20u);
+}
+
 TEST_F(WorkTableTest, LeftoverWhoseMemoReferenceLeadsNowhereIsReplaced)
 {
     openTable();
