@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "ui/AnimationBox.h"
+#include "ui/BlockProgressBar.h"
 #include "ui/IconButton.h"
 #include "ui/Images.h"
 #include "ui/Metrics.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
 
 namespace twinfold {
@@ -129,20 +129,11 @@ void BackupDialog::createControls()
     m_label1 = makeLabel(this, "Label_1", QString::fromUtf8(pickText(m_nPubLang, "Добавление файла:", "Add file:")),
                          m_fz + 2, false, Qt::AlignHCenter | Qt::AlignTop);
 
-    m_progress = new QProgressBar(this);
+    m_progress = new BlockProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar_1"));
-    m_progress->setOrientation(Qt::Horizontal);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_progress->setTextVisible(false);
-    // Not smooth: the bar grows in separate blocks over its own background colour.
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { background-color: rgb(%1, %2, %3);"
-                                             " border: 1px solid rgb(128, 128, 128); }"
-                                             "QProgressBar::chunk { background-color: palette(highlight);"
-                                             " width: 10px; margin: 1px; }")
-                                  .arg(kProgressBackground.red())
-                                  .arg(kProgressBackground.green())
-                                  .arg(kProgressBackground.blue()));
+    m_progress->setBackground(kProgressBackground);
 
     m_label2 = makeLabel(this, "Label_2", archiveFile, m_fz - 2, true, Qt::AlignHCenter | Qt::AlignTop);
 

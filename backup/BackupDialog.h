@@ -13,11 +13,11 @@
 #include <vector>
 
 class QLabel;
-class QProgressBar;
 
 namespace twinfold {
 
 class AnimationBox;
+class BlockProgressBar;
 class IconButton;
 
 // Where the controls of "Form_Zip" stand for a client area of that size; fractions are cut.
@@ -89,7 +89,7 @@ private:
     QLabel* m_labelS1 = nullptr;
     QLabel* m_labelS2 = nullptr;
     QLabel* m_label1 = nullptr;
-    QProgressBar* m_progress = nullptr;
+    BlockProgressBar* m_progress = nullptr;
     QLabel* m_label2 = nullptr;
     IconButton* m_save = nullptr;
     IconButton* m_exit = nullptr;

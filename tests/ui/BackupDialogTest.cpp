@@ -4,13 +4,13 @@
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
 #include "ui/AnimationBox.h"
+#include "ui/BlockProgressBar.h"
 #include "ui/ButtonBar.h"
 #include "ui/IconButton.h"
 #include "ui/Metrics.h"
 
 #include <QLabel>
 #include <QProcess>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -110,6 +110,18 @@ template <typename T> T* control(QWidget& dialog, const char* name)
 QColor textColour(QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);
+}
+
+// Share of the bar's middle row painted in the block colour: blocks and their gaps, so a full bar
+// gives about 0.9 and an empty one 0.
+double filledShare(BlockProgressBar* bar)
+{
+    const QImage image = bar->grab().toImage();
+    const QRgb block = bar->palette().color(QPalette::Highlight).rgb();
+    int painted = 0;
+    for (int x = 0; x < image.width(); ++x)
+        painted += (image.pixel(x, image.height() / 2) & RGB_MASK) == (block & RGB_MASK);
+    return double(painted) / image.width();
 }
 
 void pressCreate(BackupDialog& dialog)
@@ -236,12 +248,13 @@ private slots:
         QVERIFY(!l1->font().bold());
         QVERIFY(l1->alignment() & Qt::AlignHCenter);
 
-        auto* bar = control<QProgressBar>(dialog, "ProgressBar_1");
+        auto* bar = control<BlockProgressBar>(dialog, "ProgressBar_1");
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), 100);
         QCOMPARE(bar->value(), 0);
         QCOMPARE(bar->orientation(), Qt::Horizontal);
-        QVERIFY(bar->styleSheet().contains("rgb(239, 71, 38)"));
+        QCOMPARE(bar->background(), QColor(239, 71, 38));
+        QCOMPARE(filledShare(bar), 0.0);
 
         const struct
         {
@@ -352,7 +365,7 @@ private slots:
         QVERIFY(!control<AnimationBox>(dialog, "Avi_1")->isVisible());
         QVERIFY(control<QLabel>(dialog, "Label_S1")->isVisible());
         QVERIFY(control<QLabel>(dialog, "Label_S2")->isVisible());
-        auto* bar = control<QProgressBar>(dialog, "ProgressBar_1");
+        auto* bar = control<BlockProgressBar>(dialog, "ProgressBar_1");
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->minimum(), 1);
         QCOMPARE(bar->maximum(), 4);
@@ -400,7 +413,7 @@ private slots:
         QMap<int, QString> seen;
         QList<int> values;
         auto* l1 = control<QLabel>(dialog, "Label_1");
-        auto* bar = control<QProgressBar>(dialog, "ProgressBar_1");
+        auto* bar = control<BlockProgressBar>(dialog, "ProgressBar_1");
         connect(&dialog, &BackupDialog::progressShown, this, [&](int index, int of) {
             QCOMPARE(of, count);
             QCOMPARE(bar->minimum(), 1);
@@ -412,6 +425,8 @@ private slots:
         });
         pressCreate(dialog);
         QCOMPARE(seen, shown);
+        // n of n is a full bar, one file too (its range is 1 to 1).
+        QVERIFY2(filledShare(bar) > 0.75, qPrintable(QString::number(filledShare(bar))));
         QCOMPARE(values.size(), count);
         for (int i = 0; i < count; ++i)
             QCOMPARE(values[i], i + 1);
@@ -428,7 +443,7 @@ private slots:
         QVERIFY(!dialog.result());
         QVERIFY(control<IconButton>(dialog, "BUTTON_Save")->isVisible());
         QCOMPARE(control<QLabel>(dialog, "Label_1")->text(), QStringLiteral("Add file:"));
-        QCOMPARE(control<QProgressBar>(dialog, "ProgressBar_1")->maximum(), 100);
+        QCOMPARE(control<BlockProgressBar>(dialog, "ProgressBar_1")->maximum(), 100);
         QVERIFY(f.backupListing().isEmpty());
     }
 
