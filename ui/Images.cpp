@@ -7,6 +7,17 @@
 #include <QHash>
 #include <QImage>
 
+// The images are packed into a static library of their own; calling its initializer by name is
+// what makes the linker keep it.
+static void registerImageResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(twinfold_images);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace twinfold {
 
 namespace {
@@ -100,6 +111,7 @@ Cache& cache()
 
 QByteArray readResource(const Resource& r)
 {
+    registerImageResources();
     QFile file(pathOf(r));
     if (!file.open(QIODevice::ReadOnly))
         return {};
