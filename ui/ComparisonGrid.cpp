@@ -375,11 +375,33 @@ int ComparisonGrid::columnAtX(int x) const
 {
     if (x < QTableView::columnWidth(0))
         return 1;
-    for (int column = kColumns; column >= 2; --column) {
+    // Right to left in the order shown, which a swap of two headers changes.
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = kColumns - 1; visual >= 1; --visual) {
+        const int column = header->logicalIndex(visual) + 1;
         if (x >= columnLeft(column))
-            return x < columnLeft(column) + columnWidth(column) || column == kColumns ? column : 0;
+            return x < columnLeft(column) + columnWidth(column) || visual == kColumns - 1 ? column : 0;
     }
     return 0;
+}
+
+bool ComparisonGrid::swapColumns(int first, int second)
+{
+    // Column 1 stays frozen at the left edge, so it takes no part in a swap.
+    if (first == second || first < 2 || second < 2 || first > kColumns || second > kColumns)
+        return false;
+    QHeaderView* header = horizontalHeader();
+    header->swapSections(header->visualIndex(first - 1), header->visualIndex(second - 1));
+    updateBands();
+    viewport()->update();
+    return true;
+}
+
+int ComparisonGrid::columnRightOf(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int visual = header->visualIndex(column - 1);
+    return visual + 1 < kColumns ? header->logicalIndex(visual + 1) + 1 : column;
 }
 
 QModelIndex ComparisonGrid::indexAt(const QPoint& point) const
@@ -413,7 +435,7 @@ QModelIndex ComparisonGrid::moveCursor(CursorAction action, Qt::KeyboardModifier
 {
     QModelIndex target = QTableView::moveCursor(action, modifiers);
     if (target.isValid() && target.column() == 0)
-        target = m_model->index(target.row(), 1);
+        target = m_model->index(target.row(), horizontalHeader()->logicalIndex(1));
     return target;
 }
 
@@ -449,7 +471,7 @@ void ComparisonGrid::moveToNextColumn(int row, int column)
     // The handler of the edit may have moved the cursor (a copy view goes back to its first row).
     if (now.isValid() && now.row() != row)
         row = now.row();
-    setCurrentIndex(m_model->index(std::min(row, rows - 1), std::min(column + 1, kColumns - 1)));
+    setCurrentIndex(m_model->index(std::min(row, rows - 1), columnRightOf(column + 1) - 1));
 }
 
 void ComparisonGrid::keyPressEvent(QKeyEvent* event)

@@ -85,6 +85,10 @@ public:
     // The 1-based column under a viewport x, column 1 frozen at the left; right of the last column
     // counts as the last column.
     int columnAtX(int x) const;
+    // Dragging one header onto another swaps the two columns (1-based); column 1 never moves.
+    bool swapColumns(int first, int second);
+    // The column shown to the right of a 1-based column; the last one gives itself.
+    int columnRightOf(int column) const;
     // Left edge of a 1-based column in viewport x, column 1 always at 0.
     int columnLeft(int column) const;
     int topAreaHeight() const;    // super-header and headers, whole pixels

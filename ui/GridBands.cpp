@@ -172,11 +172,18 @@ void GridBands::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const int column = m_grid->columnAtX(point.x());
-    const bool sameColumn = column == m_pressedColumn && event->button() == m_pressedButton;
+    const int pressedColumn = m_pressedColumn;
+    const bool sameColumn = column == pressedColumn && event->button() == m_pressedButton;
     m_pressedColumn = 0;
     m_pressedButton = Qt::NoButton;
-    if (!sameColumn || !rect().contains(point))
+    if (!rect().contains(point))
         return;
+    if (!sameColumn) {
+        // Released over another header: the two columns trade places, and no click is reported.
+        if (m_area == Area::Top && event->button() == Qt::LeftButton && column != 0 && pressedColumn != 0)
+            m_grid->swapColumns(pressedColumn, column);
+        return;
+    }
     const QPoint gridPos = mapTo(m_grid, point);
     const bool left = event->button() == Qt::LeftButton;
     const bool right = event->button() == Qt::RightButton;

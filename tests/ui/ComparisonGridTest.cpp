@@ -506,6 +506,45 @@ private slots:
         QCOMPARE(pixelAt(image, f.grid->columnWidth(1) - 1, 60), QColor(128, 128, 128));
     }
 
+    void droppingOneHeaderOnAnotherSwapsTheColumns()
+    {
+        GridFixture f(10);
+        f.show();
+        QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
+        QSignalSpy header(f.grid, &ComparisonGrid::headerClicked);
+        GridBands* top = f.band(true);
+        const int headerY = int(f.grid->superHeaderHeight()) + 10;
+        auto centreOf = [&](int column) { return f.grid->columnLeft(column) + f.grid->columnWidth(column) / 2; };
+        auto drag = [&](int from, int to, int y) {
+            QTest::mousePress(top, Qt::LeftButton, {}, {centreOf(from), y});
+            QTest::mouseRelease(top, Qt::LeftButton, {}, {centreOf(to), y});
+        };
+        const int sizeLeft = f.grid->columnLeft(5);
+
+        drag(5, 7, headerY); // Size onto Time
+        QCOMPARE(f.grid->columnLeft(7), sizeLeft);
+        QCOMPARE(f.grid->columnAtX(sizeLeft + 2), 7);
+        // The cells follow their column: where the sizes stood, the times are drawn now.
+        QCOMPARE(f.grid->indexAt({sizeLeft + 2, 5}).column(), 6);
+        // Started and ended in the band, the press swaps too and opens no settings.
+        drag(7, 5, 20);
+        QCOMPARE(f.grid->columnLeft(5), sizeLeft);
+        QCOMPARE(super.count(), 0);
+        QCOMPARE(header.count(), 0);
+
+        // Column 1 stays frozen at the left.
+        drag(1, 4, headerY);
+        drag(4, 1, headerY);
+        QCOMPARE(f.grid->columnLeft(1), 0);
+        QCOMPARE(f.grid->columnAtX(5), 1);
+
+        // With Run shown beside the mark column, toggling a mark moves the cursor onto Run.
+        drag(3, 9, headerY);
+        f.grid->setCurrentIndex(f.grid->gridModel()->index(0, 1));
+        QTest::keyClick(f.grid, Qt::Key_Space);
+        QCOMPARE(f.grid->cursorColumn(), 9);
+    }
+
     void superHeaderTextHasFourLinesInEitherLanguage()
     {
         SettingsRecord record;
