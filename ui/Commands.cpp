@@ -12,6 +12,7 @@
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -169,13 +170,14 @@ void Commands::logChanged(const std::string& logText)
 
 void Commands::fileStarting()
 {
-    m_window.setCursor(Qt::WaitCursor);
+    // Over the whole window, the log box included, whose text cursor would otherwise win.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void Commands::fileFinished()
 {
     pauseWithEvents(kCopyPauseMilliseconds);
-    m_window.unsetCursor();
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace twinfold

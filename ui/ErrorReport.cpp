@@ -3,6 +3,7 @@
 #include "config/Configuration.h"
 #include "core/DateTime.h"
 #include "core/ProgramInfo.h"
+#include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
@@ -38,11 +39,18 @@ std::string ErrorReport::logFilePath()
     return platform::folderOf(configFilePath(executable)) + kLogFileName;
 }
 
-std::string ErrorReport::escapeHtml(const std::string& text)
+std::string ErrorReport::escapeHtml(const std::string& raw)
 {
+    // A description may quote a file name in any bytes (a Windows-1251 name on a Linux disk): the
+    // page declares UTF-8, so anything else is replaced rather than leaving a file that no reader
+    // takes.
+    const std::string text = platform::isValidUtf8(raw) ? raw : QString::fromUtf8(raw).toStdString();
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
+        // Control characters are not allowed in a document, whatever their escaping.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
+            continue;
         switch (c) {
         case '&':
             out += "&amp;";
@@ -58,8 +66,6 @@ std::string ErrorReport::escapeHtml(const std::string& text)
             break;
         case '\'':
             out += "&#39;";
-            break;
-        case '\r':
             break;
         default:
             out += c;

@@ -24,8 +24,11 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 
 void GuardedApplication::loadRussianStandardTexts()
 {
-    if (QCoreApplication::instance() == nullptr)
+    // Once per application: the start-up may run more than once in one process (the tests do).
+    static QCoreApplication* loadedFor = nullptr;
+    if (QCoreApplication::instance() == nullptr || loadedFor == QCoreApplication::instance())
         return;
+    loadedFor = QCoreApplication::instance();
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);

@@ -79,6 +79,8 @@ int MAIN(const StartUpEnvironment& environment)
         return runProgram(environment);
     } catch (const std::exception& error) {
         ErrorReport::PROGRAMERROR(error.what());
+    } catch (...) {
+        ErrorReport::PROGRAMERROR("Unknown error");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/TableWindow.h"
 
 #include "config/Configuration.h"
+#include "config/SettingsDialog.h"
 #include "core/Language.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
@@ -269,8 +270,8 @@ QStringList TableWindow::MYTITLEFORMLANG()
 
 void TableWindow::FUNSHEADER()
 {
-    // HOOK(settings dialog): MYEDITSUPERHEADER() runs here, modally, once config/SettingsDialog.h is
-    // in the tree; the text below is rebuilt whatever it returns.
+    // The text is rebuilt whether the dialog saved or not.
+    MYEDITSUPERHEADER(this, m_env.configuration, m_shared.nPubLang, m_env.boxes);
     m_grid->setSuperHeaderText(qs(MYTITLESHEADER(m_env.configuration, m_shared.nPubLang)));
     TBLFOCUS();
 }

@@ -1,0 +1,304 @@
+#include "WindowFixture.h"
+
+#include "core/WorkTable.h"
+#include "ui/ButtonBar.h"
+#include "ui/ComparisonGrid.h"
+#include "ui/ErrorReport.h"
+#include "ui/GridBands.h"
+#include "ui/GuardedApplication.h"
+#include "ui/IconButton.h"
+#include "ui/Pause.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstdlib>
+#include <optional>
+
+using namespace twinfold;
+using twinfold::test::WindowFixture;
+
+namespace {
+
+constexpr std::int64_t kOld = 1459500000;
+constexpr std::int64_t kNew = kOld + 3600;
+
+void press(TableWindow& window, const char* name)
+{
+    IconButton* button = window.bar()->button(QLatin1String(name));
+    QVERIFY2(button != nullptr && button->isVisible() && button->isEnabled(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Sets or clears one environment variable for the life of the object.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, std::optional<QByteArray> value) : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_old = qgetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_old)
+            qputenv(m_name, *m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_old;
+};
+
+std::optional<QByteArray> variable(const QString& value)
+{
+    if (value == QLatin1String("-"))
+        return std::nullopt;
+    return value.toUtf8();
+}
+
+} // namespace
+
+class ApplicationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QtMessageBoxes::setRecording(true);
+        QtMessageBoxes::clearShownBoxes();
+    }
+
+    void executableRunsTheStartUp()
+    {
+        // A copy of its own, so that its configuration lands beside it and not in the build folder.
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        root.mkpath(QStringLiteral("app"));
+        // Not the first start, whose box about the new BACKUP folder would wait for a person.
+        root.mkpath(QStringLiteral("work/BACKUP"));
+        const QString exe = root.filePath(QStringLiteral("app/twinfold"));
+        QVERIFY(QFile::copy(QStringLiteral(TWINFOLD_EXECUTABLE), exe));
+
+        QProcess program;
+        program.setWorkingDirectory(root.filePath(QStringLiteral("work")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(exe, {});
+        QVERIFY(program.waitForStarted());
+        // Work table in BACKUP under the current folder, configuration beside the executable, and
+        // still running: the table window is up.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(root.filePath(QStringLiteral("work/BACKUP/twinfold.dbf"))) &&
+                                     QFile::exists(root.filePath(QStringLiteral("app/twinfold.cnfg"))),
+                                 30000);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        program.kill();
+        program.waitForFinished();
+    }
+
+    void waylandPrefersXcb_data()
+    {
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("expected");
+        // "-": the variable is not set.
+        QTest::newRow("Wayland with XWayland") << "wayland-0" << ":0" << "-" << "xcb";
+        QTest::newRow("Wayland alone") << "wayland-0" << "-" << "-" << "-";
+        QTest::newRow("X11 alone") << "-" << ":0" << "-" << "-";
+        QTest::newRow("the user's own choice stays") << "wayland-0" << ":0" << "wayland" << "wayland";
+    }
+    void waylandPrefersXcb()
+    {
+        QFETCH(QString, wayland);
+        QFETCH(QString, display);
+        QFETCH(QString, chosen);
+        QFETCH(QString, expected);
+        ScopedVariable w("WAYLAND_DISPLAY", variable(wayland));
+        ScopedVariable d("DISPLAY", variable(display));
+        ScopedVariable p("QT_QPA_PLATFORM", variable(chosen));
+        GuardedApplication::preferXcbUnderWayland();
+        const std::optional<QByteArray> now =
+            qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? std::optional(qgetenv("QT_QPA_PLATFORM")) : std::nullopt;
+        QCOMPARE(now, variable(expected));
+    }
+
+    void standardTextsAreRussian()
+    {
+        GuardedApplication::loadRussianStandardTexts();
+        GuardedApplication::loadRussianStandardTexts();
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
+    }
+
+    void boxesStayOnTop_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stop") << true;
+        QTest::newRow("information") << false;
+    }
+    void boxesStayOnTop()
+    {
+        QFETCH(bool, stop);
+        QtMessageBoxes::setRecording(false);
+        struct Seen
+        {
+            bool found = false, onTop = false;
+            QString title, text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+        } seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen.found = true;
+            seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageBoxes boxes;
+        if (stop)
+            boxes.stop("Stop", "first\r\nsecond");
+        else
+            boxes.information("Information", "first\r\nsecond");
+        QtMessageBoxes::setRecording(true);
+        QVERIFY(seen.found);
+        QVERIFY(seen.onTop);
+        QCOMPARE(seen.title, stop ? QStringLiteral("Stop") : QStringLiteral("Information"));
+        QCOMPARE(seen.text, QStringLiteral("first\nsecond"));
+        QCOMPARE(seen.icon, stop ? QMessageBox::Critical : QMessageBox::Information);
+    }
+
+    void pauseEndsAtAKeyAndConsumesIt()
+    {
+        QLineEdit edit;
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        bool timerRan = false;
+        QTimer::singleShot(10, [&] { timerRan = true; });
+        QTimer::singleShot(50, [&] { QTest::keyClick(&edit, Qt::Key_A); });
+        QElapsedTimer clock;
+        clock.start();
+        pauseWithEvents(20000);
+        // Far below the twenty seconds asked for: the key ended it.
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(timerRan);
+        QCOMPARE(edit.text(), QString());
+        // Without a pause the same key reaches the box.
+        QTest::keyClick(&edit, Qt::Key_B);
+        QCOMPARE(edit.text(), QStringLiteral("b"));
+    }
+
+    void copyShowsTheWaitPointerOverTheWholeWindow()
+    {
+        WindowFixture f;
+        f.writeFile("p1/a.prg", "new", kNew);
+        f.writeFile("p2/a.prg", "old", kOld);
+        f.writeFile("p1/b.prg", "alone", kOld);
+        f.writeProject({"a.prg", "b.prg"});
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+        QList<Qt::CursorShape> seenDuringCopy;
+        bool overrideLeftAfterCopy = true;
+        int code = f.runMain([&](TableWindow& w) {
+            press(w, "oBut_Comp");
+            press(w, "oBut_1to2");
+            // The copy pauses after each file; this timer looks at the pointer in those pauses.
+            QTimer sampler;
+            QObject::connect(&sampler, &QTimer::timeout, [&] {
+                if (QCursor* cursor = QApplication::overrideCursor())
+                    seenDuringCopy.append(cursor->shape());
+            });
+            sampler.start(5);
+            press(w, "oBut_Copy1to2");
+            sampler.stop();
+            overrideLeftAfterCopy = QApplication::overrideCursor() != nullptr;
+            press(w, "oBut_Exit");
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(!seenDuringCopy.isEmpty());
+        QVERIFY(!seenDuringCopy.contains(Qt::ArrowCursor));
+        QCOMPARE(seenDuringCopy.first(), Qt::WaitCursor);
+        QVERIFY(!overrideLeftAfterCopy);
+        QCOMPARE(f.readFile("p2/a.prg"), std::string("new"));
+    }
+
+    void superHeaderClickOpensTheSettingsDialog()
+    {
+        WindowFixture f;
+        f.writeFile("p1/a.prg", "new", kNew);
+        f.writeProject({"a.prg"});
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+        struct Seen
+        {
+            bool dialogOpen = false, modal = false;
+            QString before, after;
+        } seen;
+        int code = f.runMain([&](TableWindow& w) {
+            seen.before = w.grid()->superHeaderText();
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr || dialog->objectName() != QLatin1String("Form_Cnfg"))
+                    return;
+                seen.dialogOpen = true;
+                seen.modal = dialog->isModal();
+                // Whatever the dialog ends with, the band shows the settings as they are stored now.
+                f.configure(f.path("elsewhere/"), f.folder2(), f.path("p1/demo.hbp"));
+                dialog->reject();
+            });
+            GridBands* band = nullptr;
+            for (GridBands* b : w.grid()->findChildren<GridBands*>())
+                if (b->y() == 0)
+                    band = b;
+            QVERIFY(band != nullptr);
+            QTest::mouseClick(band, Qt::LeftButton, {}, {w.grid()->columnLeft(5) + 5, 20});
+            seen.after = w.grid()->superHeaderText();
+            press(w, "oBut_Exit");
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(seen.dialogOpen);
+        QVERIFY(seen.modal);
+        QVERIFY(!seen.before.contains(QStringLiteral("elsewhere")));
+        QVERIFY2(seen.after.contains(QString::fromStdString(" Folder 1 - " + f.path("elsewhere/"))),
+                 qPrintable(seen.after));
+    }
+
+    void errorLogTakesAnyBytes()
+    {
+        QTemporaryDir dir;
+        const std::string log = dir.path().toStdString() + "/ErrorLog.htm";
+        // A Windows-1251 file name as a Linux disk may hold it, and control characters.
+        QVERIFY(ErrorReport::appendToLog(log, "cannot open /tmp/\xcf\xf0\xe8\xe2\xe5\xf2.prg\x01\x1b[0m end"));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, xml.dom.minidom as m\n"
+                                     "d = m.parse(sys.argv[1])\n"
+                                     "print(d.getElementsByTagName('pre')[0].firstChild.data)\n"),
+                      QString::fromStdString(log)});
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, qPrintable(QString::fromUtf8(python.readAllStandardError())));
+        const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+        QVERIFY2(out.startsWith(QStringLiteral("cannot open /tmp/")), qPrintable(out));
+        QVERIFY(out.endsWith(QStringLiteral(".prg[0m end")));
+    }
+};
+
+QTEST_MAIN(ApplicationTest)
+#include "ApplicationTest.moc"
