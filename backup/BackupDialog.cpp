@@ -190,8 +190,8 @@ void BackupDialog::showEvent(QShowEvent* event)
 
 void BackupDialog::done(int result)
 {
-    // Closing while the archive is written stops the writing at the next file; the writer then
-    // removes what it had written, so no cut archive is left behind.
+    // Closing while the archive is written stops the writing at the next file or block; the writer
+    // then removes what it had written, so no cut archive is left behind.
     m_closeRequested = true;
     QDialog::done(result);
 }
