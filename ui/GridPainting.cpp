@@ -51,7 +51,22 @@ void drawAreaText(QPainter& painter, const QRect& rect, const QString& text, Qt:
     const Qt::Alignment vertical = twoLines ? Qt::AlignTop : Qt::AlignVCenter;
     // A small inset keeps the text off the grid lines, as the original cells do.
     const QRect inner = rect.adjusted(2, 0, -2, 0);
-    painter.drawText(inner, int(horizontal | vertical) | Qt::TextIncludeTrailingSpaces, shown);
+    const int flags = int(horizontal | vertical) | Qt::TextIncludeTrailingSpaces;
+    if (!twoLines) {
+        painter.drawText(inner, flags, shown);
+        return;
+    }
+    // Each line is laid out on its own: in one layout the line break counts as a blank at the end of
+    // the first line, which shifts it against the second in centred and right-aligned cells (the
+    // folder-1 time would no longer stand over the folder-2 time).
+    const int step = painter.fontMetrics().lineSpacing();
+    int top = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n'))) {
+        if (top >= inner.height())
+            break;
+        painter.drawText(inner.adjusted(0, top, 0, 0), flags, line);
+        top += step;
+    }
 }
 
 void drawCellLines(QPainter& painter, const QRect& rect)

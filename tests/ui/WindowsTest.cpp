@@ -40,14 +40,16 @@ void press(TableWindow& window, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The README's pictures of the table window: saved only when a folder is named for them.
 void screenshot(TableWindow& window, const char* name)
 {
-    QByteArray folder = qgetenv("TWINFOLD_SCREENSHOTS");
+    QString folder = qEnvironmentVariable("TWINFOLD_SCREENSHOT_DIR", qEnvironmentVariable("TWINFOLD_SCREENSHOTS"));
     if (folder.isEmpty())
         return;
-    QDir().mkpath(QString::fromLocal8Bit(folder));
+    QDir().mkpath(folder);
     QApplication::processEvents();
-    window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+    QString file = folder + QStringLiteral("/table-") + QLatin1String(name) + QStringLiteral(".png");
+    QVERIFY2(window.grab().save(file), qPrintable(file));
 }
 
 // The demo pair: newer in 1, newer in 2, equal, only in 1, only in 2, missing in both, a Cyrillic
@@ -197,7 +199,7 @@ void WindowsTest::typicalRunCopiesNewerFilesWithLog()
         seen.resizableInFilter = w.isResizable();
         seen.rowsInView = w.table().count();
         seen.footer5 = w.grid()->footer(5);
-        screenshot(w, "filter12");
+        screenshot(w, "filter");
 
         // Clear the mark of the file that only folder 1 has: it leaves the view and is not copied.
         int k = rowOf(w.table(), "only1.prg");
