@@ -9,6 +9,8 @@ packages=(
     python3 python3-dbfread zip unzip
     xvfb xauth
     fonts-liberation fonts-comic-neue fonts-dejavu-core
+    # windres: a test compiles the Windows resource script
+    binutils-mingw-w64-x86-64
 )
 missing=()
 for p in "${packages[@]}"; do
