@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QValidator>
+#include <algorithm>
 
 namespace twinfold {
 
@@ -35,6 +35,13 @@ const std::array<const char*, 4> kFrameCaptionsEn = {"The path to the folder (1)
                                                      "File or project list-file",
                                                      "Handling of file types within the project"};
 
+// An etched frame line at the caption's middle, the caption standing on it, as a frame with a caption
+// looks on Windows; the styles of Qt put the caption above the frame's top edge instead.
+const QString kFrameStyle = QStringLiteral(
+    "QGroupBox { border: 2px groove rgb(200, 200, 200); margin-top: 0.5em; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
+    " background-color: rgb(231, 178, 30); }");
+
 QString standardFolderPicker(QWidget* parent, const QString& title, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(parent, title, startFolder);
@@ -50,21 +57,18 @@ QStringList standardFilesPicker(QWidget* parent, const QString& title, const QSt
 SettingsDialog::FolderPicker g_folderPicker = standardFolderPicker;
 SettingsDialog::FilesPicker g_filesPicker = standardFilesPicker;
 
-// The user types at most 255 characters; a longer text a picker put in may still be shortened.
-class TypingLimit : public QValidator
+// The user types at most 255 characters, yet a longer text that a picker put in stays whole: the
+// box's limit follows its text down to 255 and never cuts what is already there.
+void followTypingLimit(QLineEdit* box)
 {
-public:
-    explicit TypingLimit(QLineEdit* edit) : QValidator(edit), m_edit(edit) {}
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() <= SettingsDialog::kTypingLimit || input.size() <= m_edit->text().size())
-            return Acceptable;
-        return Invalid;
-    }
+    box->setMaxLength(std::max<int>(SettingsDialog::kTypingLimit, box->text().size()));
+}
 
-private:
-    QLineEdit* m_edit;
-};
+void putText(QLineEdit* box, const QString& text)
+{
+    box->setMaxLength(std::max<int>(SettingsDialog::kTypingLimit, text.size()));
+    box->setText(text);
+}
 
 void fillBackground(QWidget* widget, const QColor& colour)
 {
@@ -178,6 +182,7 @@ void SettingsDialog::createControls(const SettingsRecord& record)
         m_frames[i] = new QGroupBox(QString::fromUtf8(kFrameCaptionsRu[i]), this);
         m_frames[i]->setObjectName(QStringLiteral("Frame_%1").arg(i + 1));
         fillBackground(m_frames[i], kBackground);
+        m_frames[i]->setStyleSheet(kFrameStyle);
         if (i == 3)
             break;
 
@@ -189,15 +194,18 @@ void SettingsDialog::createControls(const SettingsRecord& record)
         picker->setCursor(Images::handCursor());
         m_pickers[i] = picker;
 
-        auto* box = new QLineEdit(m_values[i], this);
+        auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("TextBox_%1").arg(i + 1));
-        box->setValidator(new TypingLimit(box));
+        putText(box, m_values[i]);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Text, textColours[i]);
         palette.setColor(QPalette::Base, QColor(255, 255, 255));
         box->setPalette(palette);
         m_textBoxes[i] = box;
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) { m_values[i] = text; });
+        connect(box, &QLineEdit::textChanged, this, [this, i, box](const QString& text) {
+            m_values[i] = text;
+            followTypingLimit(box);
+        });
     }
     connect(m_pickers[0], &IconButton::clicked, this, [this] { pickFolder(0); });
     connect(m_pickers[1], &IconButton::clicked, this, [this] { pickFolder(1); });
@@ -208,6 +216,8 @@ void SettingsDialog::createControls(const SettingsRecord& record)
         auto* check = new QCheckBox(caption, this);
         check->setObjectName(QStringLiteral("Check_%1").arg(i + 1));
         check->setChecked(record.switches[i]);
+        // A button fills with its Button colour unless told to use the window's.
+        check->setBackgroundRole(QPalette::Window);
         fillBackground(check, kBackground);
         m_checkTextWidths[i] = GETTXTWIDTH(caption, m_fs, kFace);
         m_checks[i] = check;
@@ -280,7 +290,7 @@ void SettingsDialog::pickFolder(int index)
 {
     const QString title = index == 0 ? QStringLiteral("Open folder (1)") : QStringLiteral("Open folder (2)");
     // A cancelled browser leaves the box empty, as the user's own empty choice.
-    m_textBoxes[index]->setText(g_folderPicker(this, title, m_values[index]));
+    putText(m_textBoxes[index], g_folderPicker(this, title, m_values[index]));
     m_textBoxes[index]->setFocus();
 }
 
@@ -288,7 +298,7 @@ void SettingsDialog::pickProject()
 {
     const QStringList chosen =
         g_filesPicker(this, QStringLiteral("Open File(s)"), m_values[2], projectFilters(m_nPubLang));
-    m_textBoxes[2]->setText(projectTextFromSelection(chosen));
+    putText(m_textBoxes[2], projectTextFromSelection(chosen));
     m_textBoxes[2]->setFocus();
 }
 

@@ -1,12 +1,17 @@
 #include "config/Configuration.h"
 #include "config/HelpText.h"
 #include "config/SettingsDialog.h"
+#include "WindowFixture.h"
+#include "ui/ComparisonGrid.h"
+#include "ui/GridBands.h"
 #include "ui/IconButton.h"
 #include "ui/Metrics.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -60,6 +65,40 @@ QStringList answerFiles(QWidget*, const QString& title, const QString& start, co
     return g_script.filesAnswer;
 }
 
+// The dialog as the user gets it: shown and the active window, so the focus it hands out is the
+// application's focus.
+bool shownActive(QDialog& dialog)
+{
+    dialog.show();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+// Runs act on the standard file dialog as soon as the picker has opened it.
+void answerStandardDialog(std::function<void(QFileDialog&)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (picker == nullptr || !picker->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*picker);
+        // A check that failed inside act leaves the picker open; close it so the test goes on.
+        if (picker->isVisible())
+            picker->reject();
+    });
+    poll->start(10);
+}
+
+QString screenshotFolder()
+{
+    for (const char* variable : {"TWINFOLD_SCREENSHOT_DIR", "TWINFOLD_SCREENSHOTS"})
+        if (qEnvironmentVariableIsSet(variable))
+            return qEnvironmentVariable(variable);
+    return {};
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -106,8 +145,10 @@ private slots:
         QTest::addColumn<int>("help");
         QTest::addColumn<int>("save");
         QTest::addColumn<int>("exit");
-        QTest::newRow("754") << 754 << 48 << 177 << 465;
-        QTest::newRow("744") << 744 << 46 << 172 << 458;
+        QTest::addColumn<int>("rightMargin");
+        // g = 48.5 and 46: fractions are cut.
+        QTest::newRow("754") << 754 << 48 << 177 << 465 << 49;
+        QTest::newRow("744") << 744 << 46 << 172 << 458 << 46;
     }
     void bottomRowFollowsTheClientWidth()
     {
@@ -115,10 +156,28 @@ private slots:
         QFETCH(int, help);
         QFETCH(int, save);
         QFETCH(int, exit);
+        QFETCH(int, rightMargin);
         const SettingsGeometry g = settingsGeometry(QSize(width, 620), 14, {30, 30, 30, 30, 30, 30, 30});
         QCOMPARE(g.help, QRect(help, 520, 80, 80));
         QCOMPARE(g.save, QRect(save, 520, 240, 80));
         QCOMPARE(g.exit, QRect(exit, 520, 240, 80));
+
+        // The dialog itself places its controls from the client size it has been given.
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        QVERIFY(shownActive(dialog));
+        dialog.setFixedSize(width, 620);
+        QTRY_COMPARE(dialog.size(), QSize(width, 620));
+        const int fs = MODESIZEFONT();
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Help")->geometry(), QRect(help, 520, 80, 80));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->geometry(), QRect(save, 520, 240, 80));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->geometry(), QRect(exit, 520, 240, 80));
+        QCOMPARE(width - control<IconButton>(dialog, "BUTTON_Exit")->geometry().right() - 1, rightMargin);
+        QCOMPARE(control<QGroupBox>(dialog, "Frame_4")->geometry(), QRect(20, 380, width - 40, 100));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_3")->geometry(), QRect(100, 300, width - 140, 2 * fs));
+        QCOMPARE(control<IconButton>(dialog, "BUTTON_2")->geometry(), QRect(30, 170, 60, 60));
+        const int firstCheckWidth = GETTXTWIDTH(QString(".prg"), fs, QString("Tahoma")) + 20;
+        QCOMPARE(control<QCheckBox>(dialog, "Check_1")->geometry(), QRect(40, 410, firstCheckWidth, 2 * fs));
+        QCOMPARE(control<QCheckBox>(dialog, "Check_2")->x(), 40 + firstCheckWidth + 15);
     }
 
     void frameBoxAndCheckRows()
@@ -148,7 +207,7 @@ private slots:
         m_configuration->MYCONFIGSAVE(record, m_boxes);
 
         SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
-        dialog.show();
+        QVERIFY(shownActive(dialog));
         QCOMPARE(dialog.objectName(), QString("Form_Cnfg"));
         QCOMPARE(dialog.windowTitle(), QString("Настройка"));
         QVERIFY(dialog.isModal());
@@ -178,6 +237,9 @@ private slots:
         QCOMPARE(control<IconButton>(dialog, "BUTTON_Exit")->geometry(), g.exit);
         QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->fillColour(), std::optional<QColor>(QColor(35, 179, 15)));
         QCOMPARE(control<IconButton>(dialog, "BUTTON_Save")->captionFont().bold(), true);
+        // Check boxes stand on the dialog's colour, not on the grey of a button.
+        const QImage check = control<QCheckBox>(dialog, "Check_1")->grab().toImage();
+        QCOMPARE(check.pixelColor(check.width() - 2, 1), QColor(231, 178, 30));
     }
 
     void englishCaptionsUnderLanguage2()
@@ -202,7 +264,7 @@ private slots:
     void saveWritesTheControls()
     {
         SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
-        dialog.show();
+        QVERIFY(shownActive(dialog));
         auto* box1 = control<QLineEdit>(dialog, "TextBox_1");
         box1->clear();
         // keyClicks maps each character to a key through Latin-1, which has no Cyrillic: send the
@@ -231,7 +293,7 @@ private slots:
         const QByteArray before = fileBytes(file);
         for (const bool useEscape : {true, false}) {
             SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
-            dialog.show();
+            QVERIFY(shownActive(dialog));
             control<QLineEdit>(dialog, "TextBox_1")->setText("/changed/");
             if (useEscape)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -246,7 +308,7 @@ private slots:
     void folderPickerStartsFromTheTypedTextAndACancelEmptiesTheBox()
     {
         SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
-        dialog.show();
+        QVERIFY(shownActive(dialog));
         auto* box2 = control<QLineEdit>(dialog, "TextBox_2");
         box2->clear();
         QTest::keyClicks(box2, "/typed");
@@ -267,7 +329,7 @@ private slots:
     void projectPickerPutsEachPathWithABlank()
     {
         SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
-        dialog.show();
+        QVERIFY(shownActive(dialog));
         auto* box3 = control<QLineEdit>(dialog, "TextBox_3");
         g_script.filesAnswer = QStringList{"/w/a.hbp", "/w/b.lst"};
         QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
@@ -287,7 +349,7 @@ private slots:
     void typingStopsAt255CharactersButAPickedTextIsNotCut()
     {
         SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
-        dialog.show();
+        QVERIFY(shownActive(dialog));
         auto* box = control<QLineEdit>(dialog, "TextBox_1");
         box->clear();
         QTest::keyClicks(box, QString(300, 'a'));
@@ -304,7 +366,7 @@ private slots:
         const QString file = QString::fromStdString(m_configuration->filePath());
         const QByteArray before = fileBytes(file);
         SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
-        dialog.show();
+        QVERIFY(shownActive(dialog));
         control<QLineEdit>(dialog, "TextBox_2")->setText("/home/日本/");
         QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
         QCOMPARE(m_boxes.boxes.size(), 1);
@@ -336,7 +398,7 @@ private slots:
         QCOMPARE(ruler.size(), 88);
         for (const int lang : {1, 2}) {
             SettingsDialog dialog(nullptr, *m_configuration, lang, m_boxes);
-            dialog.show();
+            QVERIFY(shownActive(dialog));
             QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Help"), Qt::LeftButton);
             QCOMPARE(m_boxes.boxes.size(), 1);
             QCOMPARE(m_boxes.boxes[0].kind, QString("information"));
@@ -360,14 +422,172 @@ private slots:
         }
     }
 
+    void saveIntoAVanishedFileWarnsThenWritesIt()
+    {
+        const QString file = QString::fromStdString(m_configuration->filePath());
+        SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
+        QVERIFY(shownActive(dialog));
+        QVERIFY(QFile::remove(file));
+        control<QLineEdit>(dialog, "TextBox_1")->setText("/after/");
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QCOMPARE(m_boxes.boxes[0].kind, QString("stop"));
+        QCOMPARE(m_boxes.boxes[0].title, QString("Error"));
+        QCOMPARE(m_boxes.boxes[0].text, "Can`t open " + file);
+        QVERIFY(dialog.saved());
+        QVERIFY(!fileBytes(file).contains("[Information]"));
+        QCOMPARE(QString::fromStdString(m_configuration->MYCONFIGLOAD().folder1), QString("/after/"));
+    }
+
+    void standardFolderPickerChoosesAndCancels()
+    {
+        SettingsDialog::setFolderPicker(nullptr);
+        QDir(m_dir->path()).mkpath("pick/sub");
+        SettingsRecord record;
+        record.folder1 = path("pick").toStdString();
+        m_configuration->MYCONFIGSAVE(record, m_boxes);
+
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        QVERIFY(shownActive(dialog));
+        auto* box1 = control<QLineEdit>(dialog, "TextBox_1");
+        struct Asked
+        {
+            QString title, folder;
+            QFileDialog::FileMode mode = QFileDialog::AnyFile;
+            bool dirsOnly = false;
+        } asked;
+        answerStandardDialog([&](QFileDialog& picker) {
+            asked = {picker.windowTitle(), picker.directory().absolutePath(), picker.fileMode(),
+                     picker.testOption(QFileDialog::ShowDirsOnly)};
+            picker.selectFile(path("pick/sub"));
+            QMetaObject::invokeMethod(&picker, "accept");
+        });
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_1"), Qt::LeftButton);
+        QCOMPARE(asked.title, QString("Open folder (1)"));
+        QCOMPARE(asked.folder, path("pick"));
+        QCOMPARE(asked.mode, QFileDialog::Directory);
+        QVERIFY(asked.dirsOnly);
+        QCOMPARE(box1->text(), path("pick/sub"));
+
+        answerStandardDialog([&](QFileDialog& picker) {
+            asked.title = picker.windowTitle();
+            picker.reject();
+        });
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_2"), Qt::LeftButton);
+        QCOMPARE(asked.title, QString("Open folder (2)"));
+        QCOMPARE(control<QLineEdit>(dialog, "TextBox_2")->text(), QString());
+        // The offscreen platform activates no window when a modal picker closes, as a window manager
+        // does: the dialog's own focus child is what gets the focus then.
+        QCOMPARE(dialog.focusWidget(), control<QWidget>(dialog, "TextBox_2"));
+    }
+
+    void standardProjectPickerTakesSeveralExistingFiles()
+    {
+        SettingsDialog::setFilesPicker(nullptr);
+        QDir(m_dir->path()).mkpath("proj");
+        for (const char* name : {"proj/a.hbp", "proj/b.lst"}) {
+            QFile file(path(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SettingsRecord record;
+        record.projectFile = path("proj").toStdString();
+        m_configuration->MYCONFIGSAVE(record, m_boxes);
+        const QString currentBefore = QDir::currentPath();
+
+        SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
+        QVERIFY(shownActive(dialog));
+        struct Asked
+        {
+            QString title, folder, selectedFilter;
+            QStringList filters;
+            QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        } asked;
+        answerStandardDialog([&](QFileDialog& picker) {
+            asked = {picker.windowTitle(), picker.directory().absolutePath(), picker.selectedNameFilter(),
+                     picker.nameFilters(), picker.fileMode()};
+            // Both files show under "All files" only. The typed names pick their rows in the listing,
+            // which the dialog reads in the background.
+            picker.selectNameFilter(asked.filters.last());
+            auto* listing = picker.findChild<QFileSystemModel*>();
+            QVERIFY(listing);
+            QVERIFY(QTest::qWaitFor([&] { return listing->rowCount(listing->index(path("proj"))) == 2; }));
+            auto* names = picker.findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(names);
+            names->setText("\"a.hbp\" \"b.lst\"");
+            QMetaObject::invokeMethod(&picker, "accept");
+        });
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
+        QCOMPARE(asked.title, QString("Open File(s)"));
+        QCOMPARE(asked.folder, path("proj"));
+        QCOMPARE(asked.mode, QFileDialog::ExistingFiles);
+        QCOMPARE(asked.filters, QStringList({"Projects (hbp,hbc) (*.hbp *.hbc)", "Projects (.bc) (*.bc)",
+                                             "Listing files (.lst) (*.lst)", "All files (*)"}));
+        QCOMPARE(asked.selectedFilter, asked.filters.first());
+        auto* box3 = control<QLineEdit>(dialog, "TextBox_3");
+        QCOMPARE(box3->text(), path("proj/a.hbp") + " " + path("proj/b.lst") + " ");
+        QCOMPARE(QDir::currentPath(), currentBefore);
+
+        answerStandardDialog([](QFileDialog& picker) { picker.reject(); });
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
+        QCOMPARE(box3->text(), QString());
+        QCOMPARE(dialog.focusWidget(), box3);
+    }
+
+    void superHeaderClickOpensTheDialogAndRebuildsTheText()
+    {
+        QtMessageBoxes::setRecording(true);
+        test::WindowFixture f;
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+        struct Seen
+        {
+            QString title, superAfter;
+            bool modal = false;
+        } seen;
+        const int code = f.runMain([&](TableWindow& w) {
+            GridBands* top = nullptr;
+            for (GridBands* band : w.grid()->findChildren<GridBands*>())
+                if (band->y() == 0)
+                    top = band;
+            QVERIFY(top);
+            auto* poll = new QTimer(&w);
+            connect(poll, &QTimer::timeout, poll, [&, poll] {
+                auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr || !dialog->isVisible())
+                    return;
+                poll->stop();
+                seen.title = dialog->windowTitle();
+                seen.modal = dialog->isModal() && dialog->objectName() == "Form_Cnfg";
+                dialog->findChild<QLineEdit*>("TextBox_2")->setText("/chosen/two/");
+                QTest::mouseClick(dialog->findChild<IconButton*>("BUTTON_Save"), Qt::LeftButton);
+            });
+            poll->start(10);
+            QTest::mouseClick(top, Qt::LeftButton, {}, {200, 20});
+            seen.superAfter = w.grid()->superHeaderText();
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(seen.title, QString("Настройка"));
+        QVERIFY(seen.modal);
+        QVERIFY2(seen.superAfter.contains(" Folder 2 - /chosen/two/"), qPrintable(seen.superAfter));
+        QCOMPARE(QString::fromStdString(f.configuration().MYCONFIGLOAD().folder2), QString("/chosen/two/"));
+    }
+
     void screenshot()
     {
-        const QByteArray folder = qgetenv("TWINFOLD_SCREENSHOTS");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
-            QSKIP("TWINFOLD_SCREENSHOTS names no folder");
-        SettingsDialog dialog(nullptr, *m_configuration, 2, m_boxes);
-        dialog.show();
-        QVERIFY(dialog.grab().save(QString::fromLocal8Bit(folder) + "/settings-dialog.png"));
+            QSKIP("TWINFOLD_SCREENSHOT_DIR names no folder");
+        QDir().mkpath(folder);
+        SettingsRecord record;
+        record.folder1 = "/home/dev/myapp/";
+        record.folder2 = "/home/dev/myapp-work/";
+        record.projectFile = "/home/dev/myapp/myapp.hbp ";
+        record.switches = {true, true, true, true, false, false, true};
+        m_configuration->MYCONFIGSAVE(record, m_boxes);
+        for (const int lang : {1, 2}) {
+            SettingsDialog dialog(nullptr, *m_configuration, lang, m_boxes);
+            QVERIFY(shownActive(dialog));
+            QVERIFY(dialog.grab().save(folder + (lang == 1 ? "/settings-dialog-ru.png" : "/settings-dialog.png")));
+        }
     }
 };
 
