@@ -18,6 +18,7 @@
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
 #include "ui/SuperHeaderText.h"
+#include "ui/TableMenus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -197,16 +198,17 @@ void TableWindow::buildControls()
     setup.lastCompare = [this] { return m_bar != nullptr ? m_bar->nLastCompare() : 0; };
     setup.currentLanguage = [this] { return m_shared.nPubLang; };
     setup.superHeaderText = [this] { return MYTITLESHEADER(m_env.configuration, m_shared.nPubLang); };
-    // HOOK(table menus): MENUCAPTIONSET of the context menu once it is in the tree.
-    setup.setMenuCaption = [](const std::string&, const std::string&) {};
+    setup.setMenuCaption = [](const std::string& item, const std::string& caption) {
+        MENUCAPTIONSET(item, "Forma_1", caption);
+    };
     setup.messageBoxes = &m_env.boxes;
     setup.pictures = m_pictures.get();
     m_grid = new ComparisonGrid(std::move(setup), this);
     m_grid->setObjectName(QStringLiteral("oBrw1"));
     m_grid->setGeometry(0, kTitleHeight, cw, ch - kTitleHeight - kStripHeight);
     m_totalColumnWidth = m_grid->MYCREATETABLE();
-    // HOOK(table menus): MYCREATETABLEMENU("Tahona", S) and SELECTHEADERS / SELECTFOOTERS once the
-    // context menu is in the tree.
+    // The menus live with the grid and answer its header, footer and right clicks.
+    (new TableMenus(*m_grid, m_env.table, m_env.boxes))->MYCREATETABLEMENU(QStringLiteral("Tahona"), s);
 
     m_commands = std::make_unique<Commands>(*this, m_env, *m_pictures);
     connect(m_grid, &ComparisonGrid::superHeaderClicked, this, [this] { FUNSHEADER(); });
