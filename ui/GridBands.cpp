@@ -46,7 +46,17 @@ GridBands::GridBands(Area area, ComparisonGrid* grid) : QWidget(grid), m_area(ar
 
 bool GridBands::inSuperHeader(QPoint point) const
 {
-    return point.y() < int(m_grid->superHeaderHeight());
+    return point.y() < int(m_grid->superHeaderHeight()) && point.x() < superHeaderRight();
+}
+
+// The band spans columns 1 to 9: in a grid wider than its columns it ends with the last one, as the
+// headers and footers do.
+int GridBands::superHeaderRight() const
+{
+    int right = 0;
+    for (int column = 1; column <= kColumns; ++column)
+        right = std::max(right, m_grid->columnLeft(column) + m_grid->columnWidth(column));
+    return std::min(right, width());
 }
 
 void GridBands::paintEvent(QPaintEvent*)
@@ -61,7 +71,8 @@ void GridBands::paintEvent(QPaintEvent*)
 void GridBands::paintTop(QPainter& painter)
 {
     const int bandHeight = int(m_grid->superHeaderHeight());
-    const QRect band(0, 0, width(), bandHeight);
+    const QRect band(0, 0, superHeaderRight(), bandHeight);
+    painter.fillRect(QRect(band.right() + 1, 0, width() - band.width(), bandHeight), gridColours::cellBackground);
     fillVerticalGradient(painter, band, gridColours::superHeader);
     qDrawShadePanel(&painter, band, palette(), false, 1);
 
@@ -76,7 +87,7 @@ void GridBands::paintTop(QPainter& painter)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     painter.setFont(m_grid->setup().fonts.superHeader);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(textLeft, 0, width() - textLeft, bandHeight),
+    painter.drawText(QRect(textLeft, 0, band.width() - textLeft, bandHeight),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextIncludeTrailingSpaces, text);
 
     const QRect headers(0, bandHeight, width(), height() - bandHeight);

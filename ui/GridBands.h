@@ -35,6 +35,7 @@ private:
     // Column whose right border lies within a few pixels of x in the header part, else 0.
     int resizeBorderAt(QPoint point) const;
     bool inSuperHeader(QPoint point) const;
+    int superHeaderRight() const;
 
     Area m_area;
     ComparisonGrid* m_grid;

@@ -3,6 +3,7 @@
 #include "core/WorkTable.h"
 #include "ui/GridBands.h"
 #include "ui/GridModel.h"
+#include "ui/GridPainting.h"
 #include "ui/Metrics.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SuperHeaderText.h"
@@ -487,6 +488,32 @@ private slots:
         QVERIFY(near(pixelAt(top, x, top.height() - 2), QColor(48, 29, 26)));
         QCOMPARE(pixelAt(bottom, x, 0), QColor(0, 64, 128));
         QVERIFY(near(pixelAt(bottom, x, bottom.height() - 2), QColor(48, 29, 26)));
+    }
+
+    // The band spans columns 1 to 9 only: past the last column, as below the last row, lies the cell
+    // background, and a click there is no click on the band.
+    void superHeaderBandEndsWithTheLastColumn()
+    {
+        GridFixture f(3);
+        int columnsRight = 0;
+        for (int column = 1; column <= 9; ++column)
+            columnsRight = std::max(columnsRight, f.grid->columnLeft(column) + f.grid->columnWidth(column));
+        f.window->resize(columnsRight + 200, f.window->height());
+        f.grid->setGeometry(0, 148, columnsRight + 200, 600);
+        f.show();
+        GridBands* top = f.band(true);
+        QVERIFY(top != nullptr);
+        QVERIFY(top->width() > columnsRight + 100);
+        const QImage picture = top->grab().toImage();
+        const int middle = int(f.grid->superHeaderHeight()) / 2;
+        QVERIFY(!near(pixelAt(picture, columnsRight - 20, middle), gridColours::cellBackground));
+        QVERIFY(near(pixelAt(picture, columnsRight + 50, middle), gridColours::cellBackground, 0));
+
+        QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
+        QTest::mouseClick(top, Qt::LeftButton, {}, {columnsRight + 50, middle});
+        QCOMPARE(super.count(), 0);
+        QTest::mouseClick(top, Qt::LeftButton, {}, {columnsRight - 20, middle});
+        QCOMPARE(super.count(), 1);
     }
 
     void columnOneStaysAtTheLeftWhenScrolled()
