@@ -1,6 +1,8 @@
 #include "ui/FileTypeIcons.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <string>
@@ -64,6 +66,43 @@ private slots:
                 }
             }
         QVERIFY(transparent > 0);
+    }
+
+    void desktopThemeIconIsUsedWhereItHasOne()
+    {
+        // A small icon theme of our own: a red square with a transparent margin as the generic text
+        // icon, which C sources (text/x-csrc) fall back to.
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        root.mkpath(QStringLiteral("TwinfoldTest/32x32/mimetypes"));
+        QFile index(root.filePath(QStringLiteral("TwinfoldTest/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=TwinfoldTest\nDirectories=32x32/mimetypes\n\n"
+                    "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n");
+        index.close();
+        QImage red(32, 32, QImage::Format_ARGB32);
+        red.fill(Qt::transparent);
+        for (int y = 8; y < 24; ++y)
+            for (int x = 8; x < 24; ++x)
+                red.setPixel(x, y, qRgb(255, 0, 0));
+        QVERIFY(red.save(root.filePath(QStringLiteral("TwinfoldTest/32x32/mimetypes/text-x-generic.png"))));
+
+        const QStringList oldPaths = QIcon::themeSearchPaths();
+        const QString oldTheme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeName(QStringLiteral("TwinfoldTest"));
+        DesktopFileTypePictures pictures;
+        const QImage source = pictures.pixmap(bitmapFor(pictures, "/src/one/main.c")).toImage();
+        const QImage unknown = pictures.pixmap(bitmapFor(pictures, "/src/one/main.zq7")).toImage();
+        QIcon::setThemeName(oldTheme);
+        QIcon::setThemeSearchPaths(oldPaths);
+
+        QCOMPARE(source.size(), QSize(DesktopFileTypePictures::kIconSize, DesktopFileTypePictures::kIconSize));
+        QCOMPARE(QColor(source.pixel(16, 16)), QColor(255, 0, 0));
+        QCOMPARE(QColor(source.pixel(2, 2)), QColor(Qt::white));
+        // A type the theme has no picture for gets the drawn page, no red in it.
+        QVERIFY(!unknown.isNull());
+        QVERIFY(QColor(unknown.pixel(16, 16)) != QColor(255, 0, 0));
     }
 
     void namesWithoutExtensionShareTheGenericPicture()
