@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "ui/ClickableLabel.h"
 #include "ui/Images.h"
+#include "ui/Metrics.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
 
@@ -59,8 +60,9 @@ void MARKERLABEL(QLabel* label, bool hover, const QColor& fontColour, const QCol
     QString text = label->text();
     if (hover)
         label->setCursor(Images::handCursor());
+    // Sized as every other font of the program, so the sizes of the two states compare.
     QFont font = label->font();
-    font.setPointSize(fontSize);
+    font.setPixelSize(qMax(1, pointsToPixels(fontSize)));
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, fontColour);

@@ -140,7 +140,8 @@ void TableWindow::buildControls()
 
     auto* label0 = new QLabel(this);
     label0->setObjectName(QStringLiteral("Label_0"));
-    label0->setGeometry(kTitleHeight, 0, cw - kTitleHeight, kTitleHeight - kBandHeight);
+    // 148 - 148 / 3 with the fraction cut only at the end: 98, not 148 - 49.
+    label0->setGeometry(kTitleHeight, 0, cw - kTitleHeight, int(kTitleHeight - kTitleHeight / 3.0));
 
     QFont titleFont = makeFont(QStringLiteral("Comic Sans MS"), s * 13 / 10, true);
     for (int i = 0; i < 2; ++i) {
