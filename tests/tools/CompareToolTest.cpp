@@ -3,6 +3,9 @@
 #include "../backup/TempFolder.h"
 #include "core/MessageBoxes.h"
 
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +49,17 @@ WorkRow rowOf(const std::string& path1, const std::string& file1, const std::str
     return row;
 }
 
+// Takes the place of the desktop's handler for file URLs through Qt's own hook, so opening a file
+// records its URL instead of starting a desktop program.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
 // A PATH that holds only the given folder and the basic tools a shell script needs.
 class ComparisonProgramTest : public ::testing::Test
 {
@@ -58,9 +72,11 @@ protected:
         std::filesystem::create_directories(m_bin);
         ::setenv("PATH", (m_bin + ":/usr/bin:/bin").c_str(), 1);
         m_oldCurrent = std::filesystem::current_path().string();
+        QDesktopServices::setUrlHandler("file", &m_opened, "open");
     }
     void TearDown() override
     {
+        QDesktopServices::unsetUrlHandler("file");
         ::setenv("PATH", m_oldPath.c_str(), 1);
         std::filesystem::current_path(m_oldCurrent);
     }
@@ -91,8 +107,20 @@ protected:
         return arguments;
     }
 
+    // The local files the opened URLs name, in the order they were opened.
+    std::vector<std::string> openedFiles() const
+    {
+        std::vector<std::string> files;
+        for (const QUrl& url : m_opened.urls) {
+            EXPECT_EQ(url.scheme(), "file") << url.toString().toStdString();
+            files.push_back(url.toLocalFile().toStdString());
+        }
+        return files;
+    }
+
     TempFolder m_folder;
     std::string m_bin, m_oldPath, m_oldCurrent;
+    OpenedUrls m_opened;
 };
 
 TEST_F(ComparisonProgramTest, FindsTheFirstProgramOnPathInOrder)
@@ -235,6 +263,7 @@ TEST_F(ComparisonProgramTest, ABlankRowDoesNothing)
     RUNCOMPARE(rowOf("   ", "    ", "", "   "), 2, boxes);
     EXPECT_EQ(RUNFILE(rowOf("   ", "    ", "", "   "), 1), "");
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(m_opened.urls.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() + "/args"));
 }
@@ -247,6 +276,23 @@ TEST_F(ComparisonProgramTest, RunFileReturnsThePathItOpens)
     EXPECT_EQ(RUNFILE(row, 1), onDisk);
     EXPECT_EQ(RUNFILE(row, 2), m_folder.path() + "/Proj2/"); // side 2 has no file: its folder opens
     EXPECT_EQ(RUNFILE(row, 7), m_folder.path() + "/Proj2/"); // any other value is side 2
+    const std::vector<std::string> expected{onDisk, m_folder.path() + "/Proj2/", m_folder.path() + "/Proj2/"};
+    EXPECT_EQ(openedFiles(), expected);
+}
+
+TEST_F(ComparisonProgramTest, RunFileOpensNamesWithUrlCharactersAsTheFilesTheyAre)
+{
+    // Characters a URL gives a meaning of its own: a file URL built from the text would cut the
+    // name at "#" or "?" or read "%41" as "A".
+    const std::vector<std::string> names{"two words.prg", "a#b.c", "what?.ch", "100%41.txt", "Отчёт;x.prg",
+                                         "-n.prg"};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        m_opened.urls.clear();
+        const std::string onDisk = m_folder.write("p q/" + name, "1");
+        EXPECT_EQ(RUNFILE(rowOf(m_folder.path() + "/p q/", name, "", ""), 1), onDisk);
+        EXPECT_EQ(openedFiles(), std::vector<std::string>{onDisk});
+    }
 }
 
 TEST(SidePathTest, JoinsTrimmedPathAndFile)
@@ -258,3 +304,5 @@ TEST(SidePathTest, JoinsTrimmedPathAndFile)
 
 } // namespace
 } // namespace twinfold
+
+#include "CompareToolTest.moc"
