@@ -305,15 +305,22 @@ void SettingsDialog::pickProject()
 void SettingsDialog::save()
 {
     const SettingsRecord record = recordFromControls();
-    // The work table and the copy log hold Windows-1251 only; a path that cannot be written there is
-    // refused here rather than stored and later shown with "?".
+    const bool ru = isRussian(m_nPubLang);
     for (const std::string* text : {&record.folder1, &record.folder2, &record.projectFile}) {
-        if (platform::fitsCp1251(*text))
+        std::string problem;
+        // The work table and the copy log hold Windows-1251 only; a path that cannot be written there
+        // is refused here rather than stored and later shown with "?".
+        if (!platform::fitsCp1251(*text))
+            problem = ru ? "Путь содержит знаки, которых нет в кодовой странице Windows-1251:"
+                         : "The path holds characters that Windows-1251 lacks:";
+        // A folder name may hold a line break on Linux; stored, it would split its line in the
+        // configuration file and the rest of the path would be lost.
+        else if (text->find_first_of("\r\n") != std::string::npos)
+            problem = ru ? "Путь содержит перевод строки, который файл настроек не может сохранить:"
+                         : "The path holds a line break, which the configuration file cannot keep:";
+        else
             continue;
-        const bool ru = isRussian(m_nPubLang);
-        m_boxes.stop("Stop", joinLines({ru ? "Путь содержит знаки, которых нет в кодовой странице Windows-1251:"
-                                           : "The path holds characters that Windows-1251 lacks:",
-                                        *text, "",
+        m_boxes.stop("Stop", joinLines({problem, *text, "",
                                         ru ? "Настройки не сохранены !" : "The settings are not saved!"}));
         return;
     }

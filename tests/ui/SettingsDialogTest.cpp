@@ -212,6 +212,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("Настройка"));
         QVERIFY(dialog.isModal());
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(231, 178, 30));
+        const QRect screen = dialog.screen()->geometry();
+        QCOMPARE(dialog.pos(), QPoint(screen.x() + (screen.width() - 760) / 2, screen.y() + (screen.height() - 650) / 2));
         QCOMPARE(control<QLineEdit>(dialog, "TextBox_1")->text(), QString("/w/one/"));
         QCOMPARE(control<QLineEdit>(dialog, "TextBox_2")->text(), QString("/w/two/"));
         QCOMPARE(control<QLineEdit>(dialog, "TextBox_3")->text(), QString("/w/p.hbp"));
@@ -240,6 +242,55 @@ private slots:
         // Check boxes stand on the dialog's colour, not on the grey of a button.
         const QImage check = control<QCheckBox>(dialog, "Check_1")->grab().toImage();
         QCOMPARE(check.pixelColor(check.width() - 2, 1), QColor(231, 178, 30));
+    }
+
+    void tabVisitsTheBoxesAndChecksButNoButton()
+    {
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        QVERIFY(shownActive(dialog));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("TextBox_1"));
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, QStringList({"TextBox_2", "TextBox_3", "Check_1", "Check_2", "Check_3", "Check_4",
+                                       "Check_5", "Check_6", "Check_7", "TextBox_1"}));
+    }
+
+    void bottomButtonsHoverAndPickersDoNot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("hoverIcon");
+        QTest::addColumn<QColor>("hoverCaption");
+        QTest::newRow("help") << "BUTTON_Help" << "iHelp48x1" << "iHelp48x2" << QColor(0, 0, 0);
+        QTest::newRow("save") << "BUTTON_Save" << "iFloppy48x1" << "iFloppy48x2" << QColor(0, 0, 0);
+        QTest::newRow("exit") << "BUTTON_Exit" << "iCancel48x1" << "iCancel48x2" << QColor(0, 0, 0);
+        QTest::newRow("folder 1") << "BUTTON_1" << "iFolder48" << "iFolder48" << QColor();
+        QTest::newRow("project") << "BUTTON_3" << "iProjct48" << "iProjct48" << QColor();
+    }
+    void bottomButtonsHoverAndPickersDoNot()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, icon);
+        QFETCH(QString, hoverIcon);
+        QFETCH(QColor, hoverCaption);
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        QVERIFY(shownActive(dialog));
+        auto* button = control<IconButton>(dialog, qPrintable(name));
+        QCOMPARE(button->currentIconName(), icon);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(button, &enter);
+        QCOMPARE(button->currentIconName(), hoverIcon);
+        // The pickers carry no caption whose colour could change.
+        if (hoverCaption.isValid())
+            QCOMPARE(button->currentCaptionColour(), hoverCaption);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        QCOMPARE(button->currentIconName(), icon);
+        QCOMPARE(button->cursor().shape(), Qt::BitmapCursor);
+        QVERIFY(!(button->focusPolicy() & Qt::TabFocus));
     }
 
     void englishCaptionsUnderLanguage2()
@@ -374,6 +425,24 @@ private slots:
         QCOMPARE(m_boxes.boxes[0].text, QString("The path holds characters that Windows-1251 lacks:\r\n/home/日本/\r\n\r\n"
                                                 "The settings are not saved!"));
         QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.saved());
+        QCOMPARE(fileBytes(file), before);
+    }
+
+    // A folder name on Linux may hold a line break, which would split the stored line and lose the
+    // rest of the path.
+    void pathWithALineBreakIsRefused()
+    {
+        const QString file = QString::fromStdString(m_configuration->filePath());
+        const QByteArray before = fileBytes(file);
+        SettingsDialog dialog(nullptr, *m_configuration, 1, m_boxes);
+        QVERIFY(shownActive(dialog));
+        g_script.folderAnswer = "/home/two\nlines";
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_1"), Qt::LeftButton);
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
+        QCOMPARE(m_boxes.boxes.size(), 1);
+        QCOMPARE(m_boxes.boxes[0].kind, QString("stop"));
+        QVERIFY2(m_boxes.boxes[0].text.startsWith("Путь содержит перевод строки"), qPrintable(m_boxes.boxes[0].text));
         QVERIFY(!dialog.saved());
         QCOMPARE(fileBytes(file), before);
     }
