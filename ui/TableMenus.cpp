@@ -118,20 +118,21 @@ void TableMenus::selectColumn(int pixelColumn, ComparisonGrid& grid)
     const int column = std::max(1, grid.columnAtX(pixelColumn - grid.viewport()->geometry().left()));
     if (column == kMarkColumn) {
         const int choice = FORMA_SELECTCHECK(grid.window()->objectName());
-        if (choice == kMarkAll || choice == kClearAll)
-            setEveryMarkInView(choice == kMarkAll, grid);
+        if (choice == kMarkAll || choice == kClearAll) {
+            setEveryMarkInView(m_table, choice == kMarkAll);
+            grid.resetToFirstRow();
+        }
     } else if (column == kSizeColumn) {
         grid.setFooter(kSizeColumn, displayText(FOOT5SIZE(m_table)));
     }
 }
 
-void TableMenus::setEveryMarkInView(bool mark, ComparisonGrid& grid)
+void setEveryMarkInView(WorkTable& table, bool mark)
 {
     // From the last row up: a row whose cleared mark takes it out of a copy view leaves the rows
     // before it where they are, so every row that was in view is reached once.
-    for (int k = m_table.count(); k >= 1; --k)
-        m_table.setCopyMark(k, mark);
-    grid.resetToFirstRow();
+    for (int k = table.count(); k >= 1; --k)
+        table.setCopyMark(k, mark);
 }
 
 } // namespace twinfold
