@@ -110,6 +110,18 @@ private:
     bool m_answered = false;
 };
 
+// Pictures of the open menus for the README: saved only when a folder is named for them.
+void screenshot(QMenu& menu, const char* name)
+{
+    QString folder = qEnvironmentVariable("TWINFOLD_SCREENSHOT_DIR", qEnvironmentVariable("TWINFOLD_SCREENSHOTS"));
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QApplication::processEvents();
+    QString file = folder + QStringLiteral("/menu-") + QLatin1String(name) + QStringLiteral(".png");
+    QVERIFY2(menu.grab().save(file), qPrintable(file));
+}
+
 // Picks an item as the keyboard does, or leaves with Escape.
 void pick(QMenu& menu, const QString& caption)
 {
@@ -346,6 +358,7 @@ void TableMenusTest::markMenuOffersItsChoicesAndLeavesAnEmptyPopup()
                 items.append({action->text(), action->isSeparator(), !action->icon().isNull(),
                               action->font().bold(), action->font().family(), action->font().pixelSize()});
             iconSize = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+            screenshot(menu, "mark");
             pick(menu, kLeaveText);
         });
         clickColumn(*w.grid(), 2, true);
@@ -437,6 +450,13 @@ void TableMenusTest::contextMenuCaptionsFollowTheCursor()
         atStart = contextMenuAt(grid, 3);
 
         press(w, "oBut_Comp");
+        {
+            PopupAnswer popup([&](QMenu& menu) {
+                screenshot(menu, "context");
+                pick(menu, kEscape);
+            });
+            rightClickRow(grid, rowOf(w.table(), QStringLiteral("newer1.prg")));
+        }
         onlyOne = contextMenuAt(grid, rowOf(w.table(), QStringLiteral("only1.prg")));
         onlyTwo = contextMenuAt(grid, rowOf(w.table(), QStringLiteral("only2.ch")));
 
