@@ -125,9 +125,12 @@ TableWindow::TableWindow(TableEnvironment& environment, TableShared& shared)
     buildControls();
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 
+    // Centred for the size it was made with: on a screen narrower than 780 / 0.7 the minimum size has
+    // widened it already, but the place is still the one W0 gives.
     QScreen* screen = QGuiApplication::primaryScreen();
     int workHeight = screen != nullptr ? screen->availableGeometry().height() : h0;
-    move((screenWidth() - width()) / 2, (workHeight - height()) / 2);
+    move((screenWidth() - w0) / 2, (workHeight - h0) / 2);
+    m_initialOuterHeight = h0;
 }
 
 TableWindow::~TableWindow() = default;
@@ -326,8 +329,9 @@ void TableWindow::initStep()
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     setGeometry(place);
     show();
+    // H0 is an outer height; where the frame is known by now, the client gives way to it.
     if (!stored)
-        resizeOuter(m_totalColumnWidth, frameGeometry().height());
+        resizeOuter(m_totalColumnWidth, m_initialOuterHeight);
     TBLFOCUS();
 }
 

@@ -117,6 +117,7 @@ private:
     std::unique_ptr<DesktopFileTypePictures> m_pictures;
     std::unique_ptr<Commands> m_commands;
     int m_totalColumnWidth = 0;
+    int m_initialOuterHeight = 0; // H0
     bool m_initDone = false;
     bool m_resizable = true;
 };

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QtTest>
 
 #include <cstdlib>
@@ -101,6 +102,7 @@ private slots:
     void filterTwoToOneEmptiesWhenLastMarkCleared();
     void languageSelectorChangesTitlesAndSuperHeader();
     void storedWindowPlaceAndLanguageComeBack();
+    void firstStartSizesTheWindowToItsColumns();
     void repeatedComparesKeepOneBitmapPerRow();
 
     void secondInstanceOnlyShowsItsMessage();
@@ -409,6 +411,44 @@ void WindowsTest::storedWindowPlaceAndLanguageComeBack()
     // A language number outside 1..5 counts as 2.
     QCOMPARE(seen.caption, QStringLiteral("Compare"));
     QCOMPARE(f.configuration().INIGETLANGPROG("", "SetLang"), 2);
+}
+
+// No stored place: the window comes up H0 high, centred for 0.7 of the screen's width, and then takes
+// the width of the grid's columns with its left edge kept. Before a Compare a re-layout shows only
+// Compare and Exit.
+void WindowsTest::firstStartSizesTheWindowToItsColumns()
+{
+    WindowFixture f;
+    writeDemoPair(f);
+    struct Seen
+    {
+        QRect outer;
+        int columns = 0, border = 0;
+        QStringList afterResize;
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        QApplication::processEvents();
+        seen.outer = w.frameGeometry();
+        seen.border = w.geometry().left() - w.frameGeometry().left();
+        seen.columns = w.totalColumnWidth();
+        w.resize(w.width() - 60, w.height() - 30);
+        QApplication::processEvents();
+        seen.afterResize = w.bar()->visibleButtons();
+    });
+    QCOMPARE(code, 0);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect all = screen->geometry();
+    const int w0 = all.width() * 7 / 10;
+    const int h0 = all.height() - (all.height() - screen->availableGeometry().height()) - 10;
+    QVERIFY(seen.columns > 0);
+    QCOMPARE(seen.outer.width(), seen.columns);
+    QCOMPARE(seen.outer.height(), h0);
+    // A platform that learns of the frame only once the window is up puts the frame's border outside
+    // the place asked for.
+    const QPoint place((all.width() - w0) / 2, (screen->availableGeometry().height() - h0) / 2);
+    QVERIFY2(qAbs(seen.outer.left() - place.x()) <= seen.border, qPrintable(QString::number(seen.outer.left())));
+    QVERIFY2(qAbs(seen.outer.top() - place.y()) <= seen.border, qPrintable(QString::number(seen.outer.top())));
+    QCOMPARE(seen.afterResize, names({"oBut_Comp", "oBut_Exit"}));
 }
 
 void WindowsTest::repeatedComparesKeepOneBitmapPerRow()
