@@ -533,6 +533,27 @@ private slots:
         QCOMPARE(pixelAt(image, f.grid->columnWidth(1) - 1, 60), QColor(128, 128, 128));
     }
 
+    void draggingAHeaderBorderWidensTheColumnToItsLeft()
+    {
+        GridFixture f(10);
+        f.show();
+        QSignalSpy header(f.grid, &ComparisonGrid::headerClicked);
+        GridBands* top = f.band(true);
+        const int headerY = int(f.grid->superHeaderHeight()) + 10;
+        const int width4 = f.grid->columnWidth(4);
+        const int width5 = f.grid->columnWidth(5);
+        const int border = f.grid->columnLeft(4) + width4;
+        QTest::mousePress(top, Qt::LeftButton, {}, {border, headerY});
+        QMouseEvent move(QEvent::MouseMove, QPointF(border + 30, headerY), top->mapToGlobal(QPointF(border + 30, headerY)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(top, &move);
+        QTest::mouseRelease(top, Qt::LeftButton, {}, {border + 30, headerY});
+        QCOMPARE(f.grid->columnWidth(4), width4 + 30);
+        QCOMPARE(f.grid->columnWidth(5), width5);
+        QCOMPARE(f.grid->columnLeft(5), border + 30);
+        QCOMPARE(header.count(), 0);
+    }
+
     void droppingOneHeaderOnAnotherSwapsTheColumns()
     {
         GridFixture f(10);
