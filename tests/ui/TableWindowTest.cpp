@@ -103,26 +103,44 @@ private slots:
             QCOMPARE(seen.buttonLefts[i], layout.left[i]);
     }
 
-    void windowIsNeverSmallerThanItsMinimum()
+    void sizeRulesOfTheWindow()
     {
         WindowFixture f;
         f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
         QSize after;
         QSize afterCancel;
+        bool fixed = false, maximizeOff = false, minimizeOn = false, maximizeBack = false;
+        bool exitDisabled = false, closed = false;
         int code = f.runMain([&](TableWindow& w) {
             w.resize(600, 400);
             QApplication::processEvents();
             after = w.size();
-            // Switching the sizable frame off and on again brings the same minimum back.
+            // The copy views switch the sizable frame and the maximize button off, never minimize.
             w.setResizable(false);
+            fixed = w.minimumSize() == w.size() && w.maximumSize() == w.size();
+            maximizeOff = !w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+            minimizeOn = w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+            // On again, with the same minimum.
             w.setResizable(true);
+            maximizeBack = w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
             w.resize(500, 300);
             QApplication::processEvents();
             afterCancel = w.size();
+            // Exit is disabled before the window closes, so a second press does nothing.
+            IconButton* exit = w.bar()->button(QStringLiteral("oBut_Exit"));
+            QTest::mouseClick(exit, Qt::LeftButton);
+            exitDisabled = !exit->isEnabled();
+            closed = !w.isVisible();
         });
         QCOMPARE(code, 0);
         QCOMPARE(after, QSize(780, 500));
         QCOMPARE(afterCancel, QSize(780, 500));
+        QVERIFY(fixed);
+        QVERIFY(maximizeOff);
+        QVERIFY(minimizeOn);
+        QVERIFY(maximizeBack);
+        QVERIFY(exitDisabled);
+        QVERIFY(closed);
     }
 
     void selectorOffersTheFiveLanguagesWithTheirFlags()
