@@ -491,6 +491,49 @@ private slots:
         }
     }
 
+    // Leaving by Esc in a text box, where the user types, or by the close box gives no result, which
+    // callers take as false; the file stays as it was.
+    void escapeInABoxAndTheCloseBoxGiveFalse_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Esc in a box") << false;
+        QTest::newRow("close box") << true;
+    }
+    void escapeInABoxAndTheCloseBoxGiveFalse()
+    {
+        QFETCH(bool, closeBox);
+        const QString file = QString::fromStdString(m_configuration->filePath());
+        const QByteArray before = fileBytes(file);
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* box = dialog->findChild<QLineEdit*>("TextBox_3");
+            reached = QTest::qWaitForWindowActive(dialog);
+            box->setFocus();
+            box->setText("/changed.hbp");
+            if (closeBox)
+                dialog->close();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        // Should the dialog not close, this ends the wait rather than hang the test.
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&stuck] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                stuck = true;
+                open->close();
+            }
+        });
+        guard.start(5000);
+        QVERIFY(!MYEDITSUPERHEADER(nullptr, *m_configuration, 2, m_boxes));
+        QVERIFY(!stuck);
+        QVERIFY(reached);
+        QCOMPARE(fileBytes(file), before);
+    }
+
     void saveIntoAVanishedFileWarnsThenWritesIt()
     {
         const QString file = QString::fromStdString(m_configuration->filePath());
