@@ -85,6 +85,12 @@ public:
     // Runs MAIN; the driver gets the table window as soon as it is up and must close it.
     int runMain(const std::function<void(TableWindow&)>& driver) const
     {
+        return runMain(m_executable, m_work, driver);
+    }
+    // The same for an executable path and a current folder of the test's own.
+    static int runMain(const std::string& executable, const std::string& work,
+                       const std::function<void(TableWindow&)>& driver)
+    {
         QTimer::singleShot(0, [driver] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* window = qobject_cast<TableWindow*>(widget);
@@ -95,8 +101,7 @@ public:
                     return;
                 }
         });
-        std::string work = m_work;
-        return MAIN(StartUpEnvironment{m_executable, [work] { return work; }});
+        return MAIN(StartUpEnvironment{executable, [work] { return work; }});
     }
 
 private:

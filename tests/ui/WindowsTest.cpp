@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
+#include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "ui/ButtonBar.h"
 #include "ui/ComparisonGrid.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <map>
 
 using namespace twinfold;
 using twinfold::test::WindowFixture;
@@ -103,6 +105,7 @@ private slots:
     void languageSelectorChangesTitlesAndSuperHeader();
     void storedWindowPlaceAndLanguageComeBack();
     void firstStartSizesTheWindowToItsColumns();
+    void demoPairShowsEveryKindOfRow();
     void repeatedComparesKeepOneBitmapPerRow();
 
     void secondInstanceOnlyShowsItsMessage();
@@ -449,6 +452,66 @@ void WindowsTest::firstStartSizesTheWindowToItsColumns()
     QVERIFY2(qAbs(seen.outer.left() - place.x()) <= seen.border, qPrintable(QString::number(seen.outer.left())));
     QVERIFY2(qAbs(seen.outer.top() - place.y()) <= seen.border, qPrintable(QString::number(seen.outer.top())));
     QCOMPARE(seen.afterResize, names({"oBut_Comp", "oBut_Exit"}));
+}
+
+// The README's demo: the folder pair that scripts/make-demo.sh makes, compared through the
+// configuration it writes, shows every kind of row it promises.
+void WindowsTest::demoPairShowsEveryKindOfRow()
+{
+    QTemporaryDir build;
+    const QString app = build.path() + QStringLiteral("/app");
+    QVERIFY(QDir().mkpath(app));
+    QVERIFY(QFile::link(QStringLiteral(TWINFOLD_DEMO_CONFIG), app + QStringLiteral("/twinfold_demo_config")));
+    // The script only needs the program to be there; MAIN below runs in this process under its path.
+    QFile program(app + QStringLiteral("/twinfold"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+
+    QProcess script;
+    script.start(QStringLiteral("bash"), {QStringLiteral(TWINFOLD_SOURCE_DIR "/scripts/make-demo.sh"), build.path()});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+
+    const std::string executable = (app + QStringLiteral("/twinfold")).toStdString();
+    const std::string demo = (build.path() + QStringLiteral("/demo")).toStdString();
+    const QString cnfg = QString::fromStdString(Configuration(executable).filePath());
+    QFile file(cnfg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.startsWith("[Information]\r\n"));
+    QVERIFY(written.contains("\r\nPath1=" + QByteArray::fromStdString(demo) + "/folder1/\r\n"));
+
+    std::map<std::string, std::pair<std::string, std::string>> statuses; // file -> side 1, side 2
+    int code = WindowFixture::runMain(executable, demo, [&](TableWindow& w) {
+        press(w, "oBut_Comp");
+        for (int k = 1; k <= w.table().count(); ++k) {
+            const WorkRow row = w.table().row(k);
+            const std::string name = trimmed(row.side1.file.empty() ? row.side2.file : row.side1.file);
+            statuses[name] = {trimmed(row.side1.status), trimmed(row.side2.status)};
+        }
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"main.prg", {"new", ""}},          // newer in 1
+        {"report.prg", {"", "new"}},        // newer in 2, named with a "\\"
+        {"utils.prg", {"", ""}},            // equal
+        {"only1.prg", {"new", ""}},         // only in 1
+        {"demo.rc", {"", "new"}},           // only in 2
+        {"??? - missing.prg", {"? .hbp", "? .hbp"}},
+        {"привет.prg", {"new", ""}},
+        {"items.dbf", {"new", ""}},
+    };
+    QCOMPARE(statuses, expected);
+
+    // A second run keeps the configuration the user may have changed since.
+    QVERIFY(file.remove());
+    QVERIFY(QFile(cnfg).open(QIODevice::WriteOnly));
+    script.start(QStringLiteral("bash"), {QStringLiteral(TWINFOLD_SOURCE_DIR "/scripts/make-demo.sh"), build.path()});
+    QVERIFY(script.waitForFinished(60000));
+    QCOMPARE(script.exitCode(), 0);
+    QCOMPARE(QFileInfo(cnfg).size(), qint64(0));
 }
 
 void WindowsTest::repeatedComparesKeepOneBitmapPerRow()
