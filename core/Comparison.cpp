@@ -127,6 +127,7 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
             pictures.deleteBitmap(bitmap);
     }
     table.clear();
+    table.reserve(entries.size());
 
     // One look-up for the whole fill: each folder is listed at most once, however many entries
     // fall back to the case-blind search in it.

@@ -60,7 +60,16 @@ std::string dateText(const LocalDateTime& t)
 
 std::string timeText(const LocalDateTime& t)
 {
-    return formatted("%02d:%02d:%02d", t.hour, t.minute, t.second);
+    // Made for both sides of every row of a Compare, so without a formatted print where it can.
+    const auto inRange = [](int value) { return value >= 0 && value <= 99; };
+    if (!inRange(t.hour) || !inRange(t.minute) || !inRange(t.second))
+        return formatted("%02d:%02d:%02d", t.hour, t.minute, t.second);
+    std::string text = "00:00:00";
+    for (const auto& [value, at] : {std::pair{t.hour, 0}, std::pair{t.minute, 3}, std::pair{t.second, 6}}) {
+        text[at] = static_cast<char>('0' + value / 10);
+        text[at + 1] = static_cast<char>('0' + value % 10);
+    }
+    return text;
 }
 
 std::string stampDate(const LocalDateTime& t)

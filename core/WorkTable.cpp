@@ -229,6 +229,11 @@ void WorkTable::clear()
     writeWholeFile();
 }
 
+void WorkTable::reserve(std::size_t rows)
+{
+    m_records.reserve(rows);
+}
+
 void WorkTable::append(WorkRow row)
 {
     row.id = m_nextId++;
@@ -240,8 +245,9 @@ void WorkTable::commit()
     writeWholeFile();
 }
 
-// The whole table and memo file are built in memory and written with one large write each: a fill of
-// 99 999 rows makes no system call per row.
+// The memo file is built in memory and written with one write; the table's records go out in chunks
+// of about a megabyte. A fill of 99 999 rows so makes no system call per row, and never holds a
+// second copy of the whole table (some 40 MB) beside its rows.
 void WorkTable::writeWholeFile()
 {
     if (m_fd < 0)
@@ -255,14 +261,27 @@ void WorkTable::writeWholeFile()
     if (!platform::writeFile(memoPath(), memoImage))
         fail("Cannot write the memo file", memoPath(), errno);
 
-    std::string image = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
-    image.resize(dbf::kHeaderLength + m_records.size() * dbf::kRecordLength + 1);
-    char* out = image.data() + dbf::kHeaderLength;
-    for (std::size_t i = 0; i < m_records.size(); ++i, out += dbf::kRecordLength)
-        dbf::encodeRecord(m_records[i], blocks[i], out);
-    *out = dbf::kEndOfFile;
-    writeAll(m_fd, image.data(), image.size(), 0, m_tablePath);
-    if (::ftruncate(m_fd, static_cast<off_t>(image.size())) != 0)
+    const std::string header = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
+    writeAll(m_fd, header.data(), header.size(), 0, m_tablePath);
+    constexpr std::size_t kRecordsPerChunk = 2048;
+    std::vector<char> chunk((std::min(m_records.size(), kRecordsPerChunk)) * dbf::kRecordLength + 1);
+    auto offset = static_cast<off_t>(header.size());
+    for (std::size_t first = 0; first < m_records.size(); first += kRecordsPerChunk) {
+        const std::size_t last = std::min(m_records.size(), first + kRecordsPerChunk);
+        char* out = chunk.data();
+        for (std::size_t i = first; i < last; ++i, out += dbf::kRecordLength)
+            dbf::encodeRecord(m_records[i], blocks[i], out);
+        if (last == m_records.size())
+            *out++ = dbf::kEndOfFile;
+        const auto size = static_cast<std::size_t>(out - chunk.data());
+        writeAll(m_fd, chunk.data(), size, offset, m_tablePath);
+        offset += static_cast<off_t>(size);
+    }
+    if (m_records.empty()) {
+        const char end = dbf::kEndOfFile;
+        writeAll(m_fd, &end, 1, offset++, m_tablePath);
+    }
+    if (::ftruncate(m_fd, offset) != 0)
         fail("Cannot write the work table", m_tablePath, errno);
     m_memoBlocks = std::move(blocks);
 }

@@ -59,6 +59,8 @@ public:
     // Empty: no rows, no memo content. Then append rows one by one and commit() once the fill is
     // done; commit writes table and memo file.
     void clear();
+    // Room for this many rows, so a large fill does not hold the old and the grown row store at once.
+    void reserve(std::size_t rows);
     void append(WorkRow row); // sets the ID; becomes the last record
     void commit();
 

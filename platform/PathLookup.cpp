@@ -101,6 +101,33 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
     if (status.exists)
         return Found{wanted, status};
 
+    const std::string name = fileNameOf(wanted);
+    const std::string folder = folderOf(wanted);
+    if (folder.empty() || name.empty() || name == "." || name == "..")
+        return resolveLevelByLevel(wanted);
+    // A missing file costs one stat and a search of its folder's listing: the folder itself is
+    // resolved once per object, however many entries live in it.
+    const std::string* foundFolder = resolvedFolder(folder);
+    if (!foundFolder)
+        return std::nullopt;
+    std::string candidate = joined(*foundFolder, name);
+    if (candidate != wanted) {
+        status = fileStatus(candidate);
+        if (status.exists)
+            return Found{candidate, status};
+    }
+    const std::string* match = caseBlindMatch(*foundFolder, name);
+    if (!match)
+        return std::nullopt;
+    candidate = joined(*foundFolder, *match);
+    status = fileStatus(candidate);
+    if (!status.exists)
+        return std::nullopt;
+    return Found{candidate, status};
+}
+
+std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::string& wanted)
+{
     std::string current = wanted[0] == '/' ? "/" : "";
     for (const std::string& part : splitParts(wanted)) {
         if (part == ".")
@@ -116,23 +143,41 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
             return std::nullopt;
         current = joined(current, *match);
     }
-    status = fileStatus(current);
+    const FileStatus status = fileStatus(current);
     if (!status.exists)
         return std::nullopt;
     return Found{current, status};
+}
+
+const std::string* PathLookup::resolvedFolder(const std::string& folder)
+{
+    auto it = m_folders.find(folder);
+    if (it == m_folders.end()) {
+        // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.
+        std::string bare = folder;
+        while (bare.size() > 1 && bare.back() == '/')
+            bare.pop_back();
+        std::optional<std::string> found;
+        const FileStatus status = fileStatus(bare);
+        if (status.exists) {
+            if (status.isFolder)
+                found = bare;
+        } else if (auto walked = resolveLevelByLevel(bare); walked && walked->status.isFolder) {
+            found = walked->path;
+        }
+        it = m_folders.emplace(folder, std::move(found)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 std::string PathLookup::resolveForCreate(const std::string& path)
 {
     const std::string wanted = withForwardSlashes(path);
     const std::string folder = folderOf(wanted);
-    const std::string name = fileNameOf(wanted);
     if (folder.empty())
         return wanted;
-    auto found = resolve(folder);
-    if (!found || !found->status.isFolder)
-        return wanted;
-    return joined(found->path, name);
+    const std::string* found = resolvedFolder(folder);
+    return found ? joined(*found, fileNameOf(wanted)) : wanted;
 }
 
 std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::string& pattern)
@@ -150,10 +195,10 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
 
     std::string folder = folderOf(wanted);
     if (!folder.empty()) {
-        auto found = resolve(folder);
-        if (!found || !found->status.isFolder)
+        const std::string* found = resolvedFolder(folder);
+        if (!found)
             return std::nullopt;
-        folder = found->path;
+        folder = *found;
     }
     for (const std::string& entry : listing(folder)) {
         if (!wildcardMatch(name, entry))
@@ -170,6 +215,7 @@ void PathLookup::forget()
 {
     m_listings.clear();
     m_loweredNames.clear();
+    m_folders.clear();
 }
 
 bool hasWildcard(const std::string& name)

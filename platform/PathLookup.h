@@ -34,10 +34,16 @@ public:
 
 private:
     const std::vector<std::string>& listing(const std::string& folder);
+    // The folder part of a path (ending with "/") as found on disk, or nullptr; remembered, since a
+    // Compare asks for the same few folders once per entry.
+    const std::string* resolvedFolder(const std::string& folder);
+    // The walk one level at a time, for the paths that the exact name does not find.
+    std::optional<Found> resolveLevelByLevel(const std::string& wanted);
     // The folder's first name in byte order for each lowered name, built once with its listing.
     const std::string* caseBlindMatch(const std::string& folder, const std::string& name);
     std::map<std::string, std::vector<std::string>> m_listings;
     std::map<std::string, std::unordered_map<std::string, std::string>> m_loweredNames;
+    std::unordered_map<std::string, std::optional<std::string>> m_folders;
 };
 
 bool hasWildcard(const std::string& name);
