@@ -12,7 +12,9 @@
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 namespace twinfold {
@@ -553,6 +556,25 @@ void ComparisonGrid::mouseDoubleClickEvent(QMouseEvent* event)
         emit runCellActivated();
 }
 
+void ComparisonGrid::wheelEvent(QWheelEvent* event)
+{
+    // The wheel moves the cursor row, as the arrow keys do, by the platform's lines per notch; the
+    // view follows the cursor.
+    const int rows = m_model->rowCount();
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    event->accept();
+    if (notches == 0 || rows == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const int column = current.isValid() ? current.column() : kFirstCurrentColumn - 1;
+    const int target = std::clamp(row - notches * QApplication::wheelScrollLines(), 0, rows - 1);
+    if (target != row || !current.isValid())
+        setCurrentIndex(m_model->index(target, column));
+}
+
 void ComparisonGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
@@ -628,6 +650,11 @@ void ComparisonGrid::updateGeometries()
     const int bottom = footerAreaHeight();
     setViewportMargins(0, top, 0, bottom);
     const QRect area = viewport()->geometry();
+    // Scrolled to the end, the view places the last row by the height of the hidden row header's
+    // viewport. A hidden widget does not lay out its children, so that kept the grid's first height
+    // and left the last rows below the footer; it is sized here by hand.
+    verticalHeader()->setGeometry(area.left(), area.top(), 0, area.height());
+    verticalHeader()->viewport()->setGeometry(0, 0, 0, area.height());
     m_topBand->setGeometry(area.left(), area.top() - top, area.width(), top);
     m_footerBand->setGeometry(area.left(), area.bottom() + 1, area.width(), bottom);
     m_topBand->show();

@@ -106,6 +106,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -118,6 +119,7 @@ private:
     void applyRowHeight();
     void editCopyMark(bool newMark);
     void moveToNextColumn(int row, int column);
+    int m_wheelRemainder = 0; // eighths of a degree not yet turned into rows
     void showEmptyGridInfo();
     void paintFrozenColumn();
     void updateBands();

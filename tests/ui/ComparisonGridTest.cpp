@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <map>
 #include <memory>
 
@@ -531,6 +532,51 @@ private slots:
         const QImage image = f.grid->viewport()->grab().toImage();
         // Column 1 carries the cell colour and its right-hand line where it stands.
         QCOMPARE(pixelAt(image, f.grid->columnWidth(1) - 1, 60), QColor(128, 128, 128));
+    }
+
+    void wheelMovesTheCursorRow()
+    {
+        GridFixture f(60);
+        f.show();
+        f.lastCompare = 1;
+        f.grid->setCurrentIndex(f.grid->gridModel()->index(0, 4));
+        auto turn = [&](int delta) {
+            const QPoint at = f.cellCentre(1, 5);
+            QWheelEvent wheel(at, f.grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f.grid->viewport(), &wheel);
+        };
+        const int step = QApplication::wheelScrollLines();
+        turn(-120); // one notch towards the user: down
+        QCOMPARE(f.grid->cursorRow(), 1 + step);
+        QCOMPARE(f.grid->cursorColumn(), 5);
+        QCOMPARE(f.grid->footer(4), QStringLiteral(" Recno: %1/60").arg(1 + step));
+        turn(-60); // half a notch waits for the other half
+        QCOMPARE(f.grid->cursorRow(), 1 + step);
+        turn(-60);
+        QCOMPARE(f.grid->cursorRow(), 1 + 2 * step);
+        for (int i = 0; i < 40; ++i)
+            turn(-120);
+        QCOMPARE(f.grid->cursorRow(), 60);
+        // The cursor row stays in sight.
+        QVERIFY(f.grid->visualRect(f.grid->currentIndex()).bottom() <= f.grid->viewport()->height());
+        turn(120 * 40);
+        QCOMPARE(f.grid->cursorRow(), 1);
+    }
+
+    void lastRowIsInSightAtTheEnd()
+    {
+        // Between the super-header and the footer the viewport is shorter than the grid; at the end
+        // of the table the last row must still stand above the footer.
+        GridFixture f(200);
+        f.show();
+        QTest::keyClick(f.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(f.grid->cursorRow(), 200);
+        const QRect last = f.grid->visualRect(f.grid->gridModel()->index(199, 3));
+        QVERIFY2(last.top() >= 0 && last.bottom() < f.grid->viewport()->height(),
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(last.top()).arg(last.bottom()).arg(f.grid->viewport()->height())));
+        // What is drawn there is that row's text, not the footer's.
+        QCOMPARE(f.grid->indexAt(last.center()).row(), 199);
     }
 
     void draggingAHeaderBorderWidensTheColumnToItsLeft()
