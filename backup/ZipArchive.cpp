@@ -7,8 +7,11 @@
 #include "platform/PathLookup.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <minizip/zip.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -21,7 +24,6 @@ constexpr int kDeflateLevel = 6;
 constexpr int kMemoryLevel = 8;
 constexpr unsigned long kVersionMadeBy = 20;
 constexpr unsigned long kUtf8NameFlag = 1u << 11;
-constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFull;
 
 struct FileCloser
 {
@@ -37,12 +39,14 @@ enum class EntryOutcome
     Stopped,     // the block callback asked to stop
 };
 
-// DOS dates start in 1980; an older file would otherwise get a date minizip wraps into the 1890s.
+// DOS dates run from 1980 to 2107; a date outside would otherwise wrap into another century.
 tm_zip entryTime(std::int64_t modifiedSeconds)
 {
     LocalDateTime local = toLocal(modifiedSeconds);
     if (local.year < 1980)
         local = LocalDateTime{1980, 1, 1, 0, 0, 0};
+    else if (local.year > 2107)
+        local = LocalDateTime{2107, 12, 31, 23, 59, 58};
     tm_zip time{};
     time.tm_sec = static_cast<uInt>(local.second);
     time.tm_min = static_cast<uInt>(local.minute);
@@ -61,6 +65,28 @@ std::string absolutePath(const std::string& path)
     return current == "/" ? "/" + path : current + "/" + path;
 }
 
+// Non-blocking, so a named pipe or a device in a file's place is refused at once instead of being
+// waited on for ever (or, for a device such as /dev/zero, read without end); only a regular file.
+FileHandle openRegularFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st
+    {
+    };
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags == -1 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        return nullptr;
+    }
+    FileHandle file(::fdopen(fd, "rb"));
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath,
                        platform::PathLookup& lookup, const ZipBlockDone& blockDone)
 {
@@ -68,7 +94,7 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
     const auto found = lookup.resolve("/" + normalisedEntryPath(absolutePath(listed)));
     if (!found || found->status.isFolder)
         return EntryOutcome::Skipped;
-    FileHandle input(std::fopen(found->path.c_str(), "rb"));
+    FileHandle input = openRegularFile(found->path);
     if (!input)
         return EntryOutcome::Skipped;
 
@@ -83,7 +109,7 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
         externalAttributes(platform::fileNameOf(fullName), found->status.isReadOnly, found->status.isHidden);
     const auto extraSize = static_cast<uInt>(name.unicodePathField.size());
     const void* extra = extraSize ? name.unicodePathField.data() : nullptr;
-    const int zip64 = found->status.size >= kZip64Threshold ? 1 : 0;
+    const int zip64 = needsZip64(found->status.size) ? 1 : 0;
 
     // raw = 0: minizip runs deflate itself; raw = 1 would expect data that is already compressed.
     if (zipOpenNewFileInZip4_64(archive, name.stored.c_str(), &info, extra, extraSize, extra, extraSize,

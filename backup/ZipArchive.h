@@ -24,9 +24,9 @@ enum class ZipResult
 // Writes the archive: deflate level 6, raw stream, memory level 8, data read in 16384-byte blocks.
 // Entry names are the full paths (normalised, "/" separators, no leading "/") in CP866 without the
 // UTF-8 flag, or in UTF-8 with the flag when CP866 cannot hold them; every non-ASCII name also
-// carries an Info-ZIP Unicode Path field. A file that cannot be opened is left out. Without overwrite
-// an existing archive is kept and the result is CannotCreate; so it is for a password, since the program
-// writes no protected archives.
+// carries an Info-ZIP Unicode Path field. A file that cannot be opened, or is no regular file (a
+// named pipe, a device), is left out. Without overwrite an existing archive is kept and the result is
+// CannotCreate; so it is for a password, since the program writes no protected archives.
 ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::string>& files,
                         const ZipProgress& progress, bool overwrite = true, bool withPath = true,
                         const std::string& password = "", const ZipBlockDone& blockDone = {});

@@ -81,6 +81,12 @@ ZipEntryName encodeEntryName(const std::string& utf8Name)
         name.stored = utf8Name;
         return name;
     }
+    // A name that is no UTF-8 (bytes written on another system) goes as its bytes, without the flag
+    // or a Unicode Path field, either of which would declare them UTF-8 to every reader.
+    if (!platform::isValidUtf8(utf8Name)) {
+        name.stored = utf8Name;
+        return name;
+    }
     std::string cp866;
     if (platform::fitsCp1251(utf8Name) && platform::cp1251ToCp866(platform::utf8ToCp1251(utf8Name), cp866)) {
         name.stored = cp866;
@@ -97,6 +103,14 @@ ZipEntryName encodeEntryName(const std::string& utf8Name)
     putLittleEndian(field, crc, 4);
     field += utf8Name;
     return name;
+}
+
+bool needsZip64(std::uint64_t fileSize)
+{
+    // Deflate's worst case, as zlib bounds it for data it cannot compress.
+    const std::uint64_t largestDeflated =
+        fileSize + (fileSize >> 12) + (fileSize >> 14) + (fileSize >> 25) + 13;
+    return fileSize >= 0xFFFFFFFFull || largestDeflated >= 0xFFFFFFFFull;
 }
 
 bool hasProgramExtension(const std::string& fileName)

@@ -21,6 +21,9 @@ ZipEntryName encodeEntryName(const std::string& utf8Name);
 // External attributes: DOS bits in the low byte (read-only 0x01, hidden 0x02, archive 0x20) and the
 // Unix mode word of a regular file in the high 16 bits.
 std::uint32_t externalAttributes(const std::string& fileName, bool readOnly, bool hidden);
+// True when the entry needs ZIP64 sizes: the file, or its deflated form, which grows a little for data
+// that does not compress, can reach 4 GiB.
+bool needsZip64(std::uint64_t fileSize);
 // Programs a Windows user runs by name get the execute bits, so they stay runnable once unpacked.
 bool hasProgramExtension(const std::string& fileName);
 

@@ -248,7 +248,8 @@ TEST_F(ZipArchiveTest, ExternalAttributesCarryDosBitsAndTheUnixMode)
         {"Build.BAT", 0644, "81ff0020"},    // 0100777: programs get the execute bits
         {"run.Sh", 0444, "816d0021"},       // 0100555
         {".hidden.c", 0600, "81b60022"},    // hidden + archive
-        {"setup.exe.txt", 0755, "81b60020"} // only the last extension counts; the file's own x bits do not
+        {"setup.exe.txt", 0755, "81b60020"}, // only the last extension counts; the file's own x bits do not
+        {".cfg/inside.c", 0644, "81b60020"}, // a hidden folder on the way does not hide the file
     };
     std::vector<std::string> files;
     for (const auto& c : cases) {
@@ -404,6 +405,111 @@ TEST_F(ZipArchiveTest, OldFilesGetTheFirstDosDate)
     EXPECT_EQ(readWithPython(m_archive).entries.at(0).dateTime, "1980-01-01-00-00-00");
 }
 
+TEST_F(ZipArchiveTest, FilesBeyondTheLastDosYearGetTheLastDosDate)
+{
+    const std::string future = m_folder.write("future.c", "f");
+    ASSERT_TRUE(platform::setFileTimes(future, 7258118400)); // 2200-01-01 UTC
+    ASSERT_EQ(compress({future}), ZipResult::Written);
+    EXPECT_EQ(readWithPython(m_archive).entries.at(0).dateTime, "2107-12-31-23-59-58");
+}
+
+TEST_F(ZipArchiveTest, EntryTimesAreTheLocalTimeOfTheFilesOwnDate)
+{
+    // In a zone with daylight saving the offset is the one in force at the file's date, not today's.
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    const std::string winter = m_folder.write("winter.c", "w");
+    const std::string summer = m_folder.write("summer.c", "s");
+    ASSERT_TRUE(platform::setFileTimes(winter, 1452859200)); // 2016-01-15 12:00:00 UTC
+    ASSERT_TRUE(platform::setFileTimes(summer, 1467374400)); // 2016-07-01 12:00:00 UTC
+    ASSERT_EQ(compress({winter, summer}), ZipResult::Written);
+    const SeenArchive seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), 2u);
+    EXPECT_EQ(seen.entries[0].dateTime, "2016-01-15-13-00-00");
+    EXPECT_EQ(seen.entries[1].dateTime, "2016-07-01-14-00-00");
+}
+
+TEST_F(ZipArchiveTest, ANamedPipeInAFilesPlaceIsLeftOutInsteadOfWaitedOn)
+{
+    const std::string before = m_folder.write("p/before.c", "1");
+    const std::string pipe = m_folder.path() + "/p/pipe.c";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string after = m_folder.write("p/after.c", "2");
+    // In a child with an alarm, so a writer that waits for the pipe's other end fails the test
+    // instead of hanging it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        ::_exit(COMPRESSFILES(m_archive, {before, pipe, after}, nullptr) == ZipResult::Written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the writer hung on the pipe";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const SeenArchive seen = readWithPython(m_archive);
+    EXPECT_EQ(seen.verdict, "ok");
+    ASSERT_EQ(seen.entries.size(), 2u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(before)));
+    EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(after)));
+}
+
+TEST_F(ZipArchiveTest, ANameThatIsNoUtf8GoesAsItsBytesAndNotAsUtf8)
+{
+    // "café" in Latin-1, as a file copied from another system may be named.
+    const std::string foreign = m_folder.write("caf\xe9.prg", "c");
+    ASSERT_EQ(compress({foreign}), ZipResult::Written);
+    const SeenArchive seen = readWithPython(m_archive);
+    EXPECT_EQ(seen.verdict, "ok");
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(foreign)));
+    EXPECT_EQ(seen.entries[0].flags & 0x800, 0u);
+    EXPECT_EQ(seen.entries[0].centralExtraHex, "");
+    EXPECT_EQ(seen.entries[0].localExtraHex, "");
+}
+
+TEST_F(ZipArchiveTest, UnzipRestoresNamesPermissionsTimesAndData)
+{
+    struct Case
+    {
+        std::string relative;
+        mode_t mode;
+        mode_t restored; // the Unix mode word, which unzip takes as it stands
+    };
+    // Programs are left out: for entries made on DOS, unzip trusts the mode word only while it has no
+    // execute bits, and otherwise falls back to its own rule.
+    const std::vector<Case> cases{
+        {"src/Проект/Отчёт.prg", 0644, 0666}, // CP866 name: the Unicode Path field gives it back
+        {"src/Цена€.txt", 0600, 0666},        // UTF-8 name with the flag
+        {"src/locked.prg", 0444, 0444},
+    };
+    std::vector<std::string> files;
+    for (const auto& c : cases) {
+        files.push_back(m_folder.write(c.relative, "content of " + c.relative));
+        ASSERT_EQ(::chmod(files.back().c_str(), c.mode), 0);
+        ASSERT_TRUE(platform::setFileTimes(files.back(), 1459505110)); // even seconds survive DOS time
+    }
+    ASSERT_EQ(compress(files), ZipResult::Written);
+
+    const std::string out = m_folder.path() + "/out";
+    int exitCode = -1;
+    const std::string said = commandOutput("unzip -qq -o '" + m_archive + "' -d '" + out + "' 2>&1", &exitCode);
+    ASSERT_EQ(exitCode, 0) << said;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].relative);
+        const std::string extracted = out + "/" + entryNameOf(files[i]);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(extracted.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, cases[i].restored);
+        EXPECT_EQ(st.st_mtime, 1459505110);
+        std::string content;
+        ASSERT_TRUE(platform::readFile(extracted, content, 1 << 20));
+        EXPECT_EQ(content, "content of " + cases[i].relative);
+    }
+}
+
 TEST_F(ZipArchiveTest, FilesOfFourGibibytesAndMoreBecomeZip64Entries)
 {
     const std::string huge = m_folder.path() + "/huge.dbf";
@@ -423,6 +529,36 @@ TEST_F(ZipArchiveTest, FilesOfFourGibibytesAndMoreBecomeZip64Entries)
     EXPECT_EQ(seen.entries[0].localExtraHex.substr(0, 4), "0100");
     EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(small)));
     EXPECT_EQ(seen.entries[1].size, 1u);
+
+    // Info-ZIP's lister takes the ZIP64 size as well. (minizip 1.1's reader is no judge here: on 64-bit
+    // systems it never reads the ZIP64 sizes of any archive.)
+    int exitCode = -1;
+    const std::string listing = commandOutput("zipinfo -l '" + m_archive + "'", &exitCode);
+    EXPECT_EQ(exitCode, 0) << listing;
+    EXPECT_NE(listing.find(std::to_string(size)), std::string::npos) << listing;
+}
+
+TEST(ZipEntrySizeTest, Zip64WhereTheDeflatedFormCouldReachFourGibibytes)
+{
+    // Data that does not compress grows by a few bytes per block; a file just below 4 GiB of it
+    // would not fit a plain entry, and minizip then fails the whole archive.
+    const std::vector<std::pair<std::uint64_t, bool>> cases{
+        {0, false},
+        {4'000'000'000ull, false},
+        {4'293'655'000ull, false},
+        {4'293'658'000ull, true},
+        {0xFFFFFFFFull, true},
+        {std::uint64_t(1) << 32, true},
+        {std::uint64_t(1) << 40, true},
+    };
+    // zlib's own bound for the archive's deflate settings draws the same line.
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    for (const auto& [size, zip64] : cases) {
+        EXPECT_EQ(needsZip64(size), zip64) << size;
+        EXPECT_EQ(size >= 0xFFFFFFFFull || deflateBound(&stream, size) >= 0xFFFFFFFFull, zip64) << size;
+    }
+    deflateEnd(&stream);
 }
 
 } // namespace
