@@ -29,8 +29,10 @@ void MENUCAPTIONSET(const std::string& itemName, const std::string& windowName, 
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() != window)
             continue;
+        // The captions show paths: an "&" in a folder name is text, not the mark of a shortcut key.
+        const QString text = qs(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
         for (QAction* action : widget->findChildren<QAction*>(item))
-            action->setText(qs(caption));
+            action->setText(text);
         return;
     }
 }

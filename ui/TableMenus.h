@@ -15,8 +15,8 @@ class ComparisonGrid;
 class MessageBoxes;
 class WorkTable;
 
-// MENUCAPTIONSET: the caption of the named menu item of the named window; nothing when either is
-// not there.
+// MENUCAPTIONSET: the caption of the named menu item of the named window, shown as written (an "&"
+// stays an "&"); nothing when either is not there.
 void MENUCAPTIONSET(const std::string& itemName, const std::string& windowName, const std::string& caption);
 
 // The mark menu's choice applied: the copy mark of every row of the table's current view, each row

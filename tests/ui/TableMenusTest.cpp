@@ -122,6 +122,31 @@ void screenshot(QMenu& menu, const char* name)
     QVERIFY2(menu.grab().save(file), qPrintable(file));
 }
 
+// A caption as the menu draws it: a lone "&" marks the shortcut letter and is not drawn, "&&" is
+// drawn as one "&".
+QString shownText(const QAction& action)
+{
+    const QString text = action.text();
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+                shown += text[++i];
+            continue;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+QStringList captions(const QMenu& menu)
+{
+    QStringList list;
+    for (QAction* action : menu.actions())
+        list << (action->isSeparator() ? QStringLiteral("---") : shownText(*action));
+    return list;
+}
+
 // Picks an item as the keyboard does, or leaves with Escape.
 void pick(QMenu& menu, const QString& caption)
 {
@@ -130,20 +155,14 @@ void pick(QMenu& menu, const QString& caption)
         return;
     }
     for (QAction* action : menu.actions())
-        if (action->text() == caption) {
+        if (shownText(*action) == caption) {
             menu.setActiveAction(action);
             QTest::keyClick(&menu, Qt::Key_Return);
             return;
         }
+    // Closed first, so that a wrong caption fails the test instead of leaving it waiting.
+    QTest::keyClick(&menu, Qt::Key_Escape);
     QFAIL(qPrintable("no menu item " + caption));
-}
-
-QStringList captions(const QMenu& menu)
-{
-    QStringList list;
-    for (QAction* action : menu.actions())
-        list << (action->isSeparator() ? QStringLiteral("---") : action->text());
-    return list;
 }
 
 GridBands* band(ComparisonGrid& grid, bool top)
@@ -222,6 +241,7 @@ private slots:
     void headerAndFooterClicksOfOtherColumns();
 
     void contextMenuCaptionsFollowTheCursor();
+    void captionsShowAmpersandsOfFolderNames();
     void contextMenuItemsRunTheirCommands();
     void informationDialogTexts_data();
     void informationDialogTexts();
@@ -484,6 +504,26 @@ void TableMenusTest::contextMenuCaptionsFollowTheCursor()
     QCOMPARE(onlyOne, QStringList({"File open 1: " + one + "only1.prg", "File open 2: " + two}) + tail);
     QCOMPARE(onlyTwo, QStringList({"File open 1: " + one, "File open 2: " + two + "only2.ch"}) + tail);
     QCOMPARE(afterFailedCompare, onlyTwo);
+}
+
+void TableMenusTest::captionsShowAmpersandsOfFolderNames()
+{
+    WindowFixture f;
+    f.writeFile("R&D one/a&b.prg", "new", kNew);
+    f.writeFile("R&D two/a&b.prg", "old", kOld);
+    f.writeProject({"a&b.prg"}, "R&D one/demo.hbp");
+    f.configure(f.path("R&D one/"), f.path("R&D two/"), f.path("R&D one/demo.hbp"));
+    OpenedFiles opened;
+    QStringList seen;
+    int code = f.runMain([&](TableWindow& w) {
+        press(w, "oBut_Comp");
+        const QString first = qs("File open 1: " + f.path("R&D one/a&b.prg"));
+        seen = contextMenuAt(*w.grid(), 1, first);
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen.mid(0, 2), QStringList({qs("File open 1: " + f.path("R&D one/a&b.prg")),
+                                          qs("File open 2: " + f.path("R&D two/a&b.prg"))}));
+    QCOMPARE(opened.paths, QStringList{qs(f.path("R&D one/a&b.prg"))});
 }
 
 void TableMenusTest::contextMenuItemsRunTheirCommands()
