@@ -123,7 +123,7 @@ TableWindow::TableWindow(TableEnvironment& environment, TableShared& shared)
         h0 = kMinimumHeight;
     resize(w0, h0);
     buildControls();
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(minimumClientSize());
 
     // Centred for the size it was made with: on a screen narrower than 780 / 0.7 the minimum size has
     // widened it already, but the place is still the one W0 gives.
@@ -353,9 +353,18 @@ void TableWindow::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
+QSize TableWindow::minimumClientSize() const
+{
+    // 780 x 500 is the outer size: the frame, once the window manager reports it, counts in.
+    const QSize frame = frameGeometry().size() - size();
+    return {std::max(1, kMinimumWidth - frame.width()), std::max(1, kMinimumHeight - frame.height())};
+}
+
 void TableWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_resizable && minimumSize() != minimumClientSize())
+        setMinimumSize(minimumClientSize());
     if (isMinimized())
         return;
     RESIZEFORMA1();
@@ -391,7 +400,7 @@ void TableWindow::setResizable(bool on)
     QRect place = geometry();
     bool wasVisible = isVisible();
     if (on) {
-        setMinimumSize(kMinimumWidth, kMinimumHeight);
+        setMinimumSize(minimumClientSize());
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setFixedSize(size());

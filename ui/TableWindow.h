@@ -102,6 +102,7 @@ private:
     void initStep();
     void FUNSHEADER();
     void resizeOuter(int outerWidth, int outerHeight);
+    QSize minimumClientSize() const;
 
     TableEnvironment& m_env;
     TableShared& m_shared;

@@ -114,7 +114,8 @@ private slots:
         int code = f.runMain([&](TableWindow& w) {
             w.resize(600, 400);
             QApplication::processEvents();
-            after = w.size();
+            // The minimum is the outer size, frame included.
+            after = w.frameGeometry().size();
             // The copy views switch the sizable frame and the maximize button off, never minimize.
             w.setResizable(false);
             fixed = w.minimumSize() == w.size() && w.maximumSize() == w.size();
@@ -125,7 +126,7 @@ private slots:
             maximizeBack = w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
             w.resize(500, 300);
             QApplication::processEvents();
-            afterCancel = w.size();
+            afterCancel = w.frameGeometry().size();
             // Exit is disabled before the window closes, so a second press does nothing.
             IconButton* exit = w.bar()->button(QStringLiteral("oBut_Exit"));
             QTest::mouseClick(exit, Qt::LeftButton);
