@@ -9,6 +9,7 @@
 #include "ui/QtText.h"
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 
 namespace twinfold {
@@ -98,6 +99,13 @@ bool ErrorReport::appendToLog(const std::string& logPath, const std::string& des
             if (!old.empty())
                 content += "<pre class=\"earlier\">" + escapeHtml(old) + "</pre>\n";
         }
+    } else if (platform::fileStatus(logPath).exists) {
+        // Too large to take in whole: the report goes on the end as it is. The old reports are worth
+        // more than a closing tail in its place.
+        std::ofstream file(logPath, std::ios::binary | std::ios::app);
+        file << reportFragment(description, when);
+        file.flush();
+        return bool(file);
     } else {
         content = documentHead();
     }

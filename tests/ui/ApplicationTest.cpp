@@ -279,6 +279,25 @@ private slots:
                  qPrintable(seen.after));
     }
 
+    void errorLogTooLargeToReadKeepsItsReports()
+    {
+        QTemporaryDir dir;
+        const std::string log = dir.path().toStdString() + "/ErrorLog.htm";
+        QFile big(QString::fromStdString(log));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 65; ++i)
+            big.write(block);
+        big.close();
+        QVERIFY(ErrorReport::appendToLog(log, "late <failure>"));
+        QVERIFY(big.open(QIODevice::ReadOnly));
+        QVERIFY(big.size() > qint64(65) << 20);
+        QCOMPARE(big.read(1 << 20), block);
+        big.seek(qint64(65) << 20);
+        const QByteArray added = big.readAll();
+        QVERIFY2(added.contains("late &lt;failure&gt;"), added.constData());
+    }
+
     void errorLogTakesAnyBytes()
     {
         QTemporaryDir dir;
