@@ -81,7 +81,9 @@ QString columnWidthInfoText(const QStringList& headings, const QList<int>& width
     QString text = paragraph(infoSeparator());
     for (int k = 0; k < headings.size() && k < widths.size(); ++k) {
         QString heading = headings[k];
-        heading.remove(QLatin1Char('\n')).replace(QLatin1Char('\r'), QLatin1Char(' ')).remove(QLatin1Char('-'));
+        heading.remove(QLatin1Char('\n'))
+            .replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .remove(QLatin1Char('-'));
         text += line(QStringLiteral("%1").arg(k + 1, 2) + QStringLiteral(" \"") + heading +
                      QStringLiteral("\"  - ") + QString::number(widths[k]));
     }

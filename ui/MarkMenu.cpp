@@ -55,7 +55,8 @@ QWidget* windowNamed(const QString& name)
 // The window's own popup menu, replaced whenever it gets a new one.
 QMenu* replaceWindowPopup(QWidget* window)
 {
-    for (QMenu* old : window->findChildren<QMenu*>(QLatin1String(kWindowPopupName), Qt::FindDirectChildrenOnly))
+    for (QMenu* old :
+         window->findChildren<QMenu*>(QLatin1String(kWindowPopupName), Qt::FindDirectChildrenOnly))
         old->deleteLater();
     auto* menu = new QMenu(window);
     menu->setObjectName(QLatin1String(kWindowPopupName));

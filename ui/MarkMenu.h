@@ -25,7 +25,8 @@ QMenu* mostRecentPopup();
 // most recently built popup menu modally, owned by the named window, else by the window of that
 // menu; with row and column 0 and no use of the given position, at the mouse. With no owner the
 // program ends through the general error report.
-void SHOWCONTEXTMENU(const QString& windowName = {}, int row = 0, int column = 0, bool useGivenPosition = false);
+void SHOWCONTEXTMENU(const QString& windowName = {}, int row = 0, int column = 0,
+                     bool useGivenPosition = false);
 
 // The mark menu of the copy-mark column: "пометить все", "снять пометку у всех", "выход". The two
 // positions are not used; the menu opens at the mouse. Returns a MarkChoice.

@@ -41,12 +41,10 @@ TableMenus::TableMenus(ComparisonGrid& grid, WorkTable& table, MessageBoxes& box
     : QObject(&grid), m_grid(grid), m_table(table), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("TableMenus"));
-    connect(&grid, &ComparisonGrid::headerClicked, this, [this](int, QPoint at) {
-        SELECTHEADERS(at.y(), at.x(), m_grid.cursorRow(), m_grid);
-    });
-    connect(&grid, &ComparisonGrid::footerClicked, this, [this](int, QPoint at) {
-        SELECTFOOTERS(at.y(), at.x(), m_grid.cursorRow(), m_grid);
-    });
+    connect(&grid, &ComparisonGrid::headerClicked, this,
+            [this](int, QPoint at) { SELECTHEADERS(at.y(), at.x(), m_grid.cursorRow(), m_grid); });
+    connect(&grid, &ComparisonGrid::footerClicked, this,
+            [this](int, QPoint at) { SELECTFOOTERS(at.y(), at.x(), m_grid.cursorRow(), m_grid); });
     connect(&grid, &ComparisonGrid::rowContextMenu, this, [this](QPoint globalPos) {
         if (m_contextMenu != nullptr)
             m_contextMenu->exec(globalPos);

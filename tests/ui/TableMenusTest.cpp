@@ -1,5 +1,6 @@
-#include "WindowFixture.h"
+#include "ui/TableMenus.h"
 
+#include "WindowFixture.h"
 #include "core/CopyViews.h"
 #include "core/WorkTable.h"
 #include "ui/ButtonBar.h"
@@ -11,13 +12,11 @@
 #include "ui/MarkMenu.h"
 #include "ui/Metrics.h"
 #include "ui/QtText.h"
-#include "ui/TableMenus.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QMenu>
 #include <QtTest>
-
 #include <functional>
 #include <map>
 
@@ -49,8 +48,8 @@ void writeDemoPair(const WindowFixture& f, int language = 2)
     f.writeFile("p2/привет.prg", "cyrillic old", kOld);
     f.writeFile("p1/data/items.dbf", "dbf", kNew);
     QDir().mkpath(QString::fromStdString(f.path("p2/data")));
-    f.writeProject({"newer1.prg", "newer2.prg", "equal.prg", "only1.prg", "only2.ch", "missing.prg", "привет.prg",
-                    "data/items.dbf"});
+    f.writeProject({"newer1.prg", "newer2.prg", "equal.prg", "only1.prg", "only2.ch", "missing.prg",
+                    "привет.prg", "data/items.dbf"});
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), language);
 }
 
@@ -113,7 +112,8 @@ private:
 // Pictures of the open menus for the README: saved only when a folder is named for them.
 void screenshot(QMenu& menu, const char* name)
 {
-    QString folder = qEnvironmentVariable("TWINFOLD_SCREENSHOT_DIR", qEnvironmentVariable("TWINFOLD_SCREENSHOTS"));
+    QString folder =
+        qEnvironmentVariable("TWINFOLD_SCREENSHOT_DIR", qEnvironmentVariable("TWINFOLD_SCREENSHOTS"));
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
@@ -179,7 +179,8 @@ void clickColumn(ComparisonGrid& grid, int column, bool header, Qt::MouseButton 
     GridBands* target = band(grid, header);
     QVERIFY(target != nullptr);
     const int x = grid.columnLeft(column) + grid.columnWidth(column) / 2;
-    const int y = header ? int(grid.superHeaderHeight()) + int(grid.headerHeight()) / 2 : target->height() / 2;
+    const int y =
+        header ? int(grid.superHeaderHeight()) + int(grid.headerHeight()) / 2 : target->height() / 2;
     QTest::mouseClick(target, button, {}, QPoint(x, y));
 }
 
@@ -488,8 +489,7 @@ void TableMenusTest::contextMenuCaptionsFollowTheCursor()
     QCOMPARE(code, 0);
 
     QVERIFY(!LARGEFONTS());
-    const QString screen =
-        QStringLiteral("Экран:  ... (%1x%2)").arg(screenWidth()).arg(screenHeight());
+    const QString screen = QStringLiteral("Экран:  ... (%1x%2)").arg(screenWidth()).arg(screenHeight());
     const QString fonts = QStringLiteral("Фонт: Tahona  размер: %1 / Фонты таблицы:").arg(MODESIZEFONT());
     const QStringList tail = {"---",
                               "Форма: Forma_1",
@@ -570,13 +570,13 @@ void TableMenusTest::informationDialogTexts_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("headings");
     QTest::addColumn<QString>("superHeader");
-    QTest::newRow("english") << 2
-                             << QStringList({"№№", "", "", " Files", " Size", " Date", "Time", "Status", "Run"})
-                             << "Folder comparison and the project for comparison: Folder 1 - %1 Folder 2 - %2 "
-                                "Project  - %3";
+    QTest::newRow("english")
+        << 2 << QStringList({"№№", "", "", " Files", " Size", " Date", "Time", "Status", "Run"})
+        << "Folder comparison and the project for comparison: Folder 1 - %1 Folder 2 - %2 "
+           "Project  - %3";
     QTest::newRow("russian") << 1
-                             << QStringList({"№№", "", "", " Файлы", " Размер", " Дата", "Время", "Статус",
-                                             "Запуск"})
+                             << QStringList(
+                                    {"№№", "", "", " Файлы", " Размер", " Дата", "Время", "Статус", "Запуск"})
                              << "Папки сравнения и проект для сравнения: Папка 1 - %1 Папка 2 - %2 "
                                 "Проект  - %3";
 }
@@ -597,8 +597,8 @@ void TableMenusTest::informationDialogTexts()
         press(w, "oBut_Comp");
         QtMessageBoxes::clearShownBoxes(); // those of the start-up
         ComparisonGrid& grid = *w.grid();
-        for (const char* item : {"Инфо: суперхидер таблицы", "Инфо: размеры в таблице",
-                                 "Инфо: ширина колонок таблицы"})
+        for (const char* item :
+             {"Инфо: суперхидер таблицы", "Инфо: размеры в таблице", "Инфо: ширина колонок таблицы"})
             contextMenuAt(grid, 2, QString::fromUtf8(item));
         s = grid.setup().baseFontSize;
         contextMenuAt(grid, 2, QStringLiteral("Фонт: Tahona  размер: %1 / Фонты таблицы:").arg(s));
@@ -627,7 +627,8 @@ void TableMenusTest::informationDialogTexts()
     QCOMPARE(boxes[1].title, QStringLiteral("Инфо: размеры в таблице TABLE1"));
     QCOMPARE(boxes[1].text,
              lines({"БФ / LargeFont() = F", "", separator, "", "1) Height = " + pixelText(sizes.height),
-                    "2) HeightHead = " + pixelText(sizes.header), "3) HeightSuper = " + pixelText(sizes.superHeader),
+                    "2) HeightHead = " + pixelText(sizes.header),
+                    "3) HeightSuper = " + pixelText(sizes.superHeader),
                     "4) HeightFoot = " + pixelText(sizes.footer), "5) HeightSpecHd = 0",
                     "6) HeightCell = " + pixelText(sizes.cell), "",
                     "Number of rows in the table = " + QString::number(sizes.visibleRows), "",
@@ -655,8 +656,8 @@ void TableMenusTest::informationDialogTexts()
                     QStringLiteral("1-cells font          - {\"Times New Roman\", %1, .F., .F., .F., .F., 0}")
                         .arg(s - 2),
                     "2-header font         - " + comic, "3-footer font         - " + comic,
-                    QStringLiteral("4-special header font - {\"Tahona\", %1, .F., .F., .F., .F., 0}").arg(s), "",
-                    separator, ""}));
+                    QStringLiteral("4-special header font - {\"Tahona\", %1, .F., .F., .F., .F., 0}").arg(s),
+                    "", separator, ""}));
 }
 
 void TableMenusTest::pixelTextKeepsOnlyRealFractions_data()
@@ -682,10 +683,10 @@ void TableMenusTest::superHeaderTitlesLoseTheirLineBreaks()
 {
     const QString separator = infoSeparator() + "\r\n\r\n";
     QCOMPARE(superHeaderInfoText({{1, 9, QStringLiteral("   Two\r\nlines\\nand %1 more  ")}}, 96),
-             separator + "         1) - с: 1 по: 9 , Twolinesand %1 more\r\n\r\n" + "oBrw1:nHeightSuper=96\r\n\r\n" +
-                 separator);
-    QCOMPARE(superHeaderInfoText({}, 0), separator + "Нет суперхидера в таблице !\r\n\r\n" +
-                                             "oBrw1:nHeightSuper=0\r\n\r\n" + separator);
+             separator + "         1) - с: 1 по: 9 , Twolinesand %1 more\r\n\r\n" +
+                 "oBrw1:nHeightSuper=96\r\n\r\n" + separator);
+    QCOMPARE(superHeaderInfoText({}, 0),
+             separator + "Нет суперхидера в таблице !\r\n\r\n" + "oBrw1:nHeightSuper=0\r\n\r\n" + separator);
 }
 
 void TableMenusTest::columnHeadingsLoseLineBreaksAndHyphens()
