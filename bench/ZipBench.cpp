@@ -5,12 +5,13 @@
 #include "backup/ZipArchive.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,11 +29,11 @@ public:
 
     std::string lines(std::size_t bytes)
     {
-        static const char* words[] = {"LOCAL",  "RETURN", "IF",     "ENDIF", "FOR",    "NEXT",    "DO WHILE",
-                                      "ENDDO",  "static", "int",    "char",  "return", "while",   "if (",
-                                      "QOut(",  "Len(",   "SubStr(", "AllTrim(", "nIndex", "cName", "aList",
-                                      ":=",     "==",     "+",      "-",     "*",      "/",       ")",
-                                      "hb_retc(", "->",   "DbSkip()", "EOF()", "FIELD->", "nPubLang", ","};
+        static const char* words[] = {
+            "LOCAL",  "RETURN",   "IF",     "ENDIF",    "FOR",   "NEXT",    "DO WHILE", "ENDDO",   "static",
+            "int",    "char",     "return", "while",    "if (",  "QOut(",   "Len(",     "SubStr(", "AllTrim(",
+            "nIndex", "cName",    "aList",  ":=",       "==",    "+",       "-",        "*",       "/",
+            ")",      "hb_retc(", "->",     "DbSkip()", "EOF()", "FIELD->", "nPubLang", ","};
         std::string out;
         out.reserve(bytes + 128);
         while (out.size() < bytes) {
@@ -132,10 +133,15 @@ void compare(const char* title, const fs::path& folder, const std::vector<std::s
     const Figures ours2 = runCompressFiles(folder, files);
     zip.seconds = std::min(zip.seconds, zip2.seconds);
     ours.seconds = std::min(ours.seconds, ours2.seconds);
-    std::printf("%-28s zip -6: %8.3f s %12ju bytes | COMPRESSFILES: %8.3f s %12ju bytes | time x%.3f size %+.3f%%\n",
-                title, zip.seconds, zip.bytes, ours.seconds, ours.bytes, ours.seconds / zip.seconds,
-                100.0 * (static_cast<double>(ours.bytes) - static_cast<double>(zip.bytes)) /
-                    static_cast<double>(zip.bytes));
+    const double ratio = ours.seconds / zip.seconds;
+    const double sizeDifference = 100.0 * (static_cast<double>(ours.bytes) - static_cast<double>(zip.bytes)) /
+                                  static_cast<double>(zip.bytes);
+    // The target: no more than 1.2 times zip's time, the archive within 1% of zip's.
+    const bool met = ratio <= 1.2 && std::abs(sizeDifference) <= 1.0;
+    std::printf("%-28s zip -6: %8.3f s %12ju bytes | COMPRESSFILES: %8.3f s %12ju bytes | time x%.3f size "
+                "%+.3f%% %s\n",
+                title, zip.seconds, zip.bytes, ours.seconds, ours.bytes, ratio, sizeDifference,
+                met ? "(target met)" : "(TARGET MISSED)");
 }
 
 } // namespace
