@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -51,11 +52,22 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of the process (user and system), which a machine busy with other work disturbs
+// far less than the wall clock.
+double cpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double bareStatLoop(const std::vector<std::string>& entries, const std::string& one, const std::string& two)
 {
     const auto start = std::chrono::steady_clock::now();
     std::size_t found = 0;
-    struct stat s{};
+    struct stat s
+    {
+    };
     for (const std::string& entry : entries) {
         found += ::stat((one + entry).c_str(), &s) == 0;
         found += ::stat((two + entry).c_str(), &s) == 0;
@@ -86,7 +98,8 @@ int main()
     }
     for (int i = 0; i < kEntries; ++i) {
         // Every third file is missing in folder 2, so the case-blind fallback searches its folder.
-        const std::string entry = "Sub" + std::to_string(i % kSubfolders) + "/file" + std::to_string(i) + ".prg";
+        const std::string entry =
+            "Sub" + std::to_string(i % kSubfolders) + "/file" + std::to_string(i) + ".prg";
         entries.push_back(entry);
         makeFile(one + entry, kBaseTime + i);
         if (i % 3 != 0)
@@ -102,17 +115,23 @@ int main()
 
     // Warm the caches for both sides alike, then time each side by side, best of three.
     bareStatLoop(entries, one, two);
-    double loop = 1e9, fill = 1e9;
+    double loop = 1e9, fill = 1e9, loopCpu = 1e9, fillCpu = 1e9;
     for (int round = 0; round < 3; ++round) {
+        double cpuStart = cpuSeconds();
         loop = std::min(loop, bareStatLoop(entries, one, two));
+        loopCpu = std::min(loopCpu, cpuSeconds() - cpuStart);
+        cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
         fill = std::min(fill, secondsSince(start));
+        fillCpu = std::min(fillCpu, cpuSeconds() - cpuStart);
     }
     std::printf("rows in the table: %d\n", table.count());
     std::printf("bare stat loop (2 x %d paths): %.3f s\n", kEntries, loop);
     std::printf("SAVEDBF fill (look-up, rows, DBF and memo): %.3f s\n", fill);
     std::printf("ratio fill / loop: %.2f (target 2.00 or less)\n", fill / loop);
+    std::printf("processor time: loop %.3f s, fill %.3f s, ratio %.2f\n", loopCpu, fillCpu,
+                fillCpu / loopCpu);
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);

@@ -35,7 +35,8 @@ std::string withTrailingSlash(std::string folder)
 std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& lookup,
                                                          const std::string& path)
 {
-    if (platform::hasWildcard(platform::fileNameOf(path)))
+    const auto nameStart = path.rfind('/');
+    if (path.find_first_of("*?", nameStart == std::string::npos ? 0 : nameStart + 1) != std::string::npos)
         return lookup.findFirstPlainFile(path);
     auto found = lookup.resolve(path);
     if (!found || !found->status.exists || found->status.isFolder || found->status.isHidden)
@@ -60,7 +61,7 @@ bool fillSide(platform::PathLookup& lookup, const std::string& path, RowSide& si
     side.modifiedSeconds = found->status.modifiedSeconds;
     const LocalDateTime local = toLocal(side.modifiedSeconds);
     side.date = TableDate{local.year, local.month, local.day};
-    side.time = padRight(timeText(local), 10);
+    side.time = timeText(local).append(2, ' '); // HH:MM:SS blank-padded to the field's 10
     return true;
 }
 

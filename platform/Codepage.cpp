@@ -144,6 +144,11 @@ template <typename Map> std::string mapLetters(std::string_view utf8, Map map)
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // ASCII straight through: names are mostly ASCII, and the look-up lowers every name it sees.
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            out += static_cast<char>(map(static_cast<unsigned char>(utf8[pos++])));
+            continue;
+        }
         const std::size_t start = pos;
         auto cp = decodeNext(utf8, pos);
         if (!cp)

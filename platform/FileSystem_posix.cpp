@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,18 +12,19 @@ namespace twinfold::platform {
 
 namespace {
 
-bool isHiddenName(const std::string& name)
+bool isHiddenName(std::string_view name)
 {
     return !name.empty() && name[0] == '.' && name != "." && name != "..";
 }
 
-// The name the path ends in, looking past trailing "/" so that "dir/.cache/" is still hidden.
-std::string ownName(const std::string& path)
+// The name the path ends in, looking past trailing "/" so that "dir/.cache/" is still hidden. A view:
+// every stat of a Compare asks for it.
+std::string_view ownName(std::string_view path)
 {
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/')
-        p.pop_back();
-    return fileNameOf(p);
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 FileStatus statusFrom(const struct stat& st, const std::string& path)
