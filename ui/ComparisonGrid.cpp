@@ -560,6 +560,11 @@ void ComparisonGrid::wheelEvent(QWheelEvent* event)
 {
     // The wheel moves the cursor row, as the arrow keys do, by the platform's lines per notch; the
     // view follows the cursor.
+    if (event->angleDelta().y() == 0) {
+        // A sideways wheel scrolls the columns, where the grid scrolls sideways at all.
+        QTableView::wheelEvent(event);
+        return;
+    }
     const int rows = m_model->rowCount();
     m_wheelRemainder += event->angleDelta().y();
     const int notches = m_wheelRemainder / 120;
