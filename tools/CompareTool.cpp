@@ -35,7 +35,9 @@ bool isExecutableFile(const std::string& path)
            perms::none;
 }
 
-// The path handed on, as the file system finds it; a side whose file is gone gives its folder.
+// The path handed on, as the file system finds it. A path that names nothing (a file gone since the
+// comparison, the marker of an entry found on neither side) goes as the row names it, in its folder
+// as found: the program it is handed to says what is missing.
 std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lookup)
 {
     std::string path = sidePath(row, side);
@@ -46,13 +48,13 @@ std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lo
         const std::string current = platform::currentFolder();
         path = (current == "/" ? current : current + "/") + path;
     }
-    if (const auto found = lookup.resolve(path))
+    if (const auto found = lookup.resolve(path)) {
+        // A side without a file names its folder, which keeps its trailing "/".
+        if (found->status.isFolder && path.back() == '/' && found->path.back() != '/')
+            return found->path + "/";
         return found->path;
-    const std::string folder = platform::folderOf(path);
-    if (!folder.empty())
-        if (const auto found = lookup.resolve(folder); found && found->status.isFolder)
-            return found->path.back() == '/' ? found->path : found->path + "/";
-    return path;
+    }
+    return lookup.resolveForCreate(path);
 }
 
 } // namespace

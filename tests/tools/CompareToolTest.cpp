@@ -151,14 +151,13 @@ TEST_F(ComparisonProgramTest, HandsOverExactlyTwoWholePaths)
     EXPECT_EQ(argumentsReceived(), expected);
 }
 
-TEST_F(ComparisonProgramTest, PassesThePathsAsFoundOnDiskAndAFolderForAMissingFile)
+TEST_F(ComparisonProgramTest, PassesThePathsAsFoundOnDiskAndAFolderForASideWithoutFile)
 {
     installStandIn("meld");
     const std::string onDisk = m_folder.write("Proj1/Main.PRG", "1");
     std::filesystem::create_directories(m_folder.path() + "/Proj2");
-    // Side 1 written in other letter case; side 2 has no file, so its folder goes.
-    const WorkRow row =
-        rowOf(m_folder.path() + "/proj1/", "main.prg", m_folder.path() + "/PROJ2/", "main.prg");
+    // Side 1 written in other letter case; side 2 has no file (its FILE is blank), so its folder goes.
+    const WorkRow row = rowOf(m_folder.path() + "/proj1/", "main.prg", m_folder.path() + "/PROJ2/", "  ");
 
     RecordedBoxes boxes;
     RUNWINMERGE(row, 2, boxes);
@@ -166,6 +165,33 @@ TEST_F(ComparisonProgramTest, PassesThePathsAsFoundOnDiskAndAFolderForAMissingFi
     EXPECT_TRUE(boxes.shown.empty());
     const std::vector<std::string> expected{onDisk, m_folder.path() + "/Proj2/"};
     EXPECT_EQ(argumentsReceived(), expected);
+}
+
+TEST_F(ComparisonProgramTest, PathsThatNameNothingGoAsTheRowNamesThemInTheFolderFound)
+{
+    installStandIn("meld");
+    m_folder.write("Proj1/keep.c", "1");
+    std::filesystem::create_directories(m_folder.path() + "/Proj2");
+    struct Case
+    {
+        std::string what, file1, file2, expected1, expected2;
+    };
+    const std::vector<Case> cases{
+        // The comparison's marker of an entry on neither side, not the two folders.
+        {"neither side", "  ??? - main.c", "  ??? - main.c", "/Proj1/??? - main.c", "/Proj2/??? - main.c"},
+        // A file deleted after the comparison still names that file, not its folder.
+        {"deleted since", "keep.c", "gone.c", "/Proj1/keep.c", "/Proj2/gone.c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_folder.path() + "/args");
+        RecordedBoxes boxes;
+        RUNWINMERGE(rowOf(m_folder.path() + "/proj1/", c.file1, m_folder.path() + "/PROJ2/", c.file2), 2,
+                    boxes);
+        EXPECT_TRUE(boxes.shown.empty());
+        const std::vector<std::string> expected{m_folder.path() + c.expected1, m_folder.path() + c.expected2};
+        EXPECT_EQ(argumentsReceived(), expected);
+    }
 }
 
 TEST_F(ComparisonProgramTest, RelativePathsGoAsFullPathsSoNoneReadsAsAnOption)
