@@ -106,6 +106,7 @@ private slots:
     void storedWindowPlaceAndLanguageComeBack();
     void firstStartSizesTheWindowToItsColumns();
     void demoPairShowsEveryKindOfRow();
+    void closeBoxInACopyViewDeletesTheTableFiles();
     void repeatedComparesKeepOneBitmapPerRow();
 
     void secondInstanceOnlyShowsItsMessage();
@@ -512,6 +513,28 @@ void WindowsTest::demoPairShowsEveryKindOfRow()
     QVERIFY(script.waitForFinished(60000));
     QCOMPARE(script.exitCode(), 0);
     QCOMPARE(QFileInfo(cnfg).size(), qint64(0));
+}
+
+// The close box ends the program from a copy view as Exit does: the view index is closed with the
+// table, and all three table files go; the window's place is stored all the same.
+void WindowsTest::closeBoxInACopyViewDeletesTheTableFiles()
+{
+    WindowFixture f;
+    writeDemoPair(f);
+    bool indexWhileFiltered = false;
+    int code = f.runMain([&](TableWindow& w) {
+        press(w, "oBut_Comp");
+        press(w, "oBut_1to2");
+        indexWhileFiltered = f.exists("work/BACKUP/twinfold.dbf.cdx");
+        w.close();
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(indexWhileFiltered);
+    QVERIFY(f.exists("work/BACKUP"));
+    QVERIFY(!f.exists("work/BACKUP/twinfold.dbf"));
+    QVERIFY(!f.exists("work/BACKUP/twinfold.fpt"));
+    QVERIFY(!f.exists("work/BACKUP/twinfold.dbf.cdx"));
+    QVERIFY(f.configuration().INIGETPOSWINDOW("Forma_1").has_value());
 }
 
 void WindowsTest::repeatedComparesKeepOneBitmapPerRow()
