@@ -227,6 +227,11 @@ std::string GETINI(const std::string& section, const std::string& key, const std
 bool WRITEINI(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file)
 {
+    // One line holds one key: a line break (a Linux name may hold one) would cut the value on
+    // reading and could even turn its rest into another key, so such a write fails and changes nothing.
+    for (const std::string* text : {&section, &key, &value})
+        if (text->find_first_of("\r\n") != std::string::npos)
+            return false;
     IniText ini;
     const LoadResult loaded = loadIni(file, ini);
     // A file we cannot read is never overwritten: its content would be lost.

@@ -9,9 +9,11 @@ namespace twinfold {
 // enclosing quotes; a missing file, section or key, or an empty value, gives the default. Writes
 // keep CR LF and Windows-1251, append new sections at the end and new keys at the end of their
 // section, and replace values in place. A file that is valid UTF-8 (edited by hand) is read as UTF-8.
+// A section, key or value holding a line break is not written (false).
 std::string GETINI(const std::string& section, const std::string& key, const std::string& defaultValue,
                    const std::string& file);
-bool WRITEINI(const std::string& section, const std::string& key, const std::string& value, const std::string& file);
+bool WRITEINI(const std::string& section, const std::string& key, const std::string& value,
+              const std::string& file);
 
 // Numbers as the configuration reads them: leading blanks, a sign, digits, an optional fraction; the
 // rest ignored; 0 when the text does not begin with a number. Whole part returned.

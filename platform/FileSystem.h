@@ -50,7 +50,8 @@ bool readFile(const std::string& path, std::string& content, std::uint64_t maxBy
 // Creates or replaces the file with exactly this content.
 bool writeFile(const std::string& path, const std::string& content);
 
-// The process's current folder, without a trailing "/" (except the root "/").
+// The process's current folder, without a trailing "/" (except the root "/"); "." when it has no
+// path any more (deleted while the process runs).
 std::string currentFolder();
 // Full path of the running executable (/proc/self/exe).
 std::string executablePath();

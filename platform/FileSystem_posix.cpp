@@ -232,8 +232,10 @@ std::string currentFolder()
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size()))
             break;
+        // A current folder deleted under the running process has no path: "." then names it, so
+        // whatever is made under it fails plainly instead of landing at the root ("" + "/BACKUP/").
         if (errno != ERANGE)
-            return {};
+            return ".";
         buffer.resize(buffer.size() * 2);
     }
     std::string folder = buffer.data();

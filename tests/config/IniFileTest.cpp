@@ -182,6 +182,21 @@ TEST(IniWriteFile, FolderInPlaceOfTheFileIsLeftAlone)
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+// A folder name may hold a line break on Linux; written as it is, the value would read back cut and
+// its rest could become a key of its own.
+TEST(IniWriteFile, ValueWithALineBreakIsNotWritten)
+{
+    TestFolder folder;
+    const std::string file = folder.write("t.cnfg", "[S]\r\nPath1=/old/\r\n");
+    for (const std::string value : {"/new\nPath2=/etc/", "/new\r/", "\n"}) {
+        EXPECT_FALSE(WRITEINI("S", "Path1", value, file));
+        EXPECT_EQ(readBytes(file), "[S]\r\nPath1=/old/\r\n");
+    }
+    EXPECT_FALSE(WRITEINI("S", "Path2\n", "x", file));
+    EXPECT_FALSE(WRITEINI("S\r\n[T]", "k", "x", file));
+    EXPECT_EQ(readBytes(file), "[S]\r\nPath1=/old/\r\n");
+}
+
 // A named pipe in the file's place is neither waited on (reading it would wait for a writer) nor
 // replaced.
 TEST(IniWriteFile, NamedPipeInPlaceOfTheFileIsLeftAlone)

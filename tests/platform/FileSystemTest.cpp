@@ -134,5 +134,12 @@ TEST(ProcessPaths, NamesAndFolders)
     EXPECT_EQ(currentFolder(), std::filesystem::canonical(root.path()).string());
     ASSERT_EQ(::chdir("/"), 0);
     EXPECT_EQ(currentFolder(), "/");
+
+    // A current folder deleted meanwhile: never "", which the start-up would turn into "/BACKUP/".
+    const std::string doomed = root / "doomed";
+    ASSERT_EQ(::mkdir(doomed.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(doomed.c_str()), 0);
+    ASSERT_EQ(::rmdir(doomed.c_str()), 0);
+    EXPECT_EQ(currentFolder(), ".");
     ASSERT_EQ(::chdir(before.c_str()), 0);
 }
