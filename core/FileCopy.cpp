@@ -175,7 +175,14 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     };
     const bool targetExists = ::stat(replaced.c_str(), &targetStatus) == 0;
     if (!targetExists) {
-        result.deleteStatus = -platform::dosErrorCode(errno, replaced);
+        const int error = errno;
+        result.deleteStatus = -platform::dosErrorCode(error, replaced);
+        // Only a name that is not there is made anew; anything else in its way (a loop of links, a
+        // name too long) would be replaced blindly by the rename.
+        if (error != ENOENT) {
+            result.copyStatus = -1;
+            return result;
+        }
     } else if (S_ISDIR(targetStatus.st_mode) || (targetStatus.st_mode & S_IWUSR) == 0) {
         // Windows refuses to delete a read-only file or a folder by file name; the copy then fails
         // and the target stays as it is.

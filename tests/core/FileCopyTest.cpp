@@ -338,6 +338,18 @@ TEST_F(CopyTest, LinkToANameNotThereYetStaysAndTheFileIsMadeWhereItPoints)
     EXPECT_EQ(statOf("elsewhere/a.prg").st_mtim.tv_sec, kStamp);
 }
 
+TEST_F(CopyTest, LoopOfLinksInTheTargetsPlaceStaysAsItIs)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    ASSERT_EQ(::symlink("b.prg", (folder2() + "/a.prg").c_str()), 0);
+    ASSERT_EQ(::symlink("a.prg", (folder2() + "/b.prg").c_str()), 0);
+    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    EXPECT_EQ(result.copyStatus, -1);
+    EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
+    EXPECT_TRUE(S_ISLNK(statOf("two/b.prg").st_mode));
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg", "b.prg"}));
+}
+
 TEST(ReplaceFile, NeverGoesThroughAWildcard)
 {
     char pattern[] = "/tmp/twinfold-replace-XXXXXX";
