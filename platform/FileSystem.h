@@ -47,7 +47,8 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // Reads at most maxBytes; false when the file cannot be opened or read, is not a regular file (a
 // folder, a named pipe, a device), or is larger than maxBytes.
 bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes);
-// Creates or replaces the file with exactly this content.
+// Creates or replaces the file with exactly this content; false for anything but a regular file in
+// its place (a named pipe is not waited on).
 bool writeFile(const std::string& path, const std::string& content);
 
 // The process's current folder, without a trailing "/" (except the root "/"); "." when it has no

@@ -210,8 +210,17 @@ bool readFile(const std::string& path, std::string& content, std::uint64_t maxBy
 
 bool writeFile(const std::string& path, const std::string& content)
 {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (path.find('\0') != std::string::npos)
+        return false;
+    // Non-blocking, so a named pipe in the file's place fails at once instead of waiting for a
+    // reader forever; only a regular file is written.
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
     if (fd.get() < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     std::size_t written = 0;
     while (written < content.size()) {

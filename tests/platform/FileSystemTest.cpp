@@ -104,6 +104,12 @@ TEST(FileContent, ReadWriteAndLimits)
     EXPECT_FALSE(readFile(root / "missing", read, 100));
     EXPECT_FALSE(readFile(root.path(), read, 100));
     EXPECT_FALSE(writeFile(root / "no/such/file", "x"));
+
+    // Named pipes are neither read nor written: either would wait for the other end forever.
+    const std::string pipe = root / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(readFile(pipe, read, 100));
+    EXPECT_FALSE(writeFile(pipe, "x"));
 }
 
 TEST(FolderEntries, SortedByBytesWithoutDots)
