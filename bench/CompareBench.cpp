@@ -2,6 +2,7 @@
 // loop that only stats the same 2 x 99,999 paths. Target: the fill within 2x of the loop.
 #include "core/Comparison.h"
 #include "core/FileTypePictures.h"
+#include "core/ProjectReader.h"
 #include "core/WorkTable.h"
 
 #include <chrono>
@@ -107,6 +108,31 @@ int main()
     }
     std::printf("project: %d entries in %d subfolders, %d missing in folder 2\n", kEntries, kSubfolders,
                 (kEntries + 2) / 3);
+
+    // The rest of the Compare command: the project file read (lines kept by their extension) and its
+    // entries sorted, from a project that lists them in another order than the sorted one.
+    {
+        std::string project;
+        for (int i = kEntries - 1; i >= 0; --i)
+            project += entries[static_cast<std::size_t>(i)] + (i % 2 ? " -w3\n" : "\n");
+        const std::string projectPath = one + "bench.hbp";
+        std::FILE* out = std::fopen(projectPath.c_str(), "wb");
+        std::fwrite(project.data(), 1, project.size(), out);
+        std::fclose(out);
+        double readBest = 1e9, sortBest = 1e9;
+        std::size_t read = 0;
+        for (int round = 0; round < 3; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            std::vector<std::string> listed =
+                twinfold::LOADPROJECT(twinfold::kBuildProject, projectPath, {".prg"});
+            readBest = std::min(readBest, secondsSince(start));
+            start = std::chrono::steady_clock::now();
+            twinfold::sortEntries(listed);
+            sortBest = std::min(sortBest, secondsSince(start));
+            read = listed.size();
+        }
+        std::printf("project file read: %.3f s, its %zu entries sorted: %.3f s\n", readBest, read, sortBest);
+    }
 
     twinfold::WorkTable table;
     std::filesystem::create_directories(root + "/work");

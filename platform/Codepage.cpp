@@ -270,6 +270,17 @@ int compareText(std::string_view a, std::string_view b)
 {
     std::size_t pa = 0, pb = 0;
     while (pa < a.size() && pb < b.size()) {
+        // ASCII is its own Windows-1251 byte: the common case of project entries, and a sort of
+        // 99,999 of them compares millions of characters.
+        const auto ca = static_cast<unsigned char>(a[pa]);
+        const auto cb = static_cast<unsigned char>(b[pb]);
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            ++pa;
+            ++pb;
+            continue;
+        }
         const auto ka = sortKey(a, pa);
         const auto kb = sortKey(b, pb);
         if (ka != kb)
