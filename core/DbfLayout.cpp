@@ -206,7 +206,7 @@ std::string header(std::uint32_t recordCount, std::uint32_t nextId)
     std::tm local{};
     localtime_r(&now, &local);
     out[0] = static_cast<char>(kVersion);
-    out[1] = static_cast<char>(local.tm_year % 100);
+    out[1] = static_cast<char>(local.tm_year); // years since 1900, as dBase counts them
     out[2] = static_cast<char>(local.tm_mon + 1);
     out[3] = static_cast<char>(local.tm_mday);
     putLe32(out + 4, recordCount);
