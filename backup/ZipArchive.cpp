@@ -182,7 +182,7 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
         if (outcome == EntryOutcome::WriteFailed)
             return abandon(zip, archive, ZipResult::CannotCreate);
     }
-    if (zipClose(zip, nullptr) != ZIP_OK || !clearInternalAttributes(archive)) {
+    if (zipClose(zip, nullptr) != ZIP_OK || !finishCentralDirectory(archive)) {
         std::remove(archive.c_str());
         return ZipResult::CannotCreate;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace twinfold {
@@ -16,6 +17,7 @@ constexpr std::size_t kEndOfDirectorySize = 22; // no archive comment is ever wr
 constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kDirectoryEntryFixedSize = 46;
 constexpr std::size_t kInternalAttributesOffset = 36;
+constexpr std::uint64_t kZip64Version = 45; // the ZIP64 format came with version 4.5 of the format
 
 std::uint64_t readLittleEndian(const unsigned char* p, int bytes)
 {
@@ -23,6 +25,12 @@ std::uint64_t readLittleEndian(const unsigned char* p, int bytes)
     for (int i = bytes - 1; i >= 0; --i)
         value = (value << 8) | p[i];
     return value;
+}
+
+void putLittleEndian(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 bool readAt(std::fstream& file, std::uint64_t offset, unsigned char* buffer, std::size_t size)
@@ -34,7 +42,7 @@ bool readAt(std::fstream& file, std::uint64_t offset, unsigned char* buffer, std
 
 } // namespace
 
-bool clearInternalAttributes(const std::string& archivePath)
+bool finishCentralDirectory(const std::string& archivePath)
 {
     std::fstream file(archivePath, std::ios::in | std::ios::out | std::ios::binary);
     if (!file)
@@ -52,12 +60,11 @@ bool clearInternalAttributes(const std::string& archivePath)
     std::uint64_t directorySize = readLittleEndian(end + 12, 4);
     std::uint64_t directoryOffset = readLittleEndian(end + 16, 4);
 
-    if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) {
-        unsigned char locator[kZip64LocatorSize];
-        if (endOffset < kZip64LocatorSize ||
-            !readAt(file, endOffset - kZip64LocatorSize, locator, sizeof locator) ||
-            readLittleEndian(locator, 4) != kZip64LocatorSignature)
-            return false;
+    unsigned char locator[kZip64LocatorSize];
+    const bool hasZip64Record = endOffset >= kZip64LocatorSize &&
+                                readAt(file, endOffset - kZip64LocatorSize, locator, sizeof locator) &&
+                                readLittleEndian(locator, 4) == kZip64LocatorSignature;
+    if (hasZip64Record) {
         unsigned char end64[56];
         if (!readAt(file, readLittleEndian(locator + 8, 8), end64, sizeof end64) ||
             readLittleEndian(end64, 4) != kZip64EndSignature)
@@ -65,6 +72,8 @@ bool clearInternalAttributes(const std::string& archivePath)
         entries = readLittleEndian(end64 + 32, 8);
         directorySize = readLittleEndian(end64 + 40, 8);
         directoryOffset = readLittleEndian(end64 + 48, 8);
+    } else if (directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) {
+        return false;
     }
     if (directoryOffset + directorySize > fileSize)
         return false;
@@ -72,8 +81,11 @@ bool clearInternalAttributes(const std::string& archivePath)
     std::vector<unsigned char> directory(directorySize);
     if (!readAt(file, directoryOffset, directory.data(), directory.size()))
         return false;
+    // The directory is walked by its size, not by the count: minizip caps the count at 65,535 and
+    // writes no ZIP64 record for more entries.
+    std::uint64_t counted = 0;
     std::size_t pos = 0;
-    for (std::uint64_t i = 0; i < entries; ++i) {
+    while (pos < directory.size()) {
         if (pos + kDirectoryEntryFixedSize > directory.size() ||
             readLittleEndian(&directory[pos], 4) != kDirectoryEntrySignature)
             return false;
@@ -81,10 +93,42 @@ bool clearInternalAttributes(const std::string& archivePath)
         directory[pos + kInternalAttributesOffset + 1] = 0;
         pos += kDirectoryEntryFixedSize + readLittleEndian(&directory[pos + 28], 2) +
                readLittleEndian(&directory[pos + 30], 2) + readLittleEndian(&directory[pos + 32], 2);
+        ++counted;
     }
+    if (pos != directory.size())
+        return false;
     file.seekp(static_cast<std::streamoff>(directoryOffset));
     file.write(reinterpret_cast<const char*>(directory.data()),
                static_cast<std::streamsize>(directory.size()));
+
+    if (hasZip64Record) {
+        if (counted != entries)
+            return false;
+    } else if (counted >= 0xFFFF && directoryOffset + directorySize == endOffset) {
+        // The plain count cannot hold the number (65,535 itself reads as "see the ZIP64 record" to
+        // readers): a ZIP64 end record and its locator go before the plain end record.
+        std::string tail;
+        putLittleEndian(tail, kZip64EndSignature, 4);
+        putLittleEndian(tail, 44, 8); // the record's size after these first 12 bytes
+        putLittleEndian(tail, kZip64Version, 2);
+        putLittleEndian(tail, kZip64Version, 2);
+        putLittleEndian(tail, 0, 4); // this disk
+        putLittleEndian(tail, 0, 4); // the disk the directory starts on
+        putLittleEndian(tail, counted, 8);
+        putLittleEndian(tail, counted, 8);
+        putLittleEndian(tail, directorySize, 8);
+        putLittleEndian(tail, directoryOffset, 8);
+        putLittleEndian(tail, kZip64LocatorSignature, 4);
+        putLittleEndian(tail, 0, 4);         // the disk of the ZIP64 end record
+        putLittleEndian(tail, endOffset, 8); // where it starts: the plain end record's old place
+        putLittleEndian(tail, 1, 4);         // disks in all
+        end[8] = end[9] = end[10] = end[11] = 0xFF;
+        tail.append(reinterpret_cast<const char*>(end), sizeof end);
+        file.seekp(static_cast<std::streamoff>(endOffset));
+        file.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    } else if (counted != entries) {
+        return false;
+    }
     file.flush();
     return static_cast<bool>(file);
 }

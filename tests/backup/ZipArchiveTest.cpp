@@ -397,6 +397,28 @@ TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)
     EXPECT_FALSE(platform::fileStatus(m_archive).exists);
 }
 
+TEST_F(ZipArchiveTest, EntryCountsAtAndPastTheLimitOfThePlainDirectoryRecord)
+{
+    // The plain end record counts to 65,535 at most, and readers take that very value as a pointer
+    // to a ZIP64 record; one file listed many times makes the entries quickly.
+    const std::string file = m_folder.write("many/x.c", "x");
+    for (const std::size_t count : {std::size_t(65534), std::size_t(65535), std::size_t(65536)}) {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(compress(std::vector<std::string>(count, file)), ZipResult::Written);
+        const SeenArchive seen = readWithPython(m_archive, false);
+        EXPECT_EQ(seen.entries.size(), count);
+        unzFile zip = unzOpen64(m_archive.c_str());
+        ASSERT_NE(zip, nullptr);
+        unz_global_info64 global;
+        ASSERT_EQ(unzGetGlobalInfo64(zip, &global), UNZ_OK);
+        EXPECT_EQ(global.number_entry, count);
+        unzClose(zip);
+        int exitCode = -1;
+        const std::string said = commandOutput("unzip -tqq '" + m_archive + "' 2>&1", &exitCode);
+        EXPECT_EQ(exitCode, 0) << said.substr(0, 1500);
+    }
+}
+
 TEST_F(ZipArchiveTest, OldFilesGetTheFirstDosDate)
 {
     const std::string old = m_folder.write("old.c", "o");
