@@ -88,7 +88,7 @@ Timing timed(int rounds, const std::function<void(int)>& step)
 void report(const char* what, const Timing& t)
 {
     // Judged on the mean: the worst single round mostly shows what else the machine was doing.
-    std::printf("%-44s mean %6.2f ms  worst %6.2f ms  %s\n", what, t.mean, t.worst,
+    std::printf("%-48s mean %6.2f ms  worst %6.2f ms  %s\n", what, t.mean, t.worst,
                 t.mean < 16.0 ? "(target met)" : "(TARGET MISSED)");
 }
 
@@ -184,6 +184,11 @@ int main(int argc, char** argv)
     // Warm the caches (fonts, gradient strips, pictures) once, as the first screen does.
     viewport->repaint();
 
+    // What a Compare asks of the grid once the table is filled: back to the first row, redrawn.
+    report("reset to the first row after a fill, repainted", timed(kRounds / 4, [&](int) {
+               grid->resetToFirstRow();
+               viewport->repaint();
+           }));
     report("full viewport repaint (paint event)", timed(kRounds, [&](int) { viewport->repaint(); }));
     report("whole grid grabbed (bands, headers, rows)", timed(kRounds / 4, [&](int) { (void)grid->grab(); }));
     report("page down, repainted", timed(kRounds, [&](int) {
