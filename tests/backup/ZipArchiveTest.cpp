@@ -243,11 +243,11 @@ TEST_F(ZipArchiveTest, ExternalAttributesCarryDosBitsAndTheUnixMode)
         const char* attributes;
     };
     const std::vector<Case> cases{
-        {"plain.prg", 0644, "81b60020"},    // 0100666, archive
-        {"locked.prg", 0444, "81240021"},   // 0100444, read-only + archive
-        {"Build.BAT", 0644, "81ff0020"},    // 0100777: programs get the execute bits
-        {"run.Sh", 0444, "816d0021"},       // 0100555
-        {".hidden.c", 0600, "81b60022"},    // hidden + archive
+        {"plain.prg", 0644, "81b60020"},     // 0100666, archive
+        {"locked.prg", 0444, "81240021"},    // 0100444, read-only + archive
+        {"Build.BAT", 0644, "81ff0020"},     // 0100777: programs get the execute bits
+        {"run.Sh", 0444, "816d0021"},        // 0100555
+        {".hidden.c", 0600, "81b60022"},     // hidden + archive
         {"setup.exe.txt", 0755, "81b60020"}, // only the last extension counts; the file's own x bits do not
         {".cfg/inside.c", 0644, "81b60020"}, // a hidden folder on the way does not hide the file
     };
@@ -372,7 +372,8 @@ TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
 
     blocks = 0;
     const auto stopInSecondBlock = [&] { return ++blocks < 2; };
-    EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, nullptr, true, true, "", stopInSecondBlock), ZipResult::Stopped);
+    EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, nullptr, true, true, "", stopInSecondBlock),
+              ZipResult::Stopped);
     EXPECT_EQ(blocks, 2);
     EXPECT_FALSE(platform::fileStatus(m_archive).exists);
 }
@@ -515,7 +516,8 @@ TEST_F(ZipArchiveTest, UnzipRestoresNamesPermissionsTimesAndData)
 
     const std::string out = m_folder.path() + "/out";
     int exitCode = -1;
-    const std::string said = commandOutput("unzip -qq -o '" + m_archive + "' -d '" + out + "' 2>&1", &exitCode);
+    const std::string said =
+        commandOutput("unzip -qq -o '" + m_archive + "' -d '" + out + "' 2>&1", &exitCode);
     ASSERT_EQ(exitCode, 0) << said;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].relative);

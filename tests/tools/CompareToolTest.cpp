@@ -310,8 +310,8 @@ TEST_F(ComparisonProgramTest, RunFileOpensNamesWithUrlCharactersAsTheFilesTheyAr
 {
     // Characters a URL gives a meaning of its own: a file URL built from the text would cut the
     // name at "#" or "?" or read "%41" as "A".
-    const std::vector<std::string> names{"two words.prg", "a#b.c", "what?.ch", "100%41.txt", "Отчёт;x.prg",
-                                         "-n.prg"};
+    const std::vector<std::string> names{"two words.prg", "a#b.c",       "what?.ch",
+                                         "100%41.txt",    "Отчёт;x.prg", "-n.prg"};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         m_opened.urls.clear();
