@@ -11,11 +11,11 @@
 #include "ui/Metrics.h"
 #include "ui/Pause.h"
 #include "ui/QtText.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QScreen>
 
 namespace twinfold {
 
@@ -175,17 +175,8 @@ void BackupDialog::resizeEvent(QResizeEvent* event)
 void BackupDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // 500 x 330 is the outer size: once the window manager reports its frame, the client area gives
-    // way to it, and the controls follow the client size.
-    const QRect frame = frameGeometry();
-    const int frameWidth = frame.width() - width();
-    const int frameHeight = frame.height() - height();
-    if (frameWidth > 0 || frameHeight > 0)
-        setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    // 500 x 330 is the outer size, frame included.
+    fitOuterSizeAndCentre(*this, QSize(kOuterWidth, kOuterHeight));
 }
 
 void BackupDialog::done(int result)

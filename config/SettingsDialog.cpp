@@ -8,6 +8,7 @@
 #include "ui/Images.h"
 #include "ui/Metrics.h"
 #include "ui/QtText.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <algorithm>
 
 namespace twinfold {
@@ -262,17 +262,8 @@ void SettingsDialog::resizeEvent(QResizeEvent* event)
 void SettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // 760 x 650 is the outer size: once the window manager reports its frame, the client area gives
-    // way to it, and the controls follow the client size.
-    const QRect frame = frameGeometry();
-    const int frameWidth = frame.width() - width();
-    const int frameHeight = frame.height() - height();
-    if (frameWidth > 0 || frameHeight > 0)
-        setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    // 760 x 650 is the outer size, frame included.
+    fitOuterSizeAndCentre(*this, QSize(kOuterWidth, kOuterHeight));
 }
 
 SettingsRecord SettingsDialog::recordFromControls() const
