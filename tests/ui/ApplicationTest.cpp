@@ -1,3 +1,4 @@
+#include "BarButtons.h"
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
@@ -22,19 +23,13 @@
 #include <optional>
 
 using namespace twinfold;
+using twinfold::test::press;
 using twinfold::test::WindowFixture;
 
 namespace {
 
 constexpr std::int64_t kOld = 1459500000;
 constexpr std::int64_t kNew = kOld + 3600;
-
-void press(TableWindow& window, const char* name)
-{
-    IconButton* button = window.bar()->button(QLatin1String(name));
-    QVERIFY2(button != nullptr && button->isVisible() && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Sets or clears one environment variable for the life of the object.
 class ScopedVariable

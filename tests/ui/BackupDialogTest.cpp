@@ -1,3 +1,6 @@
+#include "Controls.h"
+#include "RecordingBoxes.h"
+#include "Screenshots.h"
 #include "WindowFixture.h"
 
 #include "backup/BackupDialog.h"
@@ -19,6 +22,9 @@
 #include <random>
 
 using namespace twinfold;
+using twinfold::test::control;
+using twinfold::test::RecordingBoxes;
+using twinfold::test::screenshotFolder;
 
 namespace {
 
@@ -29,24 +35,6 @@ constexpr std::int64_t kOld = 1459500000; // 1 April 2016
 constexpr std::int64_t kNew = kOld + 3600;
 const LocalDateTime kOpened{2026, 12, 31, 23, 59, 58};
 const QString kArchiveFile = QStringLiteral("TwinfoldZip20261231-23-59-58.zip");
-
-class RecordingBoxes : public MessageBoxes
-{
-public:
-    struct Box
-    {
-        QString kind, title, text;
-    };
-    void stop(const std::string& title, const std::string& text) override
-    {
-        boxes.append({"stop", QString::fromStdString(title), QString::fromStdString(text)});
-    }
-    void information(const std::string& title, const std::string& text) override
-    {
-        boxes.append({"information", QString::fromStdString(title), QString::fromStdString(text)});
-    }
-    QList<Box> boxes;
-};
 
 // A working folder BACKUP and source files in one temporary folder.
 class Fixture
@@ -99,14 +87,6 @@ QString entryName(const std::string& path)
     return QString::fromStdString(path).mid(1); // the full path without its leading "/"
 }
 
-template <typename T> T* control(QWidget& dialog, const char* name)
-{
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 QColor textColour(QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);
@@ -127,14 +107,6 @@ double filledShare(BlockProgressBar* bar)
 void pressCreate(BackupDialog& dialog)
 {
     QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Save"), Qt::LeftButton);
-}
-
-QString screenshotFolder()
-{
-    for (const char* variable : {"TWINFOLD_SCREENSHOT_DIR", "TWINFOLD_SCREENSHOTS"})
-        if (qEnvironmentVariableIsSet(variable))
-            return qEnvironmentVariable(variable);
-    return {};
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "config/Configuration.h"
 #include "config/HelpText.h"
 #include "config/SettingsDialog.h"
+#include "Controls.h"
+#include "RecordingBoxes.h"
+#include "Screenshots.h"
 #include "WindowFixture.h"
 #include "ui/ComparisonGrid.h"
 #include "ui/GridBands.h"
@@ -20,26 +23,11 @@
 #include <memory>
 
 using namespace twinfold;
+using twinfold::test::control;
+using twinfold::test::RecordingBoxes;
+using twinfold::test::screenshotFolder;
 
 namespace {
-
-class RecordingBoxes : public MessageBoxes
-{
-public:
-    struct Box
-    {
-        QString kind, title, text;
-    };
-    void stop(const std::string& title, const std::string& text) override
-    {
-        boxes.append({"stop", QString::fromStdString(title), QString::fromStdString(text)});
-    }
-    void information(const std::string& title, const std::string& text) override
-    {
-        boxes.append({"information", QString::fromStdString(title), QString::fromStdString(text)});
-    }
-    QList<Box> boxes;
-};
 
 // What the pickers were asked and what they answer.
 struct PickerScript
@@ -91,14 +79,6 @@ void answerStandardDialog(std::function<void(QFileDialog&)> act)
     poll->start(10);
 }
 
-QString screenshotFolder()
-{
-    for (const char* variable : {"TWINFOLD_SCREENSHOT_DIR", "TWINFOLD_SCREENSHOTS"})
-        if (qEnvironmentVariableIsSet(variable))
-            return qEnvironmentVariable(variable);
-    return {};
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -118,13 +98,6 @@ private:
     RecordingBoxes m_boxes;
 
     QString path(const QString& name) const { return m_dir->path() + "/" + name; }
-    template <typename T> static T* control(QWidget& dialog, const char* name)
-    {
-        T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
 
 private slots:
     void init()

@@ -1,5 +1,8 @@
 #include "ui/TableMenus.h"
 
+#include "BarButtons.h"
+#include "DemoPair.h"
+#include "Screenshots.h"
 #include "WindowFixture.h"
 #include "core/CopyViews.h"
 #include "core/WorkTable.h"
@@ -21,37 +24,20 @@
 #include <map>
 
 using namespace twinfold;
+using twinfold::test::press;
+using twinfold::test::saveScreenshot;
 using twinfold::test::WindowFixture;
+using twinfold::test::writeDemoPair;
 
 namespace {
 
-constexpr std::int64_t kOld = 1459500000;
-constexpr std::int64_t kNew = kOld + 3600;
+constexpr std::int64_t kOld = test::kDemoOld;
+constexpr std::int64_t kNew = test::kDemoNew;
 
 const QString kMarkAllText = QStringLiteral("пометить все");
 const QString kClearAllText = QStringLiteral("снять пометку у всех");
 const QString kLeaveText = QStringLiteral("выход");
 const QString kEscape = QStringLiteral("<Escape>");
-
-// Newer in 1, newer in 2, equal, only in 1, only in 2, missing in both, a Cyrillic name, a table.
-void writeDemoPair(const WindowFixture& f, int language = 2)
-{
-    f.writeFile("p1/newer1.prg", "one new", kNew);
-    f.writeFile("p2/newer1.prg", "two old", kOld);
-    f.writeFile("p1/newer2.prg", "one old", kOld);
-    f.writeFile("p2/newer2.prg", "two new", kNew);
-    f.writeFile("p1/equal.prg", "same", kOld);
-    f.writeFile("p2/equal.prg", "same", kOld);
-    f.writeFile("p1/only1.prg", "only one", kOld);
-    f.writeFile("p2/only2.ch", "only two", kOld);
-    f.writeFile("p1/привет.prg", "cyrillic", kNew);
-    f.writeFile("p2/привет.prg", "cyrillic old", kOld);
-    f.writeFile("p1/data/items.dbf", "dbf", kNew);
-    QDir().mkpath(QString::fromStdString(f.path("p2/data")));
-    f.writeProject({"newer1.prg", "newer2.prg", "equal.prg", "only1.prg", "only2.ch", "missing.prg",
-                    "привет.prg", "data/items.dbf"});
-    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), language);
-}
 
 QString fileOf(const WorkRow& row)
 {
@@ -73,13 +59,6 @@ int rowOf(const WorkTable& table, const QString& file)
         if (fileOf(table.row(k)) == file)
             return k;
     return 0;
-}
-
-void press(TableWindow& window, const char* name)
-{
-    IconButton* button = window.bar()->button(QLatin1String(name));
-    QVERIFY2(button != nullptr && button->isVisible() && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Answers the next popup menu as soon as it is open, from inside its modal loop.
@@ -108,19 +87,6 @@ private:
     int m_ticks = 0;
     bool m_answered = false;
 };
-
-// Pictures of the open menus for the README: saved only when a folder is named for them.
-void screenshot(QMenu& menu, const char* name)
-{
-    QString folder =
-        qEnvironmentVariable("TWINFOLD_SCREENSHOT_DIR", qEnvironmentVariable("TWINFOLD_SCREENSHOTS"));
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QApplication::processEvents();
-    QString file = folder + QStringLiteral("/menu-") + QLatin1String(name) + QStringLiteral(".png");
-    QVERIFY2(menu.grab().save(file), qPrintable(file));
-}
 
 // A caption as the menu draws it: a lone "&" marks the shortcut letter and is not drawn, "&&" is
 // drawn as one "&".
@@ -379,7 +345,7 @@ void TableMenusTest::markMenuOffersItsChoicesAndLeavesAnEmptyPopup()
                 items.append({action->text(), action->isSeparator(), !action->icon().isNull(),
                               action->font().bold(), action->font().family(), action->font().pixelSize()});
             iconSize = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
-            screenshot(menu, "mark");
+            saveScreenshot(menu, QStringLiteral("menu-mark.png"));
             pick(menu, kLeaveText);
         });
         clickColumn(*w.grid(), 2, true);
@@ -473,7 +439,7 @@ void TableMenusTest::contextMenuCaptionsFollowTheCursor()
         press(w, "oBut_Comp");
         {
             PopupAnswer popup([&](QMenu& menu) {
-                screenshot(menu, "context");
+                saveScreenshot(menu, QStringLiteral("menu-context.png"));
                 pick(menu, kEscape);
             });
             rightClickRow(grid, rowOf(w.table(), QStringLiteral("newer1.prg")));

@@ -1,3 +1,6 @@
+#include "BarButtons.h"
+#include "DemoPair.h"
+#include "Screenshots.h"
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
@@ -21,12 +24,14 @@
 #include <map>
 
 using namespace twinfold;
+using twinfold::test::press;
 using twinfold::test::WindowFixture;
 
 namespace {
 
-constexpr std::int64_t kOld = 1459500000;  // 1 April 2016, around 08:40 UTC
-constexpr std::int64_t kNew = kOld + 3600; // an hour later
+// The demo pair's times, which the checks of copied times compare with.
+constexpr std::int64_t kOld = test::kDemoOld;
+constexpr std::int64_t kNew = test::kDemoNew;
 
 QStringList names(std::initializer_list<const char*> list)
 {
@@ -36,45 +41,14 @@ QStringList names(std::initializer_list<const char*> list)
     return out;
 }
 
-void press(TableWindow& window, const char* name)
-{
-    IconButton* button = window.bar()->button(QLatin1String(name));
-    QVERIFY2(button != nullptr && button->isVisible() && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// The README's pictures of the table window: saved only when a folder is named for them.
+// The README's pictures of the table window.
 void screenshot(TableWindow& window, const char* name)
 {
-    QString folder = qEnvironmentVariable("TWINFOLD_SCREENSHOT_DIR", qEnvironmentVariable("TWINFOLD_SCREENSHOTS"));
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QApplication::processEvents();
-    QString file = folder + QStringLiteral("/table-") + QLatin1String(name) + QStringLiteral(".png");
-    QVERIFY2(window.grab().save(file), qPrintable(file));
+    test::saveScreenshot(window, QStringLiteral("table-") + QLatin1String(name) + QStringLiteral(".png"));
 }
 
-// The demo pair: newer in 1, newer in 2, equal, only in 1, only in 2, missing in both, a Cyrillic
-// name and a table file.
-void writeDemoPair(const WindowFixture& f)
-{
-    f.writeFile("p1/newer1.prg", "one new", kNew);
-    f.writeFile("p2/newer1.prg", "two old", kOld);
-    f.writeFile("p1/newer2.prg", "one old", kOld);
-    f.writeFile("p2/newer2.prg", "two new", kNew);
-    f.writeFile("p1/equal.prg", "same", kOld);
-    f.writeFile("p2/equal.prg", "same but longer", kOld);
-    f.writeFile("p1/only1.prg", "only one", kOld);
-    f.writeFile("p2/only2.ch", "only two", kOld);
-    f.writeFile("p1/привет.prg", "cyrillic", kNew);
-    f.writeFile("p2/привет.prg", "cyrillic old", kOld);
-    f.writeFile("p1/data/items.dbf", "dbf", kNew);
-    QDir().mkpath(QString::fromStdString(f.path("p2/data")));
-    f.writeProject({"newer1.prg", "newer2.prg", "equal.prg", "only1.prg", "only2.ch", "missing.prg", "привет.prg",
-                    "data/items.dbf"});
-    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
-}
+// Here the equal pair's second copy is longer: the same time, another size.
+const std::string kLongerEqualCopy = "same but longer";
 
 int rowOf(const WorkTable& table, const std::string& file)
 {
@@ -180,7 +154,7 @@ void WindowsTest::aboutLinesAreOneLanguage()
 void WindowsTest::typicalRunCopiesNewerFilesWithLog()
 {
     WindowFixture f;
-    writeDemoPair(f);
+    writeDemoPair(f, 2, kLongerEqualCopy);
     struct Seen
     {
         QStringList start, compared, filter, afterClear, copied;
@@ -273,7 +247,7 @@ void WindowsTest::typicalRunCopiesNewerFilesWithLog()
 void WindowsTest::failedCompareCheckLeavesTheBar()
 {
     WindowFixture f;
-    writeDemoPair(f);
+    writeDemoPair(f, 2, kLongerEqualCopy);
     struct Seen
     {
         QStringList first, afterFailure;
@@ -357,7 +331,7 @@ void WindowsTest::filterTwoToOneEmptiesWhenLastMarkCleared()
 void WindowsTest::languageSelectorChangesTitlesAndSuperHeader()
 {
     WindowFixture f;
-    writeDemoPair(f);
+    writeDemoPair(f, 2, kLongerEqualCopy);
     struct Seen
     {
         QString title1Before, title1After, title2After, superBefore, superAfter, captionAfter;
@@ -397,7 +371,7 @@ void WindowsTest::languageSelectorChangesTitlesAndSuperHeader()
 void WindowsTest::storedWindowPlaceAndLanguageComeBack()
 {
     WindowFixture f;
-    writeDemoPair(f);
+    writeDemoPair(f, 2, kLongerEqualCopy);
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), 7);
     f.configuration().INISETPOSWINDOW("Forma_1", "x", WindowRect{30, 40, 900, 640});
     struct Seen
@@ -423,7 +397,7 @@ void WindowsTest::storedWindowPlaceAndLanguageComeBack()
 void WindowsTest::firstStartSizesTheWindowToItsColumns()
 {
     WindowFixture f;
-    writeDemoPair(f);
+    writeDemoPair(f, 2, kLongerEqualCopy);
     struct Seen
     {
         QRect outer;
@@ -520,7 +494,7 @@ void WindowsTest::demoPairShowsEveryKindOfRow()
 void WindowsTest::closeBoxInACopyViewDeletesTheTableFiles()
 {
     WindowFixture f;
-    writeDemoPair(f);
+    writeDemoPair(f, 2, kLongerEqualCopy);
     bool indexWhileFiltered = false;
     int code = f.runMain([&](TableWindow& w) {
         press(w, "oBut_Comp");
