@@ -1,4 +1,5 @@
-#include "TempFolder.h"
+#include "support/CommandOutput.h"
+#include "support/TempFolder.h"
 #include "backup/BackupList.h"
 #include "core/DateTime.h"
 #include "core/WorkTable.h"

@@ -1,6 +1,7 @@
 #include "backup/ZipArchive.h"
 
-#include "TempFolder.h"
+#include "support/CommandOutput.h"
+#include "support/TempFolder.h"
 #include "backup/ZipEntry.h"
 #include "platform/FileSystem.h"
 

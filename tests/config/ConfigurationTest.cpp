@@ -1,7 +1,8 @@
 #include "config/Configuration.h"
 
 #include "config/IniFile.h"
-#include "config/TestFolder.h"
+#include "support/RecordingBoxes.h"
+#include "support/TempFolder.h"
 #include "core/DateTime.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace {
 
 using test::readBytes;
 using test::RecordingBoxes;
-using test::TestFolder;
+using test::TempFolder;
 
 std::vector<std::string> crLfLines(const std::string& bytes)
 {
@@ -37,7 +38,7 @@ protected:
     }
     void writeConfig(const std::string& bytes) { m_folder.write("tools/twinfold/twinfold.cnfg", bytes); }
 
-    TestFolder m_folder;
+    TempFolder m_folder;
     std::string m_executable;
     Configuration m_configuration;
     std::string m_file;

@@ -1,6 +1,7 @@
 #include "config/IniFile.h"
 
-#include "config/TestFolder.h"
+#include "support/RecordingBoxes.h"
+#include "support/TempFolder.h"
 
 #include <climits>
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace twinfold {
 namespace {
 
 using test::readBytes;
-using test::TestFolder;
+using test::TempFolder;
 
 struct ReadCase
 {
@@ -33,7 +34,7 @@ class IniRead : public ::testing::TestWithParam<ReadCase>
 TEST_P(IniRead, ReturnsTheStoredValueOrTheDefault)
 {
     const ReadCase& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("t.cnfg", c.content);
     EXPECT_EQ(GETINI(c.section, c.key, c.defaultValue, file), c.expected);
 }
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniReadFile, MissingFileOrFolderGivesTheDefault)
 {
-    TestFolder folder;
+    TempFolder folder;
     EXPECT_EQ(GETINI("S", "k", "d", folder.path("none.cnfg")), "d");
     EXPECT_EQ(GETINI("S", "k", "d", folder.path()), "d");
 }
@@ -99,7 +100,7 @@ class IniWrite : public ::testing::TestWithParam<WriteCase>
 TEST_P(IniWrite, LeavesExactlyTheseBytes)
 {
     const WriteCase& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.path("t.cnfg");
     if (!c.before.empty())
         folder.write("t.cnfg", c.before);
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniWriteFile, ReadBackGivesWhatWasWritten)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.path("t.cnfg");
     for (const std::string value : {"C:/Путь/", "/home/日本/x.hbp", "a b"}) {
         ASSERT_TRUE(WRITEINI("S", "k", value, file));
@@ -143,7 +144,7 @@ TEST(IniWriteFile, ReadBackGivesWhatWasWritten)
 
 TEST(IniWriteFile, ReadOnlyFileIsNotReplaced)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("t.cnfg", "[S]\r\na=1\r\n");
     ::chmod(file.c_str(), 0444);
     EXPECT_FALSE(WRITEINI("S", "a", "2", file));
@@ -152,7 +153,7 @@ TEST(IniWriteFile, ReadOnlyFileIsNotReplaced)
 
 TEST(IniWriteFile, KeepsThePermissionsOfTheFile)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("t.cnfg", "[S]\r\na=1\r\n");
     ::chmod(file.c_str(), 0600);
     ASSERT_TRUE(WRITEINI("S", "a", "2", file));
@@ -165,7 +166,7 @@ TEST(IniWriteFile, KeepsThePermissionsOfTheFile)
 
 TEST(IniWriteFile, SymbolicLinkStaysAndItsTargetChanges)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string target = folder.write("real.cnfg", "[S]\r\na=1\r\n");
     const std::string link = folder.path("link.cnfg");
     std::filesystem::create_symlink(target, link);
@@ -176,7 +177,7 @@ TEST(IniWriteFile, SymbolicLinkStaysAndItsTargetChanges)
 
 TEST(IniWriteFile, FolderInPlaceOfTheFileIsLeftAlone)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.folder("t.cnfg");
     EXPECT_FALSE(WRITEINI("S", "a", "2", file));
     EXPECT_TRUE(std::filesystem::is_directory(file));
@@ -186,7 +187,7 @@ TEST(IniWriteFile, FolderInPlaceOfTheFileIsLeftAlone)
 // its rest could become a key of its own.
 TEST(IniWriteFile, ValueWithALineBreakIsNotWritten)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("t.cnfg", "[S]\r\nPath1=/old/\r\n");
     for (const std::string value : {"/new\nPath2=/etc/", "/new\r/", "\n"}) {
         EXPECT_FALSE(WRITEINI("S", "Path1", value, file));
@@ -201,7 +202,7 @@ TEST(IniWriteFile, ValueWithALineBreakIsNotWritten)
 // replaced.
 TEST(IniWriteFile, NamedPipeInPlaceOfTheFileIsLeftAlone)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.path("t.cnfg");
     ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
     EXPECT_EQ(GETINI("S", "a", "d", file), "d");

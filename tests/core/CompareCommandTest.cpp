@@ -2,7 +2,8 @@
 
 #include "config/Configuration.h"
 #include "config/IniFile.h"
-#include "config/TestFolder.h"
+#include "support/RecordingBoxes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace twinfold {
 namespace {
 
 using test::RecordingBoxes;
-using test::TestFolder;
+using test::TempFolder;
 
 class NoPictures : public FileTypePictures
 {
@@ -72,7 +73,7 @@ protected:
         return box.text;
     }
 
-    TestFolder m_folder;
+    TempFolder m_folder;
     Configuration m_configuration;
     std::string m_one, m_two;
     RecordingBoxes m_boxes;

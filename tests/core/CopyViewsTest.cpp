@@ -47,7 +47,7 @@ protected:
     void
     fill(const std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string, std::string, bool>>& rows)
     {
-        table.open(folder.path(), "t.dbf");
+        table.open(folder.asFolder(), "t.dbf");
         table.clear();
         int nn = 0;
         for (const auto& [size1, size2, status1, status2, lcopy] : rows) {

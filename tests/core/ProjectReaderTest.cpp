@@ -1,6 +1,7 @@
 #include "core/ProjectReader.h"
 
-#include "config/TestFolder.h"
+#include "support/RecordingBoxes.h"
+#include "support/TempFolder.h"
 #include "platform/Codepage.h"
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 namespace twinfold {
 namespace {
 
-using test::TestFolder;
+using test::TempFolder;
 using Entries = std::vector<std::string>;
 
 const Entries kAllTypes = {".prg", ".ch", ".c", ".rc", ".lib", ".bak", ".dbf"};
@@ -35,7 +36,7 @@ class LoadProject : public ::testing::TestWithParam<LoadCase>
 TEST_P(LoadProject, KeepsTheLinesNamingEnabledTypes)
 {
     const LoadCase& c = GetParam();
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("proj.hbp", c.content);
     EXPECT_EQ(LOADPROJECT(kBuildProject, file, c.extensions), c.expected);
     EXPECT_EQ(LOADPROJECT(kListFile, file, c.extensions), c.expected);
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadProjectFile, RealHarbourProjectWithCyrillicNames)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("Twinfold.hbp", "# Twinfold project\n"
                                                           "-w3 -es2\n"
                                                           "-otwinfold\n"
@@ -94,7 +95,7 @@ TEST(LoadProjectFile, RealHarbourProjectWithCyrillicNames)
 
 TEST(LoadProjectFile, OtherKindsReadNothing)
 {
-    TestFolder folder;
+    TempFolder folder;
     const std::string file = folder.write("p.hbp", "a.prg\r\n");
     EXPECT_TRUE(LOADPROJECT(kUnknownProject, file, {".prg"}).empty());
     EXPECT_TRUE(LOADPROJECT(3, file, {".prg"}).empty());
@@ -102,7 +103,7 @@ TEST(LoadProjectFile, OtherKindsReadNothing)
 
 TEST(LoadProjectFile, FileIsFoundByTheNameAsWrittenThenWithoutCase)
 {
-    TestFolder folder;
+    TempFolder folder;
     folder.write("Work/Proj.HBP", "exact.prg\r\n");
     folder.write("Work/proj.hbp", "lowered.prg\r\n");
     folder.write("Other/Mixed.Hbp", "mixed.prg\r\n");
@@ -113,7 +114,7 @@ TEST(LoadProjectFile, FileIsFoundByTheNameAsWrittenThenWithoutCase)
 
 TEST(LoadProjectFile, UnreadableFilesReadAsEmpty)
 {
-    TestFolder folder;
+    TempFolder folder;
     EXPECT_TRUE(LOADPROJECT(kBuildProject, folder.path("missing.hbp"), kAllTypes).empty());
     EXPECT_TRUE(LOADPROJECT(kBuildProject, folder.folder("dir.hbp"), kAllTypes).empty());
     // A sparse file past the reading cap costs no disk space and must not be read into memory.

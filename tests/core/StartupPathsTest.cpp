@@ -41,7 +41,7 @@ TEST(StartupPaths, NamesFollowTheExecutableAndTheCurrentFolder)
 TEST(IsProgDir, FirstStartShowsInfoOnceThenNothing)
 {
     TempFolder current;
-    const std::string folder = current.path() + "BACKUP/";
+    const std::string folder = current.asFolder() + "BACKUP/";
     RecordingBoxes boxes;
     ISPROGDIR(folder, boxes);
     ISPROGDIR(folder, boxes);
@@ -55,28 +55,28 @@ TEST(IsProgDir, FirstStartShowsInfoOnceThenNothing)
 TEST(IsProgDir, SemicolonInThePathBreaksTheLine)
 {
     TempFolder current;
-    std::filesystem::create_directory(current.path() + "a;b");
+    std::filesystem::create_directory(current.asFolder() + "a;b");
     RecordingBoxes boxes;
-    ISPROGDIR(current.path() + "a;b/BACKUP/", boxes);
+    ISPROGDIR(current.asFolder() + "a;b/BACKUP/", boxes);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
-              "Create a folder for the archive program !\r\n\r\n" + current.path() + "a\r\nb/BACKUP/");
+              "Create a folder for the archive program !\r\n\r\n" + current.asFolder() + "a\r\nb/BACKUP/");
 }
 
 TEST(IsProgDir, PlainFileInTheWayShowsNothingAndTheTableCannotBeMade)
 {
     TempFolder current;
-    test::writeBytes(current.path() + "BACKUP", "x");
+    test::writeBytes(current.asFolder() + "BACKUP", "x");
     RecordingBoxes boxes;
     WorkTable table;
-    EXPECT_THROW(MYOPENDBF(table, current.path() + "BACKUP/", "twinfold.dbf", boxes), TableError);
+    EXPECT_THROW(MYOPENDBF(table, current.asFolder() + "BACKUP/", "twinfold.dbf", boxes), TableError);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST(IsProgDir, OtherFailureShowsTheErrorBoxWithItsDosNumber)
 {
     TempFolder current;
-    const std::string folder = current.path() + "gone/BACKUP/";
+    const std::string folder = current.asFolder() + "gone/BACKUP/";
     RecordingBoxes boxes;
     ISPROGDIR(folder, boxes);
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -89,8 +89,8 @@ TEST(IsProgDir, OtherFailureShowsTheErrorBoxWithItsDosNumber)
 TEST(MyOpenDbf, OpensWithTwentyRowsAndShutdownDeletesAllThreeFiles)
 {
     TempFolder current;
-    const StartupPaths paths = computeStartupPaths("/usr/bin/twinfold", current.path() + "run");
-    std::filesystem::create_directory(current.path() + "run");
+    const StartupPaths paths = computeStartupPaths("/usr/bin/twinfold", current.asFolder() + "run");
+    std::filesystem::create_directory(current.asFolder() + "run");
     RecordingBoxes boxes;
     WorkTable table;
     ASSERT_TRUE(MYOPENDBF(table, paths.workingFolder, paths.tableFileName, boxes));
@@ -117,10 +117,10 @@ TEST(MyOpenDbf, HiddenTableFileDoesNotCountAsThere)
     TempFolder current;
     RecordingBoxes boxes;
     WorkTable table;
-    EXPECT_FALSE(MYOPENDBF(table, current.path(), ".twinfold.dbf", boxes));
+    EXPECT_FALSE(MYOPENDBF(table, current.asFolder(), ".twinfold.dbf", boxes));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Stop");
-    EXPECT_EQ(boxes.boxes[0].text, "Not dBase " + current.path() + ".twinfold.dbf");
+    EXPECT_EQ(boxes.boxes[0].text, "Not dBase " + current.asFolder() + ".twinfold.dbf");
     EXPECT_FALSE(table.isOpen());
 }
 

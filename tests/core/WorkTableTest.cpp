@@ -51,8 +51,8 @@ class WorkTableTest : public ::testing::Test
 protected:
     TempFolder folder;
     WorkTable table;
-    std::string tablePath() const { return folder.path() + "twinfold.dbf"; }
-    void openTable() { table.open(folder.path(), "twinfold.dbf"); }
+    std::string tablePath() const { return folder.asFolder() + "twinfold.dbf"; }
+    void openTable() { table.open(folder.asFolder(), "twinfold.dbf"); }
     void fill(const std::vector<WorkRow>& rows)
     {
         table.clear();
@@ -126,7 +126,7 @@ TEST_F(WorkTableTest, FreshOpenHoldsExactlyTwentyBlankRows)
     ASSERT_EQ(records.size(), 20u);
     for (int k = 1; k <= 20; ++k)
         EXPECT_EQ(records[k - 1], blankRecordLine(table.row(k).id));
-    EXPECT_TRUE(std::filesystem::exists(folder.path() + "twinfold.fpt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.asFolder() + "twinfold.fpt"));
 }
 
 TEST_F(WorkTableTest, LeftoverTableKeepsItsRowsAndGetsTwentyBlankOnes)
@@ -140,7 +140,7 @@ TEST_F(WorkTableTest, LeftoverTableKeepsItsRowsAndGetsTwentyBlankOnes)
     table.close(); // a run that ends without its shutdown leaves the files behind
 
     WorkTable reopened;
-    reopened.open(folder.path(), "twinfold.dbf");
+    reopened.open(folder.asFolder(), "twinfold.dbf");
     ASSERT_EQ(reopened.count(), 55);
     for (int k = 1; k <= 35; ++k) {
         const WorkRow& got = reopened.row(k);
@@ -185,8 +185,8 @@ TEST_F(WorkTableTest, DamagedOrForeignLeftoverIsReplacedByANewTable)
     {
         TempFolder other;
         WorkTable source;
-        source.open(other.path(), "twinfold.dbf");
-        ours = readBytes(other.path() + "twinfold.dbf");
+        source.open(other.asFolder(), "twinfold.dbf");
+        ours = readBytes(other.asFolder() + "twinfold.dbf");
     }
     std::string badRecord = ours;
     badRecord[dbf::kHeaderLength + 1] = 'x'; // NN of the first record
@@ -229,7 +229,7 @@ TEST_F(WorkTableTest, LeftoverWhoseMemoReferenceLeadsNowhereIsReplaced)
     openTable();
     fill({row(1, true, "new", "", 5), row(2, true, "new", "", 6)});
     table.close();
-    writeBytes(folder.path() + "twinfold.fpt", std::string(512, '\0'));
+    writeBytes(folder.asFolder() + "twinfold.fpt", std::string(512, '\0'));
     openTable();
     EXPECT_EQ(table.count(), 20);
     EXPECT_EQ(table.row(1).nn, 0);
@@ -240,18 +240,18 @@ TEST_F(WorkTableTest, SecondHolderOfAnOpenTableGetsTableError)
     openTable();
     fill({row(1, true, "new", "")});
     WorkTable second;
-    EXPECT_THROW(second.open(folder.path(), "twinfold.dbf"), TableError);
+    EXPECT_THROW(second.open(folder.asFolder(), "twinfold.dbf"), TableError);
     EXPECT_FALSE(second.isOpen());
     // The first holder and its file are untouched.
     EXPECT_EQ(table.count(), 1);
     EXPECT_EQ(dbfreadRecords(tablePath()).size(), 1u);
     table.close();
-    EXPECT_NO_THROW(second.open(folder.path(), "twinfold.dbf"));
+    EXPECT_NO_THROW(second.open(folder.asFolder(), "twinfold.dbf"));
 }
 
 TEST_F(WorkTableTest, TableThatCannotBeCreatedGivesTableError)
 {
-    EXPECT_THROW(table.open(folder.path() + "missing/", "twinfold.dbf"), TableError);
+    EXPECT_THROW(table.open(folder.asFolder() + "missing/", "twinfold.dbf"), TableError);
     EXPECT_FALSE(table.isOpen());
 }
 

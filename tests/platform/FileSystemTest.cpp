@@ -1,6 +1,6 @@
 #include "platform/FileSystem.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -14,10 +14,10 @@ using twinfold::test::TempFolder;
 TEST(FileStatus, FoldersHiddenAndReadOnly)
 {
     TempFolder root;
-    const std::string plain = root.file("a.prg", "abc");
-    const std::string hidden = root.file(".a.prg");
-    const std::string insideHidden = root.file(".cache/b.prg");
-    const std::string readOnly = root.file("ro.prg");
+    const std::string plain = root.write("a.prg", "abc");
+    const std::string hidden = root.write(".a.prg");
+    const std::string insideHidden = root.write(".cache/b.prg");
+    const std::string readOnly = root.write("ro.prg");
     ::chmod(readOnly.c_str(), 0444);
 
     EXPECT_TRUE(isPlainFile(plain));
@@ -36,7 +36,7 @@ TEST(FileStatus, FoldersHiddenAndReadOnly)
 TEST(DosErrors, CreateAndRemove)
 {
     TempFolder root;
-    const std::string file = root.file("file.prg");
+    const std::string file = root.write("file.prg");
 
     EXPECT_EQ(createFolder(root / "new"), 0);
     EXPECT_TRUE(isFolder(root / "new"));
@@ -51,13 +51,13 @@ TEST(DosErrors, CreateAndRemove)
     EXPECT_FALSE(fileStatus(file).exists);
 
     // Read-only is refused even for root, who could delete it.
-    const std::string readOnly = root.file("ro.prg");
+    const std::string readOnly = root.write("ro.prg");
     ::chmod(readOnly.c_str(), 0444);
     EXPECT_EQ(removeFile(readOnly), 5);
     EXPECT_TRUE(fileStatus(readOnly).exists);
 
     // A pattern is just a name: nothing matching it is touched.
-    root.file("a1.prg");
+    root.write("a1.prg");
     EXPECT_EQ(removeFile(root / "a*.prg"), 2);
     EXPECT_TRUE(fileStatus(root / "a1.prg").exists);
 
@@ -70,7 +70,7 @@ TEST(DosErrors, CreateAndRemove)
 TEST(DosErrors, RemoveSymbolicLinkLeavesTarget)
 {
     TempFolder root;
-    const std::string target = root.file("target.prg");
+    const std::string target = root.write("target.prg");
     ::chmod(target.c_str(), 0444);
     ASSERT_EQ(::symlink(target.c_str(), (root / "link.prg").c_str()), 0);
     EXPECT_EQ(removeFile(root / "link.prg"), 0);
@@ -80,7 +80,7 @@ TEST(DosErrors, RemoveSymbolicLinkLeavesTarget)
 TEST(FileTimes, RoundTripWholeSeconds)
 {
     TempFolder root;
-    const std::string file = root.file("t.prg");
+    const std::string file = root.write("t.prg");
     for (std::int64_t seconds : {std::int64_t{0}, std::int64_t{1459468800}, std::int64_t{4102444799}}) {
         ASSERT_TRUE(setFileTimes(file, seconds));
         EXPECT_EQ(fileStatus(file).modifiedSeconds, seconds);
@@ -116,7 +116,7 @@ TEST(FolderEntries, SortedByBytesWithoutDots)
 {
     TempFolder root;
     for (const char* name : {"b", "B", "а", "A", ".h", "_"})
-        root.file(name);
+        root.write(name);
     EXPECT_EQ(folderEntries(root.path()), (std::vector<std::string>{".h", "A", "B", "_", "b", "а"}));
     EXPECT_TRUE(folderEntries(root / "missing").empty());
 }

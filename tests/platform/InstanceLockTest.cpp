@@ -1,6 +1,6 @@
 #include "platform/InstanceLock.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/PathLookup.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ std::string relativeTo(const TempFolder& root, const std::string& full)
 TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
 {
     TempFolder root;
-    root.file("Src/Lib/Main.PRG", "12345");
-    root.file("Папка/Файл.prg");
-    root.file("plain.txt");
+    root.write("Src/Lib/Main.PRG", "12345");
+    root.write("Папка/Файл.prg");
+    root.write("plain.txt");
 
     struct Case
     {
@@ -59,10 +59,10 @@ TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
 TEST(PathLookup, ExactNameWinsOverEarlierCaseVariant)
 {
     TempFolder root;
-    root.file("A.prg", "upper");
-    root.file("a.prg", "lower");
-    root.file("b/X.prg");
-    root.file("B/x.prg");
+    root.write("A.prg", "upper");
+    root.write("a.prg", "lower");
+    root.write("b/X.prg");
+    root.write("B/x.prg");
     PathLookup lookup;
     // Several case-blind candidates: the first in byte order, unless the exact name exists.
     EXPECT_EQ(relativeTo(root, lookup.resolve(root / "a.prg")->path), "a.prg");
@@ -75,10 +75,10 @@ TEST(PathLookup, ExactNameWinsOverEarlierCaseVariant)
 TEST(PathLookup, FolderListingIsReadOncePerObject)
 {
     TempFolder root;
-    root.file("dir/first.prg");
+    root.write("dir/first.prg");
     PathLookup lookup;
     EXPECT_FALSE(lookup.resolve(root / "dir/LATER.prg"));
-    root.file("dir/later.prg");
+    root.write("dir/later.prg");
     // The case-blind search still sees the listing taken before the file existed ...
     EXPECT_FALSE(lookup.resolve(root / "dir/LATER.prg"));
     // ... while a fresh object, or one told to forget, reads the folder again.
@@ -100,14 +100,14 @@ TEST(PathLookup, ResolveForCreateKeepsTheWrittenName)
 TEST(FindFirstPlainFile, WildcardsHiddenAndFolders)
 {
     TempFolder root;
-    root.file("src/b.prg", "bb");
-    root.file("src/ab.prg", "a");
-    root.file("src/.aa.prg");
+    root.write("src/b.prg", "bb");
+    root.write("src/ab.prg", "a");
+    root.write("src/.aa.prg");
     root.folder("src/aa.prg");
-    root.file("src/[x].prg", "brackets");
-    root.file("src/.hidden/inner.prg", "in");
-    root.file("src/Ж.ch");
-    root.file("src/.secret.prg");
+    root.write("src/[x].prg", "brackets");
+    root.write("src/.hidden/inner.prg", "in");
+    root.write("src/Ж.ch");
+    root.write("src/.secret.prg");
 
     struct Case
     {

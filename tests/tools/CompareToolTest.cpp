@@ -1,6 +1,7 @@
 #include "tools/CompareTool.h"
 
-#include "../backup/TempFolder.h"
+#include "support/RecordingBoxes.h"
+#include "support/TempFolder.h"
 #include "core/MessageBoxes.h"
 
 #include <QDesktopServices>
@@ -20,22 +21,7 @@ namespace {
 
 using test::TempFolder;
 
-struct RecordedBoxes : MessageBoxes
-{
-    struct Box
-    {
-        std::string kind, title, text;
-    };
-    void stop(const std::string& title, const std::string& text) override
-    {
-        shown.push_back({"stop", title, text});
-    }
-    void information(const std::string& title, const std::string& text) override
-    {
-        shown.push_back({"information", title, text});
-    }
-    std::vector<Box> shown;
-};
+using test::RecordingBoxes;
 
 WorkRow rowOf(const std::string& path1, const std::string& file1, const std::string& path2,
               const std::string& file2, const std::string& runFunc = "WinMerge")
@@ -143,10 +129,10 @@ TEST_F(ComparisonProgramTest, HandsOverExactlyTwoWholePaths)
     const WorkRow row =
         rowOf(" " + m_folder.path() + "/A dir/  ", name + "  ", m_folder.path() + "/b/", name);
 
-    RecordedBoxes boxes;
+    RecordingBoxes boxes;
     RUNCOMPARE(row, 2, boxes);
 
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
     const std::vector<std::string> expected{file1, m_folder.path() + "/b/" + name};
     EXPECT_EQ(argumentsReceived(), expected);
 }
@@ -159,10 +145,10 @@ TEST_F(ComparisonProgramTest, PassesThePathsAsFoundOnDiskAndAFolderForASideWitho
     // Side 1 written in other letter case; side 2 has no file (its FILE is blank), so its folder goes.
     const WorkRow row = rowOf(m_folder.path() + "/proj1/", "main.prg", m_folder.path() + "/PROJ2/", "  ");
 
-    RecordedBoxes boxes;
+    RecordingBoxes boxes;
     RUNWINMERGE(row, 2, boxes);
 
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
     const std::vector<std::string> expected{onDisk, m_folder.path() + "/Proj2/"};
     EXPECT_EQ(argumentsReceived(), expected);
 }
@@ -185,10 +171,10 @@ TEST_F(ComparisonProgramTest, PathsThatNameNothingGoAsTheRowNamesThemInTheFolder
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_folder.path() + "/args");
-        RecordedBoxes boxes;
+        RecordingBoxes boxes;
         RUNWINMERGE(rowOf(m_folder.path() + "/proj1/", c.file1, m_folder.path() + "/PROJ2/", c.file2), 2,
                     boxes);
-        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(boxes.boxes.empty());
         const std::vector<std::string> expected{m_folder.path() + c.expected1, m_folder.path() + c.expected2};
         EXPECT_EQ(argumentsReceived(), expected);
     }
@@ -200,7 +186,7 @@ TEST_F(ComparisonProgramTest, RelativePathsGoAsFullPathsSoNoneReadsAsAnOption)
     m_folder.write("-w/x.c", "1");
     m_folder.write("-y/x.c", "2");
     std::filesystem::current_path(m_folder.path());
-    RecordedBoxes boxes;
+    RecordingBoxes boxes;
     RUNWINMERGE(rowOf("-w/", "x.c", "-y/", "x.c"), 2, boxes);
     const std::vector<std::string> expected{m_folder.path() + "/-w/x.c", m_folder.path() + "/-y/x.c"};
     EXPECT_EQ(argumentsReceived(), expected);
@@ -221,12 +207,12 @@ TEST_F(ComparisonProgramTest, ReportsAMissingProgramInBothLanguages)
         {5, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"},
     };
     for (const auto& c : cases) {
-        RecordedBoxes boxes;
+        RecordingBoxes boxes;
         RUNCOMPARE(row, c.language, boxes);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].kind, "stop");
-        EXPECT_EQ(boxes.shown[0].title, "Stop");
-        EXPECT_EQ(boxes.shown[0].text, c.text);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, "stop");
+        EXPECT_EQ(boxes.boxes[0].title, "Stop");
+        EXPECT_EQ(boxes.boxes[0].text, c.text);
     }
 }
 
@@ -234,17 +220,17 @@ TEST_F(ComparisonProgramTest, ReportsAProgramThatCannotBeRunWithItsPath)
 {
     const std::string program = m_folder.write("odd;dir/meld", "#!/bin/sh\n"); // no execute bit
     const WorkRow row = rowOf("/a/", "main.c", "/b/", "main.c");
-    RecordedBoxes english, russian;
+    RecordingBoxes english, russian;
     startComparisonProgram(program, row, 2, english);
     startComparisonProgram(program, row, 1, russian);
-    ASSERT_EQ(english.shown.size(), 1u);
-    EXPECT_EQ(english.shown[0].title, "Stop");
+    ASSERT_EQ(english.boxes.size(), 1u);
+    EXPECT_EQ(english.boxes[0].title, "Stop");
     // The ";" in the program's path is part of the path, not a line separator.
-    EXPECT_EQ(english.shown[0].text,
+    EXPECT_EQ(english.boxes[0].text,
               "Error start WinMergeU.exe !\r\n\r\nNo file on your computer as well !\r\n\r\n" + program +
                   "\r\n\r\n");
-    ASSERT_EQ(russian.shown.size(), 1u);
-    EXPECT_EQ(russian.shown[0].text,
+    ASSERT_EQ(russian.boxes.size(), 1u);
+    EXPECT_EQ(russian.boxes[0].text,
               "Ошибка запуска WinMergeU.exe !\r\n\r\nНет файла на вашем копьютере !\r\n\r\n" + program +
                   "\r\n\r\n");
 }
@@ -267,14 +253,14 @@ TEST_F(ComparisonProgramTest, RunColumnActsByRunFunc)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.runFunc);
-        RecordedBoxes boxes;
+        RecordingBoxes boxes;
         RUNCOMPARE(rowOf("/a/", "t.dbf", "/b/", "t.dbf", c.runFunc), c.language, boxes);
         if (c.expectedBox.empty()) {
-            EXPECT_TRUE(boxes.shown.empty());
+            EXPECT_TRUE(boxes.boxes.empty());
         } else {
-            ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].title, "Stop");
-            EXPECT_EQ(boxes.shown[0].text, c.expectedBox);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].title, "Stop");
+            EXPECT_EQ(boxes.boxes[0].text, c.expectedBox);
         }
     }
     // Neither a notice nor a start left arguments behind.
@@ -285,10 +271,10 @@ TEST_F(ComparisonProgramTest, RunColumnActsByRunFunc)
 TEST_F(ComparisonProgramTest, ABlankRowDoesNothing)
 {
     installStandIn("meld");
-    RecordedBoxes boxes;
+    RecordingBoxes boxes;
     RUNCOMPARE(rowOf("   ", "    ", "", "   "), 2, boxes);
     EXPECT_EQ(RUNFILE(rowOf("   ", "    ", "", "   "), 1), "");
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_TRUE(m_opened.urls.empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() + "/args"));
