@@ -1,6 +1,7 @@
 #include "core/ViewIndexFile.h"
 
 #include "core/WorkTable.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,17 +24,12 @@ void putLe32(char* out, std::uint32_t value)
 
 void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std::string& path)
 {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size, offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            fail("Cannot write the view index", path);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
+    if (!platform::writeAt(fd, data, size, offset)) {
+        // The message tells why the write failed, not what the close made of errno.
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        fail("Cannot write the view index", path);
     }
 }
 

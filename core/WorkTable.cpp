@@ -52,17 +52,8 @@ bool readStart(int fd, std::string& image, std::size_t size)
 
 void writeAll(int fd, const char* data, std::size_t size, off_t offset, const std::string& path)
 {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size, offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Cannot write the work table", path, errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
+    if (!platform::writeAt(fd, data, size, offset))
+        fail("Cannot write the work table", path, errno);
 }
 
 std::string fbmpText(std::int64_t fbmp)

@@ -50,6 +50,9 @@ bool readFile(const std::string& path, std::string& content, std::uint64_t maxBy
 // Creates or replaces the file with exactly this content; false for anything but a regular file in
 // its place (a named pipe is not waited on).
 bool writeFile(const std::string& path, const std::string& content);
+// Writes all size bytes at offset of an open file, going on after interruptions and short writes;
+// false with errno set when a write fails.
+bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);
 
 // The process's current folder, without a trailing "/" (except the root "/"); "." when it has no
 // path any more (deleted while the process runs).

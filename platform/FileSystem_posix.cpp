@@ -235,6 +235,22 @@ bool writeFile(const std::string& path, const std::string& content)
     return fd.close();
 }
 
+bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
 std::string currentFolder()
 {
     std::vector<char> buffer(4096);

@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -110,6 +111,30 @@ TEST(FileContent, ReadWriteAndLimits)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     EXPECT_FALSE(readFile(pipe, read, 100));
     EXPECT_FALSE(writeFile(pipe, "x"));
+}
+
+// Writing in place leaves the bytes around the written run as they were, and past the end the file
+// grows with a hole of zeros; a descriptor that cannot write fails with its errno.
+TEST(FileContent, WriteAtAnOffset)
+{
+    TempFolder root;
+    const std::string file = root.write("t.dbf", "0123456789");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(writeAt(fd, "ab", 2, 3));
+    EXPECT_TRUE(writeAt(fd, "z", 1, 12));
+    EXPECT_TRUE(writeAt(fd, "", 0, 0));
+    ::close(fd);
+    std::string read;
+    ASSERT_TRUE(readFile(file, read, 100));
+    EXPECT_EQ(read, std::string("012ab56789\0\0z", 13));
+
+    const int readOnly = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readOnly, 0);
+    errno = 0;
+    EXPECT_FALSE(writeAt(readOnly, "x", 1, 0));
+    EXPECT_EQ(errno, EBADF);
+    ::close(readOnly);
 }
 
 TEST(FolderEntries, SortedByBytesWithoutDots)
