@@ -10,12 +10,36 @@
 #include <QToolTip>
 #include <qdrawutil.h>
 
+#include <vector>
+
 namespace twinfold {
 
 namespace {
 
 constexpr int kColumns = 9;
 constexpr int kBorderGrip = 3;
+
+struct ShownColumn
+{
+    int column;
+    QRect cell;
+};
+
+// The columns that show on a band of the given width, each with its cell from top down to height:
+// column 1 last, so that it covers the scrolled columns beneath it.
+std::vector<ShownColumn> shownColumns(const ComparisonGrid& grid, int bandWidth, int top, int height)
+{
+    std::vector<ShownColumn> shown;
+    for (int step = 0; step < kColumns; ++step) {
+        const int column = step == kColumns - 1 ? 1 : step + 2;
+        const int left = grid.columnLeft(column);
+        const int width = grid.columnWidth(column);
+        if (width <= 0 || left >= bandWidth || left + width <= 0)
+            continue;
+        shown.push_back({column, QRect(left, top, width, height)});
+    }
+    return shown;
+}
 
 Qt::Alignment footerAlignment(int column)
 {
@@ -93,14 +117,7 @@ void GridBands::paintTop(QPainter& painter)
     const QRect headers(0, bandHeight, width(), height() - bandHeight);
     painter.fillRect(headers, gridColours::cellBackground);
     painter.setFont(m_grid->setup().fonts.headers);
-    // Column 1 last, so that it covers the scrolled columns beneath it.
-    for (int step = 0; step < kColumns; ++step) {
-        const int column = step == kColumns - 1 ? 1 : step + 2;
-        const int left = m_grid->columnLeft(column);
-        const int width = m_grid->columnWidth(column);
-        if (width <= 0 || left >= this->width() || left + width <= 0)
-            continue;
-        const QRect cell(left, bandHeight, width, headers.height());
+    for (const auto& [column, cell] : shownColumns(*m_grid, width(), bandHeight, headers.height())) {
         fillVerticalGradient(painter, cell, headerColours(*m_grid));
         if (column == 2) {
             const QPixmap check = Images::pixmap(QStringLiteral("CheckF28"));
@@ -121,13 +138,7 @@ void GridBands::paintFooter(QPainter& painter)
 {
     painter.fillRect(rect(), gridColours::cellBackground);
     const TableFonts& fonts = m_grid->setup().fonts;
-    for (int step = 0; step < kColumns; ++step) {
-        const int column = step == kColumns - 1 ? 1 : step + 2;
-        const int left = m_grid->columnLeft(column);
-        const int width = m_grid->columnWidth(column);
-        if (width <= 0 || left >= this->width() || left + width <= 0)
-            continue;
-        const QRect cell(left, 0, width, height());
+    for (const auto& [column, cell] : shownColumns(*m_grid, width(), 0, height())) {
         fillVerticalGradient(painter, cell, headerColours(*m_grid));
         painter.setFont(column == 5 || column == 8 ? fonts.sizeAndStatusFooters : fonts.footers);
         painter.setPen(gridColours::headerText);
