@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "support/RecordingBoxes.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 #include "core/DateTime.h"
 
@@ -59,15 +60,9 @@ TEST_F(ConfigurationTest, FileLiesBesideTheExecutable)
 TEST_F(ConfigurationTest, FileGoesToTheUserConfigFolderWhenTheExecutableFolderCannotBeWritten)
 {
     // A folder that does not exist cannot be written, even by root.
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedValue = saved ? saved : "";
-    ::setenv("XDG_CONFIG_HOME", m_folder.path("xdg").c_str(), 1);
+    test::ScopedVariable configHome("XDG_CONFIG_HOME", m_folder.path("xdg"));
     EXPECT_EQ(configFilePath(m_folder.path("gone/twinfold")), m_folder.path("xdg/twinfold/twinfold.cnfg"));
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.path("xdg/twinfold")));
-    if (saved)
-        ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ConfigurationTest, FirstStartWritesOnlyTheInformationBlock)

@@ -1,36 +1,30 @@
 #include "core/DateTime.h"
 
+#include "support/ScopedVariable.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 using namespace twinfold;
 
 namespace {
 
+// The local time zone for the life of one test; the C library reads TZ again on each change.
 class TimeZone
 {
 public:
-    explicit TimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old, m_had = true;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
+    explicit TimeZone(const char* zone) : m_variable(std::in_place, "TZ", std::string(zone)) { ::tzset(); }
     ~TimeZone()
     {
-        if (m_had)
-            ::setenv("TZ", m_old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        m_variable.reset();
         ::tzset();
     }
 
 private:
-    std::string m_old;
-    bool m_had = false;
+    std::optional<test::ScopedVariable> m_variable;
 };
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/InstanceLock.h"
 
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,30 +15,14 @@ using twinfold::test::TempFolder;
 
 namespace {
 
-// Points $XDG_RUNTIME_DIR somewhere for the life of one test.
+// Points $XDG_RUNTIME_DIR somewhere (std::nullopt: nowhere) for the life of one test.
 class RuntimeFolder
 {
 public:
-    explicit RuntimeFolder(const char* value)
-    {
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
-            m_old = old, m_had = true;
-        if (value)
-            ::setenv("XDG_RUNTIME_DIR", value, 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    ~RuntimeFolder()
-    {
-        if (m_had)
-            ::setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
+    explicit RuntimeFolder(const std::optional<std::string>& value) : m_variable("XDG_RUNTIME_DIR", value) {}
 
 private:
-    std::string m_old;
-    bool m_had = false;
+    twinfold::test::ScopedVariable m_variable;
 };
 
 } // namespace
@@ -43,7 +30,7 @@ private:
 TEST(InstanceLock, SecondHolderIsBlockedUntilTheFirstDies)
 {
     TempFolder runtime;
-    RuntimeFolder env(runtime.path().c_str());
+    RuntimeFolder env(runtime.path());
     const std::string exe = "/opt/twinfold/bin/Twinfold";
     {
         InstanceLock first(exe);
@@ -74,7 +61,7 @@ TEST(InstanceLock, FileNames)
 
 TEST(InstanceLock, FallbackFolderInTmpIsPrivate)
 {
-    RuntimeFolder env(nullptr);
+    RuntimeFolder env(std::nullopt);
     const std::string folder = "/tmp/twinfold-" + std::to_string(::getuid());
     const std::string exe = "/opt/twinfold-test-" + std::to_string(::getpid()) + "/Twinfold";
     {

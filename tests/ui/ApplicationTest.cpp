@@ -1,4 +1,5 @@
 #include "BarButtons.h"
+#include "support/ScopedVariable.h"
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
@@ -24,6 +25,7 @@
 
 using namespace twinfold;
 using twinfold::test::press;
+using twinfold::test::ScopedVariable;
 using twinfold::test::WindowFixture;
 
 namespace {
@@ -31,37 +33,11 @@ namespace {
 constexpr std::int64_t kOld = 1459500000;
 constexpr std::int64_t kNew = kOld + 3600;
 
-// Sets or clears one environment variable for the life of the object.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, std::optional<QByteArray> value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
-
-std::optional<QByteArray> variable(const QString& value)
+std::optional<std::string> variable(const QString& value)
 {
     if (value == QLatin1String("-"))
         return std::nullopt;
-    return value.toUtf8();
+    return value.toStdString();
 }
 
 } // namespace
@@ -127,8 +103,9 @@ private slots:
         ScopedVariable d("DISPLAY", variable(display));
         ScopedVariable p("QT_QPA_PLATFORM", variable(chosen));
         GuardedApplication::preferXcbUnderWayland();
-        const std::optional<QByteArray> now =
-            qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? std::optional(qgetenv("QT_QPA_PLATFORM")) : std::nullopt;
+        const std::optional<std::string> now = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+                                                   ? std::optional(qgetenv("QT_QPA_PLATFORM").toStdString())
+                                                   : std::nullopt;
         QCOMPARE(now, variable(expected));
     }
 
