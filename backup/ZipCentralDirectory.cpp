@@ -1,5 +1,7 @@
 #include "backup/ZipCentralDirectory.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -18,20 +20,6 @@ constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kDirectoryEntryFixedSize = 46;
 constexpr std::size_t kInternalAttributesOffset = 36;
 constexpr std::uint64_t kZip64Version = 45; // the ZIP64 format came with version 4.5 of the format
-
-std::uint64_t readLittleEndian(const unsigned char* p, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
-void putLittleEndian(std::string& out, std::uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 bool readAt(std::fstream& file, std::uint64_t offset, unsigned char* buffer, std::size_t size)
 {

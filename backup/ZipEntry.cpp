@@ -1,5 +1,6 @@
 #include "backup/ZipEntry.h"
 
+#include "core/ByteOrder.h"
 #include "platform/Codepage.h"
 
 #include <vector>
@@ -21,12 +22,6 @@ bool isAscii(const std::string& text)
         if (c >= 0x80)
             return false;
     return true;
-}
-
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 char asciiLower(char c)

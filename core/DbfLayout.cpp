@@ -1,5 +1,6 @@
 #include "core/DbfLayout.h"
 
+#include "core/ByteOrder.h"
 #include "platform/Codepage.h"
 
 #include <cstring>
@@ -7,32 +8,6 @@
 
 namespace twinfold::dbf {
 namespace {
-
-void putLe32(char* out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void putLe16(char* out, std::uint16_t value)
-{
-    out[0] = static_cast<char>(value & 0xFF);
-    out[1] = static_cast<char>(value >> 8);
-}
-
-std::uint32_t le32(const char* in)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(in[i]);
-    return value;
-}
-
-std::uint16_t le16(const char* in)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(in[0]) |
-                                      (static_cast<unsigned char>(in[1]) << 8));
-}
 
 // Windows-1251 byte of each code point below U+0800 (0 where it has none), built once from the code
 // page table: a fill of 99 999 rows converts over a million texts, so the common case must not build a

@@ -1,5 +1,6 @@
 #include "core/ViewIndexFile.h"
 
+#include "core/ByteOrder.h"
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
 
@@ -10,12 +11,6 @@
 
 namespace twinfold::viewindex {
 namespace {
-
-void putLe32(char* out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 [[noreturn]] void fail(const std::string& what, const std::string& path)
 {
