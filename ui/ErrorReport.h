@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace twinfold {
@@ -20,6 +21,18 @@ public:
 
     // Never returns: the process ends with kExitCode.
     [[noreturn]] static void PROGRAMERROR(const std::string& description);
+
+    // Runs work and returns what it returns; an exception escaping it is reported as above.
+    template <typename Work> static auto runGuarded(Work&& work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const std::exception& error) {
+            PROGRAMERROR(error.what());
+        } catch (...) {
+            PROGRAMERROR("Unknown error");
+        }
+    }
 
     // The report as one HTML fragment (everything quoted is escaped), and the file written whole.
     static std::string reportFragment(const std::string& description, const std::string& when);

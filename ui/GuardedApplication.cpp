@@ -5,7 +5,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdlib>
-#include <exception>
 
 namespace twinfold {
 
@@ -13,13 +12,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ErrorReport::PROGRAMERROR(error.what());
-    } catch (...) {
-        ErrorReport::PROGRAMERROR("Unknown error");
-    }
+    return ErrorReport::runGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
 void GuardedApplication::loadRussianStandardTexts()

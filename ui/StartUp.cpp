@@ -13,7 +13,6 @@
 #include "ui/TableWindow.h"
 
 #include <QApplication>
-#include <exception>
 #include <memory>
 
 namespace twinfold {
@@ -75,13 +74,7 @@ int MAIN(const StartUpEnvironment& environment)
     ErrorReport::setExecutablePath(environment.executablePath);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(false);
-    try {
-        return runProgram(environment);
-    } catch (const std::exception& error) {
-        ErrorReport::PROGRAMERROR(error.what());
-    } catch (...) {
-        ErrorReport::PROGRAMERROR("Unknown error");
-    }
+    return ErrorReport::runGuarded([&] { return runProgram(environment); });
 }
 
 } // namespace twinfold
