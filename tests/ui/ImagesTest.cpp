@@ -1,3 +1,4 @@
+#include "ByteFields.h"
 #include "ui/Images.h"
 #include "ui/ResourceDecoders.h"
 
@@ -11,20 +12,9 @@ using namespace twinfold;
 
 namespace {
 
-// The headers are read straight from the bytes here, independent of the program's own decoders.
-std::uint32_t u16(const QByteArray& b, qsizetype at)
-{
-    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8;
-}
-std::uint32_t u32(const QByteArray& b, qsizetype at)
-{
-    return u16(b, at) | u16(b, at + 2) << 16;
-}
-std::uint32_t be32(const QByteArray& b, qsizetype at)
-{
-    return std::uint8_t(b[at]) << 24 | std::uint8_t(b[at + 1]) << 16 | std::uint8_t(b[at + 2]) << 8 |
-           std::uint8_t(b[at + 3]);
-}
+using test::be32;
+using test::u16;
+using test::u32;
 
 struct IcoEntry
 {

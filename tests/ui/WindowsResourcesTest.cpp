@@ -1,3 +1,4 @@
+#include "ByteFields.h"
 #include "core/ProgramInfo.h"
 
 #include <QFile>
@@ -27,14 +28,8 @@ struct Resource
     }
 };
 
-std::uint32_t u16(const QByteArray& b, qsizetype at)
-{
-    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8;
-}
-std::uint32_t u32(const QByteArray& b, qsizetype at)
-{
-    return u16(b, at) | u16(b, at + 2) << 16;
-}
+using twinfold::test::u16;
+using twinfold::test::u32;
 
 // A type or name field: 0xFFFF and a number, or a zero-ended UTF-16 text.
 qsizetype readField(const QByteArray& b, qsizetype at, int& id, QString& text)
