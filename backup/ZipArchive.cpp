@@ -7,10 +7,8 @@
 #include "platform/PathLookup.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <minizip/zip.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -65,22 +63,12 @@ std::string absolutePath(const std::string& path)
     return current == "/" ? "/" + path : current + "/" + path;
 }
 
-// Non-blocking, so a named pipe or a device in a file's place is refused at once instead of being
-// waited on for ever (or, for a device such as /dev/zero, read without end); only a regular file.
+// Only a regular file: a named pipe or a device in a file's place is refused at once.
 FileHandle openRegularFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = platform::openRegularFileForReading(path);
     if (fd < 0)
         return nullptr;
-    struct stat st
-    {
-    };
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags == -1 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        ::close(fd);
-        return nullptr;
-    }
     FileHandle file(::fdopen(fd, "rb"));
     if (!file)
         ::close(fd);

@@ -192,16 +192,10 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     }
 
     result.copyStatus = -1;
-    // Non-blocking, so a named pipe or a device in the source's place is refused at once rather than
-    // waited on; only a regular file is copied.
-    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat sourceStatus
-    {
-    };
-    if (!input.valid() || ::fstat(input.get(), &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode))
-        return result;
-    const int flags = ::fcntl(input.get(), F_GETFL);
-    if (flags == -1 || ::fcntl(input.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
+    // Only a regular file is copied; a named pipe or a device in the source's place fails at once.
+    unsigned sourceMode = 0;
+    FileDescriptor input(platform::openRegularFileForReading(source, &sourceMode));
+    if (!input.valid())
         return result;
 
     std::string temporaryPath;
@@ -217,7 +211,7 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     // The owner first: changing it clears set-id bits that fchmod would otherwise have set.
     if (ok && targetExists && ::geteuid() == 0)
         ok = ::fchown(output.get(), targetStatus.st_uid, targetStatus.st_gid) == 0;
-    ok = ok && ::fchmod(output.get(), sourceStatus.st_mode & 07777) == 0;
+    ok = ok && ::fchmod(output.get(), static_cast<mode_t>(sourceMode)) == 0;
     const timespec times[2] = {{static_cast<time_t>(stampSeconds), 0},
                                {static_cast<time_t>(stampSeconds), 0}};
     ok = ok && ::futimens(output.get(), times) == 0;

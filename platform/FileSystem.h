@@ -50,6 +50,10 @@ bool readFile(const std::string& path, std::string& content, std::uint64_t maxBy
 // Creates or replaces the file with exactly this content; false for anything but a regular file in
 // its place (a named pipe is not waited on).
 bool writeFile(const std::string& path, const std::string& content);
+// Opens a regular file for reading and returns its descriptor, or -1 with errno set: a named pipe or
+// a device in its place is refused at once instead of being waited on (or, like /dev/zero, read
+// without end); the descriptor then blocks as usual. mode, when given, receives the permission bits.
+int openRegularFileForReading(const std::string& path, unsigned* mode = nullptr);
 // Writes all size bytes at offset of an open file, going on after interruptions and short writes;
 // false with errno set when a write fails.
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);

@@ -52,6 +52,13 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closing can report a late write error (NFS, a full disk), which a writer must see.
     bool close()
     {
@@ -233,6 +240,32 @@ bool writeFile(const std::string& path, const std::string& content)
         written += static_cast<std::size_t>(n);
     }
     return fd.close();
+}
+
+int openRegularFileForReading(const std::string& path, unsigned* mode)
+{
+    if (path.find('\0') != std::string::npos) {
+        errno = ENOENT;
+        return -1;
+    }
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return -1;
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
+        return -1;
+    if (mode)
+        *mode = st.st_mode & 07777;
+    return fd.release();
 }
 
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset)

@@ -137,6 +137,31 @@ TEST(FileContent, WriteAtAnOffset)
     ::close(readOnly);
 }
 
+// Only a regular file opens for reading, at once and then blocking as usual, with its permission bits;
+// a named pipe would otherwise hold the reader until a writer comes.
+TEST(FileContent, OpenOnlyRegularFilesForReading)
+{
+    TempFolder root;
+    const std::string file = root.write("a.prg", "abc");
+    ::chmod(file.c_str(), 0640);
+    unsigned mode = 0;
+    const int fd = openRegularFileForReading(file, &mode);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(mode, 0640u);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    char buffer[4] = {};
+    EXPECT_EQ(::read(fd, buffer, sizeof buffer), 3);
+    ::close(fd);
+
+    const std::string pipe = root / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& refused : {pipe, root.folder("dir"), root / "missing", std::string("/dev/zero")}) {
+        errno = 0;
+        EXPECT_EQ(openRegularFileForReading(refused), -1) << refused;
+        EXPECT_NE(errno, 0) << refused;
+    }
+}
+
 TEST(FolderEntries, SortedByBytesWithoutDots)
 {
     TempFolder root;
