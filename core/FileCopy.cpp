@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
 
@@ -19,35 +20,10 @@ namespace twinfold {
 
 namespace {
 
+using platform::FileDescriptor;
+
 constexpr std::size_t kHeaderWidth = 80;
 constexpr std::size_t kCopyBlockSize = 1 << 16;
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // close() reports late write errors (NFS, full disks); the copy must see them.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
 
 // A hidden name, so that a Compare running meanwhile never counts it, unique per process and call;
 // O_EXCL makes sure nothing of someone else's is ever opened.
