@@ -18,15 +18,6 @@ namespace {
 
 // A configuration file is a few hundred bytes; anything beyond this is not ours and is left alone.
 constexpr std::uint64_t kMaxIniBytes = 16u * 1024u * 1024u;
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool hasNonAscii(std::string_view bytes)
-{
-    for (unsigned char c : bytes)
-        if (c >= 0x80)
-            return true;
-    return false;
-}
 
 bool isBlank(char c)
 {
@@ -78,11 +69,9 @@ LoadResult loadIni(const std::string& file, IniText& ini)
     if (!platform::readFile(file, content, kMaxIniBytes))
         return LoadResult::Unreadable;
     std::string_view body = content;
-    if (body.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-        ini.bom = true;
-        body.remove_prefix(kUtf8Bom.size());
-    }
-    ini.utf8 = platform::isValidUtf8(body) && (ini.bom || hasNonAscii(body));
+    const platform::FileTextEncoding encoding = platform::takeFileTextEncoding(body);
+    ini.utf8 = encoding.utf8;
+    ini.bom = encoding.bom;
     // Lines end at LF with an optional CR before it (files edited on Linux), or at CR LF as written.
     std::size_t start = 0;
     while (start < body.size()) {
@@ -265,7 +254,7 @@ bool WRITEINI(const std::string& section, const std::string& key, const std::str
         ini.lines.push_back("[" + ini.encode(section) + "]");
         ini.lines.push_back(newLine);
     }
-    std::string content = ini.bom ? std::string(kUtf8Bom) : std::string();
+    std::string content = ini.bom ? std::string(platform::kUtf8ByteOrderMark) : std::string();
     for (const std::string& line : ini.lines)
         content += line + "\r\n";
     return replaceFile(file, content, loaded == LoadResult::Loaded);

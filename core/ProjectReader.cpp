@@ -15,21 +15,10 @@ namespace {
 // Real project files are a few kilobytes; a larger file is not a project and reads as empty rather
 // than filling memory.
 constexpr std::uint64_t kMaxProjectBytes = 64u * 1024u * 1024u;
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool hasNonAscii(std::string_view bytes)
-{
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // Harbour projects written on Linux are UTF-8; older ones are Windows-1251.
 std::string projectText(std::string_view bytes)
 {
-    const bool bom = bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
-    if (bom)
-        bytes.remove_prefix(kUtf8Bom.size());
-    if (platform::isValidUtf8(bytes) && (bom || hasNonAscii(bytes)))
+    if (platform::takeFileTextEncoding(bytes).utf8)
         return std::string(bytes);
     return platform::cp1251ToUtf8(bytes);
 }

@@ -244,6 +244,19 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+FileTextEncoding takeFileTextEncoding(std::string_view& bytes)
+{
+    FileTextEncoding encoding;
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+        encoding.bom = true;
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    const bool nonAscii = std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    encoding.utf8 = (encoding.bom || nonAscii) && isValidUtf8(bytes);
+    return encoding;
+}
+
 std::string lowerText(std::string_view utf8)
 {
     return mapLetters(utf8, [](char32_t cp) -> char32_t {

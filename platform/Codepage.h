@@ -18,6 +18,17 @@ std::string cp1251ToUtf8(std::string_view cp1251);
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866);
 bool isValidUtf8(std::string_view bytes);
 
+// A text file the user may have written on either system (project, configuration): a UTF-8
+// byte-order mark comes off the front of bytes; the rest is UTF-8 when it is valid UTF-8 and has the
+// mark or non-ASCII bytes, otherwise Windows-1251.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+struct FileTextEncoding
+{
+    bool utf8 = false;
+    bool bom = false;
+};
+FileTextEncoding takeFileTextEncoding(std::string_view& bytes);
+
 // Lower- and upper-casing change the ASCII letters and the 32 Russian letters А–Я / а–я only.
 std::string lowerText(std::string_view utf8);
 std::string upperText(std::string_view utf8);

@@ -123,6 +123,32 @@ TEST(CodePages, Utf8Validity)
     EXPECT_FALSE(isValidUtf8("\xE2\x82"));     // cut short
 }
 
+// A file's text is UTF-8 only when it says so (a byte-order mark) or shows it (valid non-ASCII
+// UTF-8); the mark comes off either way, and plain ASCII stays Windows-1251.
+TEST(CodePages, FileTextEncodingFromTheBytes)
+{
+    struct Case
+    {
+        std::string bytes, rest;
+        bool utf8, bom;
+    };
+    const std::vector<Case> cases = {
+        {"plain ascii", "plain ascii", false, false},
+        {"\xEF\xBB\xBFplain", "plain", true, true},
+        {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8", true, false}, // "При" in UTF-8
+        {"\xCF\xF0\xE8", "\xCF\xF0\xE8", false, false},                               // "При" in Windows-1251
+        {"\xEF\xBB\xBF\xCF\xF0\xE8", "\xCF\xF0\xE8", false, true},                  // a mark before invalid UTF-8
+        {"", "", false, false},
+    };
+    for (const Case& c : cases) {
+        std::string_view bytes = c.bytes;
+        const FileTextEncoding encoding = takeFileTextEncoding(bytes);
+        EXPECT_EQ(encoding.utf8, c.utf8) << c.bytes;
+        EXPECT_EQ(encoding.bom, c.bom) << c.bytes;
+        EXPECT_EQ(bytes, c.rest) << c.bytes;
+    }
+}
+
 TEST(LetterCase, AsciiAndRussianLettersOnly)
 {
     EXPECT_EQ(lowerText("ABC xyz АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"),
