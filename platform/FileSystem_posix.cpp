@@ -14,6 +14,25 @@ namespace twinfold::platform {
 
 namespace {
 
+// Opens path non-blocking, so that a named pipe or a device in a file's place is refused at once
+// instead of being waited on for ever; it changes nothing for a regular file. Not open (errno set)
+// unless a regular file stands there; st receives its status.
+FileDescriptor openRegularNonBlocking(const std::string& path, int flags, struct stat& st)
+{
+    if (path.find('\0') != std::string::npos) {
+        errno = ENOENT;
+        return FileDescriptor();
+    }
+    FileDescriptor fd(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        return FileDescriptor();
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return FileDescriptor();
+    }
+    return FileDescriptor(fd.release());
+}
+
 bool isHiddenName(std::string_view name)
 {
     return !name.empty() && name[0] == '.' && name != "." && name != "..";
@@ -151,17 +170,11 @@ std::vector<std::string> folderEntries(const std::string& folder)
 bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes)
 {
     content.clear();
-    if (path.find('\0') != std::string::npos)
-        return false;
-    // Non-blocking, so that a named pipe or a device in a file's place is refused at once instead
-    // of waiting for a writer forever; it changes nothing for a regular file.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return false;
     struct stat st
     {
     };
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    FileDescriptor fd = openRegularNonBlocking(path, O_RDONLY, st);
+    if (!fd.valid())
         return false;
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return false;
@@ -188,17 +201,12 @@ bool readFile(const std::string& path, std::string& content, std::uint64_t maxBy
 
 bool writeFile(const std::string& path, const std::string& content)
 {
-    if (path.find('\0') != std::string::npos)
-        return false;
-    // Non-blocking, so a named pipe in the file's place fails at once instead of waiting for a
-    // reader forever; only a regular file is written.
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.get() < 0)
-        return false;
+    // Only a regular file is written: a named pipe in its place fails at once.
     struct stat st
     {
     };
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    FileDescriptor fd = openRegularNonBlocking(path, O_WRONLY | O_CREAT | O_TRUNC, st);
+    if (!fd.valid())
         return false;
     std::size_t written = 0;
     while (written < content.size()) {
@@ -215,22 +223,12 @@ bool writeFile(const std::string& path, const std::string& content)
 
 int openRegularFileForReading(const std::string& path, unsigned* mode)
 {
-    if (path.find('\0') != std::string::npos) {
-        errno = ENOENT;
-        return -1;
-    }
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return -1;
     struct stat st
     {
     };
-    if (::fstat(fd.get(), &st) != 0)
+    FileDescriptor fd = openRegularNonBlocking(path, O_RDONLY, st);
+    if (!fd.valid())
         return -1;
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return -1;
-    }
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
         return -1;
