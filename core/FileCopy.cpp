@@ -57,15 +57,8 @@ bool copyContent(int from, int to)
             return false;
         if (got == 0)
             return true;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            done += put;
-        }
+        if (!platform::writeAll(to, buffer.data(), static_cast<std::size_t>(got)))
+            return false;
     }
 }
 

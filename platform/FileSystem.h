@@ -54,6 +54,9 @@ bool writeFile(const std::string& path, const std::string& content);
 // a device in its place is refused at once instead of being waited on (or, like /dev/zero, read
 // without end); the descriptor then blocks as usual. mode, when given, receives the permission bits.
 int openRegularFileForReading(const std::string& path, unsigned* mode = nullptr);
+// Writes all size bytes at the file's position, going on after interruptions and short writes;
+// false with errno set when a write fails or writes nothing.
+bool writeAll(int fd, const char* data, std::size_t size);
 // Writes all size bytes at offset of an open file, going on after interruptions and short writes;
 // false with errno set when a write fails.
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);

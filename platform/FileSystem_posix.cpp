@@ -208,17 +208,7 @@ bool writeFile(const std::string& path, const std::string& content)
     FileDescriptor fd = openRegularNonBlocking(path, O_WRONLY | O_CREAT | O_TRUNC, st);
     if (!fd.valid())
         return false;
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd.get(), content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return fd.close();
+    return writeAll(fd.get(), content.data(), content.size()) && fd.close();
 }
 
 int openRegularFileForReading(const std::string& path, unsigned* mode)
@@ -235,6 +225,24 @@ int openRegularFileForReading(const std::string& path, unsigned* mode)
     if (mode)
         *mode = st.st_mode & 07777;
     return fd.release();
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset)

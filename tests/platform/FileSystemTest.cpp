@@ -115,7 +115,7 @@ TEST(FileContent, ReadWriteAndLimits)
 
 // Writing in place leaves the bytes around the written run as they were, and past the end the file
 // grows with a hole of zeros; a descriptor that cannot write fails with its errno.
-TEST(FileContent, WriteAtAnOffset)
+TEST(FileContent, WriteWholeRunsInPlaceAndAtTheEnd)
 {
     TempFolder root;
     const std::string file = root.write("t.dbf", "0123456789");
@@ -134,7 +134,19 @@ TEST(FileContent, WriteAtAnOffset)
     errno = 0;
     EXPECT_FALSE(writeAt(readOnly, "x", 1, 0));
     EXPECT_EQ(errno, EBADF);
+    errno = 0;
+    EXPECT_FALSE(writeAll(readOnly, "x", 1));
+    EXPECT_EQ(errno, EBADF);
     ::close(readOnly);
+
+    // Writing at the file's position goes on from where the last write ended.
+    const int appending = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    EXPECT_TRUE(writeAll(appending, "12", 2));
+    EXPECT_TRUE(writeAll(appending, "3", 1));
+    ::close(appending);
+    ASSERT_TRUE(readFile(file, read, 100));
+    EXPECT_EQ(read, std::string("012ab56789\0\0z123", 16));
 }
 
 // Only a regular file opens for reading, at once and then blocking as usual, with its permission bits;
