@@ -2,24 +2,20 @@
 // the whole table, then every row of a 1 -> 2 copy view (half the rows) cleared, which takes each of
 // them out of the view and out of its index file. Each row is written back as it changes, so the
 // cost grows with the rows in view, not with the table.
+#include "BenchRows.h"
 #include "core/WorkTable.h"
 #include "ui/TableMenus.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-using Clock = std::chrono::steady_clock;
+using twinfold::bench::Clock;
+using twinfold::bench::millisecondsSince;
 
 namespace {
 
 constexpr int kRows = 99999;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 } // namespace
 
@@ -33,22 +29,10 @@ int main()
     table.open(root.string() + "/", "bench.dbf");
     table.clear();
     for (int i = 0; i < kRows; ++i) {
-        twinfold::WorkRow row;
-        row.nn = i + 1;
+        // Every other row is newer in folder 1.
+        twinfold::WorkRow row =
+            twinfold::bench::comparedRow(i, root.string(), 1234u + static_cast<unsigned>(i), i % 2 == 0);
         row.lcopy = false;
-        for (int s = 1; s <= 2; ++s) {
-            twinfold::RowSide& side = row.side(s);
-            side.dir = " " + std::to_string(s) + ":";
-            side.path = root.string() + (s == 1 ? "/one/src/" : "/two/src/");
-            side.file = "модуль" + std::to_string(i) + ".prg";
-            side.size = 1234u + static_cast<unsigned>(i);
-            side.date = {2016, 4, 1};
-            side.time = "10:20:30  ";
-            // Every other row is newer in folder 1.
-            side.status = (s == 1) == (i % 2 == 0) ? "новый" : "";
-        }
-        row.fileExt = ".prg";
-        row.runFunc = "WinMerge";
         table.append(std::move(row));
     }
     table.commit();

@@ -1,25 +1,21 @@
 // The work table's share of a Compare of 99 999 entries: emptying the table, appending the rows and
 // writing the DBF and its memo file, set against a bare stat loop over the 2 x 99 999 paths that the
 // same Compare looks up. The fill should stay well within twice the stat loop.
+#include "BenchRows.h"
 #include "core/WorkTable.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 
-using Clock = std::chrono::steady_clock;
+using twinfold::bench::Clock;
+using twinfold::bench::millisecondsSince;
 
 namespace {
 
 constexpr int kRows = 99999;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string entryName(int i)
 {
@@ -54,21 +50,9 @@ int main()
     start = Clock::now();
     table.clear();
     for (int i = 0; i < kRows; ++i) {
-        twinfold::WorkRow row;
-        row.nn = i + 1;
+        twinfold::WorkRow row =
+            twinfold::bench::comparedRow(i, root.string(), 1234567u + static_cast<unsigned>(i), true);
         row.lcopy = i % 2 == 0;
-        for (int s = 1; s <= 2; ++s) {
-            twinfold::RowSide& side = row.side(s);
-            side.dir = " " + std::to_string(s) + ":";
-            side.path = root.string() + (s == 1 ? "/one/src/" : "/two/src/");
-            side.file = "модуль" + std::to_string(i) + ".prg";
-            side.size = 1234567u + static_cast<unsigned>(i);
-            side.date = {2016, 4, 1};
-            side.time = "10:20:30  ";
-            side.status = s == 1 ? "новый" : "";
-        }
-        row.fileExt = ".prg";
-        row.runFunc = "WinMerge";
         row.fbmp = 100000 + i;
         table.append(std::move(row));
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the work-table benchmarks share: a stopwatch and the rows of their synthetic project.
+#include "core/WorkRow.h"
+
+#include <chrono>
+#include <string>
+
+namespace twinfold::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Entry i of the synthetic project as a Compare leaves it: the same Cyrillic name under root/one/src
+// and root/two/src, both of one date, the newer side saying "новый". Marks and pictures are the
+// caller's.
+inline WorkRow comparedRow(int i, const std::string& root, unsigned size, bool newerInOne)
+{
+    WorkRow row;
+    row.nn = i + 1;
+    for (int s = 1; s <= 2; ++s) {
+        RowSide& side = row.side(s);
+        side.dir = " " + std::to_string(s) + ":";
+        side.path = root + (s == 1 ? "/one/src/" : "/two/src/");
+        side.file = "модуль" + std::to_string(i) + ".prg";
+        side.size = size;
+        side.date = {2016, 4, 1};
+        side.time = "10:20:30  ";
+        side.status = (s == 1) == newerInOne ? "новый" : "";
+    }
+    row.fileExt = ".prg";
+    row.runFunc = "WinMerge";
+    return row;
+}
+
+} // namespace twinfold::bench
