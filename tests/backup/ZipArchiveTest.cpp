@@ -1,6 +1,7 @@
 #include "backup/ZipArchive.h"
 
 #include "support/CommandOutput.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
 #include "backup/ZipEntry.h"
 #include "platform/FileSystem.h"
@@ -116,10 +117,16 @@ protected:
     void SetUp() override
     {
         // A zone without daylight saving since 2014 keeps the expected local times plain.
-        ::setenv("TZ", "Europe/Moscow", 1);
-        ::tzset();
+        useTimeZone("Europe/Moscow");
         m_archive = m_folder.path() + "/BACKUP/TwinfoldZip20160401-13-05-09.zip";
         platform::createFolder(m_folder.path() + "/BACKUP");
+    }
+
+    // The zone holds until the next call or the end of the test; then the one before the test is back.
+    void useTimeZone(const char* zone)
+    {
+        m_zone.reset();
+        m_zone.emplace(zone);
     }
 
     ZipResult compress(const std::vector<std::string>& files, bool withPath = true)
@@ -127,6 +134,7 @@ protected:
         return COMPRESSFILES(m_archive, files, nullptr, true, withPath);
     }
 
+    std::optional<test::ScopedTimeZone> m_zone;
     TempFolder m_folder;
     std::string m_archive;
 };
@@ -440,8 +448,7 @@ TEST_F(ZipArchiveTest, FilesBeyondTheLastDosYearGetTheLastDosDate)
 TEST_F(ZipArchiveTest, EntryTimesAreTheLocalTimeOfTheFilesOwnDate)
 {
     // In a zone with daylight saving the offset is the one in force at the file's date, not today's.
-    ::setenv("TZ", "Europe/Berlin", 1);
-    ::tzset();
+    useTimeZone("Europe/Berlin");
     const std::string winter = m_folder.write("winter.c", "w");
     const std::string summer = m_folder.write("summer.c", "s");
     ASSERT_TRUE(platform::setFileTimes(winter, 1452859200)); // 2016-01-15 12:00:00 UTC

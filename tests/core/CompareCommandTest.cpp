@@ -168,6 +168,39 @@ TEST_F(CompareCommandTest, UnknownKindIsRefusedWithM7NamingTheLoweredFile)
     EXPECT_EQ(refusal(2), "I can not process the file отчет.txt !\r\n\r\nMake your own!");
 }
 
+// Several settings wrong at once: the first check in the fixed order speaks, and only it.
+TEST_F(CompareCommandTest, FirstFailingCheckInOrderIsTheOneShown)
+{
+    struct OrderCase
+    {
+        const char* label;
+        const char* project; // below the temporary folder; written unless missingProject
+        bool missingProject;
+        bool folder1There, folder2There, anyType;
+        const char* firstLine;
+    };
+    const OrderCase cases[] = {
+        {"project before folders and types", "none.bc", true, false, false, false,
+         "Do not defined the project file!"},
+        {"folder 1 before folder 2 and types", "p.bc", false, false, false, false, "Is not defined \"Folder 1\" !"},
+        {"folder 2 before types", "p.bc", false, true, false, false, "Is not defined \"Folder 2\" !"},
+        {"types before the .bc kind", "p.bc", false, true, true, false, "No data processing for!"},
+        {"the .bc kind before an unknown kind", "Old.BC/p.txt", false, true, true, true,
+         "Processing  \"Projects(.bc)\" is not implemented !"},
+    };
+    const std::string gone = m_folder.path("gone") + "/";
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string project =
+            c.missingProject ? m_folder.path(c.project) : m_folder.write(c.project, "a.prg\r\n");
+        std::array<bool, 7> switches{};
+        switches.fill(c.anyType);
+        settings(project, c.folder1There ? m_one + "/" : gone, c.folder2There ? m_two + "/" : gone, switches);
+        const std::string text = refusal(2);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.firstLine);
+    }
+}
+
 TEST_F(CompareCommandTest, PassingChecksReadSortAndCompareWithTheCommandsDisabledMeanwhile)
 {
     // ".hbp" is tested before ".lst", folders included; the file is found by the name as written.

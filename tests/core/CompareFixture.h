@@ -2,6 +2,7 @@
 
 #include "core/FileTypePictures.h"
 #include "core/WorkTable.h"
+#include "support/ScopedTimeZone.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,17 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 
 namespace twinfold::testing {
-
-inline void setTimeZone(const char* zone)
-{
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-}
 
 // Seconds since the epoch of a UTC moment.
 inline std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second)
@@ -94,21 +90,31 @@ protected:
         m_table.close();
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
+        m_zone.reset();
+    }
+
+    // The zone holds until the next call or the end of the test; then the one before the test is back.
+    void setTimeZone(const char* zone)
+    {
+        m_zone.reset();
+        m_zone.emplace(zone);
     }
 
     std::string folder1() const { return m_root + "/one"; }
     std::string folder2() const { return m_root + "/two"; }
     std::string workFolder() const { return m_root + "/work/"; }
 
-    // Writes root + relative with the content and the last-write time (UTC seconds).
+    // Writes root + relative with the content and the last-write time (UTC seconds and a fraction of
+    // one in nanoseconds).
     void writeFile(const std::string& relative, const std::string& content, std::int64_t modified,
-                   unsigned mode = 0644)
+                   unsigned mode = 0644, long nanoseconds = 0)
     {
         const std::filesystem::path path(m_root + "/" + relative);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
         ::chmod(path.c_str(), mode);
-        const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
+        const timespec times[2] = {{static_cast<time_t>(modified), nanoseconds},
+                                   {static_cast<time_t>(modified), nanoseconds}};
         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
     }
     std::string readFile(const std::string& relative) const
@@ -125,6 +131,7 @@ protected:
         return s;
     }
 
+    std::optional<test::ScopedTimeZone> m_zone;
     std::string m_root;
     WorkTable m_table;
     CountingPictures m_pictures;

@@ -28,6 +28,7 @@ struct SideFile
     std::int64_t modified = 0;
     std::string content = "x";
     std::string name = "main.prg";
+    long nanoseconds = 0;
 };
 
 struct DecisionCase
@@ -47,6 +48,13 @@ TEST_F(SaveDbfTest, DecisionTableOnRealFiles)
         {"equal time, different sizes",
          {true, kNoon, "short"},
          {true, kNoon, "a much longer text"},
+         "",
+         "",
+         false},
+        // A copy made by another tool keeps the fraction of a second that the program's own copy drops.
+        {"same second, side 1 later within it",
+         {true, kNoon, "x", "main.prg", 900000000},
+         {true, kNoon},
          "",
          "",
          false},
@@ -70,9 +78,9 @@ TEST_F(SaveDbfTest, DecisionTableOnRealFiles)
         std::filesystem::create_directories(folder1());
         std::filesystem::create_directories(folder2());
         if (c.one.present)
-            writeFile("one/" + c.one.name, c.one.content, c.one.modified);
+            writeFile("one/" + c.one.name, c.one.content, c.one.modified, 0644, c.one.nanoseconds);
         if (c.two.present)
-            writeFile("two/" + c.two.name, c.two.content, c.two.modified);
+            writeFile("two/" + c.two.name, c.two.content, c.two.modified, 0644, c.two.nanoseconds);
         fill({c.one.name});
         ASSERT_EQ(m_table.count(), 1);
         const WorkRow& row = m_table.row(1);

@@ -1,6 +1,6 @@
 #include "core/DateTime.h"
 
-#include "support/ScopedVariable.h"
+#include "support/ScopedTimeZone.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -12,20 +12,7 @@ using namespace twinfold;
 
 namespace {
 
-// The local time zone for the life of one test; the C library reads TZ again on each change.
-class TimeZone
-{
-public:
-    explicit TimeZone(const char* zone) : m_variable(std::in_place, "TZ", std::string(zone)) { ::tzset(); }
-    ~TimeZone()
-    {
-        m_variable.reset();
-        ::tzset();
-    }
-
-private:
-    std::optional<test::ScopedVariable> m_variable;
-};
+using TimeZone = test::ScopedTimeZone;
 
 } // namespace
 
