@@ -140,6 +140,19 @@ TEST_F(CompareCommandTest, MissingFoldersAreRefusedWithM3AndM4)
               "Is not defined \"Folder 2\" !\r\n" + project + "\r\n\r\nSet the correct settings!");
 }
 
+// Only the start-up boxes break lines at ";"; in a check's message a ";" of a path is a ";".
+TEST_F(CompareCommandTest, SemicolonInAPathStaysInTheMessage)
+{
+    const std::string project = m_folder.write("a;b/p.hbp", "a.prg\r\n");
+    const std::string gone = m_folder.path("c;d") + "/";
+    settings(project, gone, m_two + "/");
+    EXPECT_EQ(refusal(2), "Is not defined \"Folder 1\" !\r\n" + gone + "\r\n\r\nSet the correct settings!");
+    settings(m_folder.path("a;b/none.hbp"), m_one + "/", m_two + "/");
+    EXPECT_EQ(refusal(2),
+              "Do not defined the project file!\r\n" + m_folder.path("a;b/none.hbp") +
+                  "\r\n\r\nSet the correct settings!");
+}
+
 TEST_F(CompareCommandTest, AllTypesOffIsRefusedWithM5)
 {
     settings(m_folder.write("p.hbp", ""), m_one, m_two, {});

@@ -134,6 +134,8 @@ TEST(SortEntries, ByWindows1251Bytes)
         {{"srca.prg", "src\\a.prg", "srcA.prg"}, {"srcA.prg", "src\\a.prg", "srca.prg"}},
         {{"яблоко.prg", "Яблоко.prg", "zz.prg"}, {"zz.prg", "Яблоко.prg", "яблоко.prg"}},
         {{"ab", "a", "abc", "a"}, {"a", "a", "ab", "abc"}},
+        // Here the Windows-1251 order (€ 0x88, ё 0xB8, а 0xE0) is the reverse of the UTF-8 byte order.
+        {{"арбуз.prg", "ёлка.prg", "€.prg"}, {"€.prg", "ёлка.prg", "арбуз.prg"}},
     };
     for (auto [entries, expected] : cases) {
         sortEntries(entries);
