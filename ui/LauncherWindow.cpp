@@ -83,7 +83,7 @@ LauncherWindow::LauncherWindow(std::function<void()> onInit, std::function<void(
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
-    setFixedSize(800, 628);
+    setFixedSize(kOuterSize);
     move(0, 0);
 
     m_status = new ClickableLabel(qs(kAuthorNotice), this);
@@ -118,6 +118,10 @@ void LauncherWindow::resizeEvent(QResizeEvent* event)
 void LauncherWindow::showAndRunInit()
 {
     show();
+    // The size is the outer one, frame included; the frame is known only now that the window is up.
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() > 0 || frame.height() > 0)
+        setFixedSize(kOuterSize - frame);
     if (m_onInit)
         m_onInit();
 }

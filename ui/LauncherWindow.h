@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ class LauncherWindow : public QWidget
     Q_OBJECT
 public:
     static inline const QColor kBackground{0, 176, 240};
+    static constexpr QSize kOuterSize{800, 628};
 
     // onRelease runs once, when the window is closed.
     LauncherWindow(std::function<void()> onInit, std::function<void()> onRelease);

@@ -134,6 +134,36 @@ private slots:
         QVERIFY(b.ran.isEmpty());
     }
 
+    // A re-layout moves every button of both sets into its slot for the new client size; the
+    // narrow sizes have negative gaps, so the outer buttons stand partly outside the window.
+    void relayoutPutsEveryButtonInItsSlot_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::addColumn<int>("top");
+        QTest::newRow("1200") << 1200 << 700 << QList<int>{25, 260, 495, 730, 965} << 635;
+        QTest::newRow("930") << 930 << 700 << QList<int>{-20, 170, 360, 550, 740} << 635;
+        QTest::newRow("764") << 764 << 600 << QList<int>{-47, 116, 279, 442, 605} << 535;
+    }
+    void relayoutPutsEveryButtonInItsSlot()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QList<int>, lefts);
+        QFETCH(int, top);
+        Bar b(2);
+        b.window->show();
+        b.window->resize(width, height);
+        QTRY_COMPARE(b.window->size(), QSize(width, height));
+        b.bar->MYBUTTONBAR(true);
+        for (const Expected& e : kButtons) {
+            IconButton* button = b.bar->button(QLatin1String(e.name));
+            QVERIFY(button != nullptr);
+            QCOMPARE(button->geometry(), QRect(lefts[e.slot], top, 210, 60));
+        }
+    }
+
     void relayoutShowsOnlyWhatField17Allows()
     {
         Bar b(2);

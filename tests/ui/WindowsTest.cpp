@@ -74,6 +74,7 @@ private slots:
     void aboutLinesAreOneLanguage();
 
     void typicalRunCopiesNewerFilesWithLog();
+    void launcherStaysHiddenBehindTheTableWindow();
     void failedCompareCheckLeavesTheBar();
     void filterTwoToOneEmptiesWhenLastMarkCleared();
     void languageSelectorChangesTitlesAndSuperHeader();
@@ -242,6 +243,46 @@ void WindowsTest::typicalRunCopiesNewerFilesWithLog()
     QString cnfg = QString::fromStdString(f.readFile("app/twinfold.cnfg"));
     QVERIFY(cnfg.contains(QStringLiteral("[Forma_1]")));
     QVERIFY(cnfg.contains(QStringLiteral("[Information]")));
+}
+
+// The launcher lives as long as the program but is never seen once the table window is up; the
+// table window takes its title and author notice from it.
+void WindowsTest::launcherStaysHiddenBehindTheTableWindow()
+{
+    WindowFixture f;
+    writeDemoPair(f, 2, kLongerEqualCopy);
+    struct Seen
+    {
+        int launchers = 0;
+        bool launcherVisible = true, tableVisible = false;
+        QString launcherTitle, tableTitle, launcherNotice, tableNotice;
+        QSize launcherSize; // outer size, frame included
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* launcher = qobject_cast<LauncherWindow*>(widget);
+            if (launcher == nullptr || launcher->objectName() != QLatin1String("Form_Main"))
+                continue;
+            ++seen.launchers;
+            seen.launcherVisible = launcher->isVisible();
+            seen.launcherTitle = launcher->windowTitle();
+            seen.launcherSize = launcher->frameGeometry().size();
+            seen.launcherNotice = launcher->findChild<QLabel*>(QStringLiteral("Label_StatusBar"))->text();
+        }
+        seen.tableVisible = w.isVisible();
+        seen.tableTitle = w.windowTitle();
+        seen.tableNotice = w.findChild<QLabel*>(QStringLiteral("Label_3"))->text();
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen.launchers, 1);
+    QVERIFY(!seen.launcherVisible);
+    QVERIFY(seen.tableVisible);
+    QCOMPARE(seen.launcherTitle, QStringLiteral(" Twinfold ! Version 0.6 - 01.04.2016"));
+    QCOMPARE(seen.tableTitle, seen.launcherTitle);
+    QCOMPARE(seen.launcherSize, QSize(800, 628));
+    QCOMPARE(seen.launcherNotice, QString::fromStdString(MSGABOUT(false)[2]));
+    QCOMPARE(seen.tableNotice, seen.launcherNotice);
 }
 
 void WindowsTest::failedCompareCheckLeavesTheBar()
