@@ -1,6 +1,7 @@
 #include "core/FileCopy.h"
 
 #include "core/Comparison.h"
+#include "core/DateTime.h"
 #include "platform/Codepage.h"
 #include "tests/core/CompareFixture.h"
 
@@ -71,7 +72,9 @@ TEST_F(CopyTest, LogOfTheOneFileExampleInEnglish)
 {
     writeFile("one/src/main.prg", "source", kStamp, 0640);
     std::filesystem::create_directories(folder2() + "/src");
+    const LocalDateTime before = nowLocal();
     const std::string log = compareAndCopy({"src\\main.prg"}, CopyView::OneToTwo, 2);
+    const LocalDateTime after = nowLocal();
 
     const std::string expected = header() + "Copy" + folder1() + "/src/main.prg  ( 01.04.16 14:05:09  )\r\n" +
                                  "to " + folder2() + "/src/main.prg  (   .  .             )\r\n" +
@@ -96,6 +99,9 @@ TEST_F(CopyTest, LogOfTheOneFileExampleInEnglish)
     const auto files = logFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].size(), std::string("copy20160401-14-05-09.log").size());
+    // Named after the local moment of the command: the fixed-width stamp orders as the time does.
+    EXPECT_GE(files[0], copyLogFileName(before));
+    EXPECT_LE(files[0], copyLogFileName(after));
     const std::string bytes = readFile("work/" + files[0]);
     EXPECT_EQ(bytes, platform::utf8ToCp1251(expected));
     EXPECT_EQ(bytes.find('\x1a'), std::string::npos);

@@ -39,6 +39,9 @@ TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
         {"src/lib/other.prg", ""},
         {"nosuch/main.prg", ""},
         {"plain.txt/x", ""},
+        // Harbour projects climb out of their folder; ".." is the parent whatever the case around it.
+        {"Src/../Src/Lib/Main.PRG", "Src/../Src/Lib/Main.PRG"},
+        {"src/lib/../../SRC/LIB/main.prg", "Src/Lib/../../Src/Lib/Main.PRG"},
     };
     PathLookup lookup;
     for (const auto& c : cases) {
