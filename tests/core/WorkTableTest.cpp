@@ -226,13 +226,22 @@ TEST_F(WorkTableTest, HugeLeftoverIsReplacedWithoutReadingIt)
 
 TEST_F(WorkTableTest, LeftoverWhoseMemoReferenceLeadsNowhereIsReplaced)
 {
-    openTable();
-    fill({row(1, true, "new", "", 5), row(2, true, "new", "", 6)});
-    table.close();
-    writeBytes(folder.asFolder() + "twinfold.fpt", std::string(512, '\0'));
-    openTable();
-    EXPECT_EQ(table.count(), 20);
-    EXPECT_EQ(table.row(1).nn, 0);
+    for (const bool memoGone : {false, true}) {
+        SCOPED_TRACE(memoGone ? "memo file gone" : "memo file blank");
+        openTable();
+        fill({row(1, true, "new", "", 5), row(2, true, "new", "", 6)});
+        table.close();
+        const std::string memo = folder.asFolder() + "twinfold.fpt";
+        if (memoGone)
+            std::filesystem::remove(memo);
+        else
+            writeBytes(memo, std::string(512, '\0'));
+        openTable();
+        EXPECT_EQ(table.count(), 20);
+        EXPECT_EQ(table.row(1).nn, 0);
+        EXPECT_EQ(dbfreadRecords(tablePath()).size(), 20u);
+        table.close();
+    }
 }
 
 TEST_F(WorkTableTest, SecondHolderOfAnOpenTableGetsTableError)
@@ -363,6 +372,11 @@ TEST_F(CopyViewTest, ClearedRowLeavesTheViewAtOnceAndTheNextMovesUp)
 TEST_F(CopyViewTest, MarkClearedBeforeTheFilterKeepsTheRowOut)
 {
     table.setCopyMark(1, false);
+    // Outside a view too the record follows the mark at once.
+    const auto records = dbfreadRecords(tablePath());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].substr(0, 8), "1|False|");
+    EXPECT_EQ(records[1].substr(0, 7), "2|True|");
     table.buildView(CopyView::OneToTwo);
     EXPECT_EQ(table.count(), 0);
     EXPECT_EQ(readIndex().slots.size(), 0u);
