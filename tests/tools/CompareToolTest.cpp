@@ -46,7 +46,8 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
-// A PATH that holds only the given folder and the basic tools a shell script needs.
+// A PATH that holds only the test's own folder, so a comparison program installed on the machine
+// never answers in place of a stand-in.
 class ComparisonProgramTest : public ::testing::Test
 {
 protected:
@@ -56,7 +57,7 @@ protected:
         m_oldPath = path ? path : "";
         m_bin = m_folder.path() + "/bin";
         std::filesystem::create_directories(m_bin);
-        ::setenv("PATH", (m_bin + ":/usr/bin:/bin").c_str(), 1);
+        ::setenv("PATH", m_bin.c_str(), 1);
         m_oldCurrent = std::filesystem::current_path().string();
         QDesktopServices::setUrlHandler("file", &m_opened, "open");
     }
@@ -68,14 +69,15 @@ protected:
     }
 
     // A stand-in comparison program: writes its arguments NUL-separated, then renames the file into
-    // place so the test never reads it half written.
+    // place so the test never reads it half written. It names its one outside tool by its full path,
+    // since PATH holds nothing else.
     std::string installStandIn(const std::string& name)
     {
         const std::string program = m_bin + "/" + name;
         std::ofstream(program) << "#!/bin/sh\n"
                                << "out='" << m_folder.path() << "/args'\n"
                                << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.tmp\"\n"
-                               << "mv \"$out.tmp\" \"$out\"\n";
+                               << "/bin/mv \"$out.tmp\" \"$out\"\n";
         ::chmod(program.c_str(), 0755);
         return program;
     }
