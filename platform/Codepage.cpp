@@ -65,9 +65,9 @@ const std::array<unsigned char, 128>& cp1251HighToCp866()
     return table;
 }
 
-// One step through UTF-8: the code point, or nothing for a byte that starts no valid sequence
-// (which then stands for itself and is consumed alone).
-std::optional<char32_t> decodeNext(std::string_view s, std::size_t& pos)
+} // namespace
+
+std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& pos)
 {
     const auto b0 = static_cast<unsigned char>(s[pos]);
     if (b0 < 0x80) {
@@ -106,6 +106,8 @@ std::optional<char32_t> decodeNext(std::string_view s, std::size_t& pos)
     pos += length;
     return cp;
 }
+
+namespace {
 
 void appendUtf8(std::string& out, char32_t cp)
 {
@@ -150,7 +152,7 @@ template <typename Map> std::string mapLetters(std::string_view utf8, Map map)
             continue;
         }
         const std::size_t start = pos;
-        auto cp = decodeNext(utf8, pos);
+        auto cp = nextCodePoint(utf8, pos);
         if (!cp)
             out.append(utf8.substr(start, pos - start));
         else
@@ -164,7 +166,7 @@ template <typename Map> std::string mapLetters(std::string_view utf8, Map map)
 std::uint32_t sortKey(std::string_view s, std::size_t& pos)
 {
     const std::size_t start = pos;
-    auto cp = decodeNext(s, pos);
+    auto cp = nextCodePoint(s, pos);
     if (!cp)
         return static_cast<unsigned char>(s[start]);
     if (auto byte = cp1251ByteOf(*cp))
@@ -181,7 +183,7 @@ std::string utf8ToCp1251(std::string_view utf8)
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t start = pos;
-        auto cp = decodeNext(utf8, pos);
+        auto cp = nextCodePoint(utf8, pos);
         if (!cp) {
             out += utf8[start];
             continue;
@@ -196,7 +198,7 @@ bool fitsCp1251(std::string_view utf8)
 {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        auto cp = decodeNext(utf8, pos);
+        auto cp = nextCodePoint(utf8, pos);
         // Invalid UTF-8 would come back from Windows-1251 as other characters, so it does not fit.
         if (!cp || !cp1251ByteOf(*cp))
             return false;
@@ -239,7 +241,7 @@ bool isValidUtf8(std::string_view bytes)
 {
     std::size_t pos = 0;
     while (pos < bytes.size())
-        if (!decodeNext(bytes, pos))
+        if (!nextCodePoint(bytes, pos))
             return false;
     return true;
 }
@@ -316,7 +318,7 @@ std::size_t characterCount(std::string_view utf8)
     std::size_t count = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        decodeNext(utf8, pos);
+        nextCodePoint(utf8, pos);
         ++count;
     }
     return count;
@@ -326,7 +328,7 @@ std::string leftCharacters(std::string_view utf8, std::size_t n)
 {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < n && pos < utf8.size(); ++i)
-        decodeNext(utf8, pos);
+        nextCodePoint(utf8, pos);
     return std::string(utf8.substr(0, pos));
 }
 

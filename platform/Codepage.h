@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ std::string cp1251ToUtf8(std::string_view cp1251);
 // Windows-1251 bytes to CP866 (the OEM page of Russian systems); false when a byte has no CP866 form.
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866);
 bool isValidUtf8(std::string_view bytes);
+// One step through UTF-8 from pos: the code point, or nothing for a byte that starts no valid
+// sequence (which then stands for itself and is consumed alone).
+std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& pos);
 
 // A text file the user may have written on either system (project, configuration): a UTF-8
 // byte-order mark comes off the front of bytes; the rest is UTF-8 when it is valid UTF-8 and has the

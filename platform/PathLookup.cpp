@@ -47,23 +47,8 @@ std::u32string lowerCodePoints(const std::string& text)
     out.reserve(lowered.size());
     for (std::size_t pos = 0; pos < lowered.size();) {
         const auto b0 = static_cast<unsigned char>(lowered[pos]);
-        int length = b0 < 0x80             ? 1
-                     : (b0 & 0xE0) == 0xC0 ? 2
-                     : (b0 & 0xF0) == 0xE0 ? 3
-                     : (b0 & 0xF8) == 0xF0 ? 4
-                                           : 0;
-        if (length == 0 || pos + length > lowered.size() ||
-            !isValidUtf8(std::string_view(lowered).substr(pos, length))) {
-            // Outside the range of code points, so a stray byte never equals a real character.
-            out.push_back(0x110000 + b0);
-            ++pos;
-            continue;
-        }
-        char32_t cp = length == 1 ? b0 : b0 & (0xFF >> (length + 1));
-        for (int i = 1; i < length; ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(lowered[pos + i]) & 0x3F);
-        out.push_back(cp);
-        pos += length;
+        // Outside the range of code points, so a stray byte never equals a real character.
+        out.push_back(nextCodePoint(lowered, pos).value_or(0x110000 + b0));
     }
     return out;
 }
