@@ -7,24 +7,15 @@
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace twinfold {
 
 namespace {
 
-// Project entries come from Windows projects; "\" there is a folder separator, and every text the
-// program stores or shows uses "/".
-std::string withForwardSlashes(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
-}
-
 std::string withTrailingSlash(std::string folder)
 {
-    folder = withForwardSlashes(std::move(folder));
+    folder = platform::withForwardSlashes(std::move(folder));
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
@@ -35,11 +26,10 @@ std::string withTrailingSlash(std::string folder)
 std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& lookup,
                                                          const std::string& path)
 {
-    const auto nameStart = path.rfind('/');
-    if (path.find_first_of("*?", nameStart == std::string::npos ? 0 : nameStart + 1) != std::string::npos)
+    if (platform::hasWildcard(platform::fileNameOf(path)))
         return lookup.findFirstPlainFile(path);
     auto found = lookup.resolve(path);
-    if (!found || !found->status.exists || found->status.isFolder || found->status.isHidden)
+    if (!found || found->status.isFolder || found->status.isHidden)
         return std::nullopt;
     return found;
 }
@@ -136,7 +126,8 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
     std::string path1, path2;
     int nn = 0;
     for (const std::string& rawEntry : entries) {
-        const std::string entry = withForwardSlashes(rawEntry);
+        // Project entries come from Windows projects, where "\" separates folders.
+        const std::string entry = platform::withForwardSlashes(rawEntry);
         path1.assign(folder1).append(entry);
         path2.assign(folder2).append(entry);
 

@@ -8,12 +8,6 @@ namespace twinfold::platform {
 
 namespace {
 
-std::string withForwardSlashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 std::vector<std::string> splitParts(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -201,6 +195,12 @@ void PathLookup::forget()
     m_listings.clear();
     m_loweredNames.clear();
     m_folders.clear();
+}
+
+std::string withForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 bool hasWildcard(const std::string& name)

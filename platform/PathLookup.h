@@ -46,6 +46,8 @@ private:
     std::unordered_map<std::string, std::optional<std::string>> m_folders;
 };
 
+// Windows paths separate their folders with "\"; every path the program stores or shows uses "/".
+std::string withForwardSlashes(std::string path);
 bool hasWildcard(const std::string& name);
 // * and ? matching on code points, ignoring letter case as above.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
