@@ -74,9 +74,7 @@ std::string timeText(const LocalDateTime& t)
 
 std::string stampDate(const LocalDateTime& t)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", t.year, t.month, t.day);
-    return buffer;
+    return formatted("%04d%02d%02d", t.year, t.month, t.day);
 }
 
 std::string stampTime(const LocalDateTime& t)
