@@ -1,5 +1,6 @@
 #include "core/FileCopy.h"
 
+#include "core/CopyViews.h"
 #include "core/Language.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
@@ -91,11 +92,6 @@ void syncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-std::string dateOrEmpty(const TableDate& date)
-{
-    return date.isEmpty() ? std::string(kEmptyDateText) : dateText(date.year, date.month, date.day);
 }
 
 // The time of the source as the comparison found it; a row that never saw the file (a leftover
@@ -207,7 +203,7 @@ std::string copyLogHead(const std::string& title)
 
 std::string copyLogStamp(const TableDate& date, const std::string& timeField)
 {
-    return "  ( " + dateOrEmpty(date) + " " + padRight(timeField, 10) + ")";
+    return "  ( " + dateCellText(date) + " " + padRight(timeField, 10) + ")";
 }
 
 std::string copyLogFileLines(int nPubLang, const std::string& source, const std::string& sourceStamp,
@@ -226,7 +222,7 @@ std::string copyLogStatusLines(int nPubLang, const ReplaceResult& result, const 
            pickText(nPubLang, "   статус копирования файла: ", "   file copy status: ") +
            std::to_string(result.copyStatus) + kCrLf +
            pickText(nPubLang, "   меняю дату и время файла: ", "   change the date and time of the file: ") +
-           dateOrEmpty(stampDate) + " " + padRight(stampTime, 10) + kCrLf + kCrLf;
+           dateCellText(stampDate) + " " + padRight(stampTime, 10) + kCrLf + kCrLf;
 }
 
 std::string copyLogEnd(int nPubLang)
