@@ -126,9 +126,7 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
     m_tablePath = path;
     m_records.clear();
     m_memoBlocks.clear();
-    m_view = CopyView::None;
-    m_viewRecords.clear();
-    m_builtView.clear();
+    dropView();
     m_nextId = 1;
     try {
         readLeftover();
@@ -206,17 +204,13 @@ void WorkTable::close()
     }
     m_records.clear();
     m_memoBlocks.clear();
-    m_viewRecords.clear();
-    m_builtView.clear();
-    m_view = CopyView::None;
+    dropView();
 }
 
 void WorkTable::clear()
 {
     m_records.clear();
-    m_viewRecords.clear();
-    m_builtView.clear();
-    m_view = CopyView::None;
+    dropView();
     writeWholeFile();
 }
 
