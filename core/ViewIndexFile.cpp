@@ -2,12 +2,12 @@
 
 #include "core/ByteOrder.h"
 #include "core/WorkTable.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace twinfold::viewindex {
 namespace {
@@ -17,15 +17,12 @@ namespace {
     throw TableError(what + " " + path + ": " + std::strerror(errno));
 }
 
-void writeAt(int fd, const char* data, std::size_t size, off_t offset, const std::string& path)
+// The message is made before the descriptor closes, so it tells why the write failed.
+void writeAt(const platform::FileDescriptor& fd, const char* data, std::size_t size, off_t offset,
+             const std::string& path)
 {
-    if (!platform::writeAt(fd, data, size, offset)) {
-        // The message tells why the write failed, not what the close made of errno.
-        const int error = errno;
-        ::close(fd);
-        errno = error;
+    if (!platform::writeAt(fd.get(), data, size, offset))
         fail("Cannot write the view index", path);
-    }
 }
 
 } // namespace
@@ -41,24 +38,22 @@ void write(const std::string& path, const std::string& orderName, int view,
     putLe32(image.data() + 28, static_cast<std::uint32_t>(recordNumbers.size()));
     for (std::size_t i = 0; i < recordNumbers.size(); ++i)
         putLe32(image.data() + kSlotsOffset + 4 * i, static_cast<std::uint32_t>(recordNumbers[i]));
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid())
         fail("Cannot create the view index", path);
     writeAt(fd, image.data(), image.size(), 0, path);
-    ::close(fd);
 }
 
 void clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    const platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.valid())
         fail("Cannot open the view index", path);
     char bytes[4];
     putLe32(bytes, 0);
     writeAt(fd, bytes, 4, static_cast<off_t>(kSlotsOffset + 4 * slot), path);
     putLe32(bytes, rowsNow);
     writeAt(fd, bytes, 4, 28, path);
-    ::close(fd);
 }
 
 } // namespace twinfold::viewindex
