@@ -3,6 +3,7 @@
 #include "core/FileTypePictures.h"
 #include "core/WorkTable.h"
 #include "support/ScopedTimeZone.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -76,9 +77,7 @@ protected:
     void SetUp() override
     {
         setTimeZone("UTC");
-        char pattern[] = "/tmp/twinfold-compare-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_root = m_folder.path();
         std::filesystem::create_directories(m_root + "/one");
         std::filesystem::create_directories(m_root + "/two");
         std::filesystem::create_directories(m_root + "/work");
@@ -88,8 +87,6 @@ protected:
     void TearDown() override
     {
         m_table.close();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
         m_zone.reset();
     }
 
@@ -119,8 +116,7 @@ protected:
     }
     std::string readFile(const std::string& relative) const
     {
-        std::ifstream in(m_root + "/" + relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test::readBytes(m_root + "/" + relative);
     }
     struct stat statOf(const std::string& relative) const
     {
@@ -132,6 +128,7 @@ protected:
     }
 
     std::optional<test::ScopedTimeZone> m_zone;
+    test::TempFolder m_folder;
     std::string m_root;
     WorkTable m_table;
     CountingPictures m_pictures;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -358,19 +357,16 @@ TEST_F(CopyTest, LoopOfLinksInTheTargetsPlaceStaysAsItIs)
 
 TEST(ReplaceFile, NeverGoesThroughAWildcard)
 {
-    char pattern[] = "/tmp/twinfold-replace-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
-    std::ofstream(root + "/src.prg") << "s";
-    std::ofstream(root + "/a.prg") << "a";
+    test::TempFolder folder;
+    const std::string root = folder.path();
+    folder.write("src.prg", "s");
+    folder.write("a.prg", "a");
     EXPECT_EQ(replaceFile(root + "/*.prg", root + "/b.prg", 100).copyStatus, -1);
     EXPECT_FALSE(std::filesystem::exists(root + "/b.prg"));
     const ReplaceResult result = replaceFile(root + "/src.prg", root + "/*.prg", 100);
     EXPECT_EQ(result.deleteStatus, -2);
     EXPECT_EQ(result.copyStatus, 0);
-    std::ifstream in(root + "/a.prg");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a");
-    std::filesystem::remove_all(root);
+    EXPECT_EQ(test::readBytes(root + "/a.prg"), "a");
 }
 
 } // namespace
