@@ -1,6 +1,7 @@
 #include "tools/CompareTool.h"
 
 #include "support/RecordingBoxes.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 #include "core/MessageBoxes.h"
 
@@ -8,10 +9,10 @@
 #include <QObject>
 #include <QUrl>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -53,18 +54,15 @@ class ComparisonProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* path = std::getenv("PATH");
-        m_oldPath = path ? path : "";
-        m_bin = m_folder.path() + "/bin";
-        std::filesystem::create_directories(m_bin);
-        ::setenv("PATH", m_bin.c_str(), 1);
+        m_bin = m_folder.folder("bin");
+        m_path.emplace("PATH", m_bin);
         m_oldCurrent = std::filesystem::current_path().string();
         QDesktopServices::setUrlHandler("file", &m_opened, "open");
     }
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler("file");
-        ::setenv("PATH", m_oldPath.c_str(), 1);
+        m_path.reset();
         std::filesystem::current_path(m_oldCurrent);
     }
 
@@ -107,7 +105,8 @@ protected:
     }
 
     TempFolder m_folder;
-    std::string m_bin, m_oldPath, m_oldCurrent;
+    std::string m_bin, m_oldCurrent;
+    std::optional<test::ScopedVariable> m_path;
     OpenedUrls m_opened;
 };
 
