@@ -14,6 +14,27 @@ std::string relativeTo(const TempFolder& root, const std::string& full)
     return full.substr(root.path().size() + 1);
 }
 
+struct FindCase
+{
+    std::string asked;
+    std::string found; // "" when nothing is found
+};
+
+// Runs each asked name under root through find and checks what it names, relative to root.
+template <typename Find>
+void expectFinds(const TempFolder& root, const std::vector<FindCase>& cases, Find find)
+{
+    for (const auto& c : cases) {
+        auto found = find(root / c.asked);
+        if (c.found.empty()) {
+            EXPECT_FALSE(found.has_value()) << c.asked;
+            continue;
+        }
+        ASSERT_TRUE(found.has_value()) << c.asked;
+        EXPECT_EQ(relativeTo(root, found->path), c.found) << c.asked;
+    }
+}
+
 } // namespace
 
 TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
@@ -23,12 +44,7 @@ TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
     root.write("Папка/Файл.prg");
     root.write("plain.txt");
 
-    struct Case
-    {
-        std::string asked;
-        std::string found; // "" when nothing is found
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FindCase> cases = {
         {"Src/Lib/Main.PRG", "Src/Lib/Main.PRG"},
         {"src/lib/main.prg", "Src/Lib/Main.PRG"},
         {"SRC/LIB/MAIN.prg", "Src/Lib/Main.PRG"},
@@ -44,15 +60,8 @@ TEST(PathLookup, ExactAndCaseBlindAtEveryLevel)
         {"src/lib/../../SRC/LIB/main.prg", "Src/Lib/../../Src/Lib/Main.PRG"},
     };
     PathLookup lookup;
-    for (const auto& c : cases) {
-        auto found = lookup.resolve(root / c.asked);
-        if (c.found.empty()) {
-            EXPECT_FALSE(found.has_value()) << c.asked;
-            continue;
-        }
-        ASSERT_TRUE(found.has_value()) << c.asked;
-        EXPECT_EQ(relativeTo(root, found->path), c.found) << c.asked;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectFinds(root, cases, [&](const std::string& path) { return lookup.resolve(path); }));
     auto main = lookup.resolve(root / "src/lib/main.prg");
     ASSERT_TRUE(main);
     EXPECT_EQ(main->status.size, 5u);
@@ -112,12 +121,7 @@ TEST(FindFirstPlainFile, WildcardsHiddenAndFolders)
     root.write("src/Ж.ch");
     root.write("src/.secret.prg");
 
-    struct Case
-    {
-        std::string pattern;
-        std::string found;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FindCase> cases = {
         {"src/*.prg", "src/[x].prg"},  // "[" sorts before the small letters
         {"src/*a*.prg", "src/ab.prg"}, // .aa.prg hidden, aa.prg a folder
         {"SRC/?.PRG", "src/b.prg"},
@@ -133,15 +137,8 @@ TEST(FindFirstPlainFile, WildcardsHiddenAndFolders)
         {"src/", ""},
     };
     PathLookup lookup;
-    for (const auto& c : cases) {
-        auto found = lookup.findFirstPlainFile(root / c.pattern);
-        if (c.found.empty()) {
-            EXPECT_FALSE(found.has_value()) << c.pattern;
-            continue;
-        }
-        ASSERT_TRUE(found.has_value()) << c.pattern;
-        EXPECT_EQ(relativeTo(root, found->path), c.found) << c.pattern;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectFinds(
+        root, cases, [&](const std::string& pattern) { return lookup.findFirstPlainFile(pattern); }));
     EXPECT_EQ(lookup.findFirstPlainFile(root / "src/b.*")->status.size, 2u);
 }
 
