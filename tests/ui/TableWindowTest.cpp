@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "WindowFixture.h"
 
 #include "ui/ButtonBar.h"
@@ -14,14 +15,10 @@
 #include <QtTest>
 
 using namespace twinfold;
+using twinfold::test::control;
 using twinfold::test::WindowFixture;
 
 namespace {
-
-QWidget* control(QWidget& window, const char* name)
-{
-    return window.findChild<QWidget*>(QLatin1String(name));
-}
 
 struct Place
 {
@@ -74,16 +71,16 @@ private slots:
             QList<int> buttonLefts;
         } seen;
         int code = f.runMain([&](TableWindow& w) {
-            seen.memoBefore = control(w, "Edit_Memo")->geometry();
-            seen.stripBefore = control(w, "Label_StatusBar")->geometry();
-            seen.comboBefore = control(w, "ComboEx_1")->geometry();
+            seen.memoBefore = control<QWidget>(w, "Edit_Memo")->geometry();
+            seen.stripBefore = control<QWidget>(w, "Label_StatusBar")->geometry();
+            seen.comboBefore = control<QWidget>(w, "ComboEx_1")->geometry();
             w.resize(client);
             QApplication::processEvents();
             for (const Place& place : placesFor(client.width(), client.height()))
-                seen.places << control(w, place.name)->geometry();
-            seen.memoAfter = control(w, "Edit_Memo")->geometry();
-            seen.stripAfter = control(w, "Label_StatusBar")->geometry();
-            seen.comboAfter = control(w, "ComboEx_1")->geometry();
+                seen.places << control<QWidget>(w, place.name)->geometry();
+            seen.memoAfter = control<QWidget>(w, "Edit_Memo")->geometry();
+            seen.stripAfter = control<QWidget>(w, "Label_StatusBar")->geometry();
+            seen.comboAfter = control<QWidget>(w, "ComboEx_1")->geometry();
             for (const char* name : ButtonBar::kBrowseSet)
                 seen.buttonLefts << w.bar()->button(QLatin1String(name))->x();
             seen.buttonTop = w.bar()->button(QStringLiteral("oBut_Exit"))->y();
