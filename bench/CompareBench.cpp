@@ -4,6 +4,7 @@
 #include "core/FileTypePictures.h"
 #include "core/ProjectReader.h"
 #include "core/WorkTable.h"
+#include "support/TempFolder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -85,10 +86,8 @@ int main()
 {
     ::setenv("TZ", "Europe/Berlin", 1);
     ::tzset();
-    char pattern[] = "/tmp/twinfold-compare-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        return 1;
-    const std::string root = pattern;
+    const twinfold::test::TempFolder folder;
+    const std::string root = folder.path();
     const std::string one = root + "/one/", two = root + "/two/";
 
     std::vector<std::string> entries;
@@ -163,7 +162,5 @@ int main()
     std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
 
     table.close();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     return 0;
 }

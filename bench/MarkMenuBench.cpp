@@ -4,6 +4,7 @@
 // cost grows with the rows in view, not with the table.
 #include "BenchRows.h"
 #include "core/WorkTable.h"
+#include "support/TempFolder.h"
 #include "ui/TableMenus.h"
 
 #include <cstdio>
@@ -21,9 +22,8 @@ constexpr int kRows = 99999;
 
 int main()
 {
-    const auto root = std::filesystem::temp_directory_path() / "twinfold-bench-marks";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
+    const twinfold::test::TempFolder folder;
+    const std::filesystem::path root = folder.path();
 
     twinfold::WorkTable table;
     table.open(root.string() + "/", "bench.dbf");
@@ -52,6 +52,5 @@ int main()
     std::printf("clear all, %d rows of a 1->2 view (index file kept up): %.1f ms (%.2f us a row), %d left\n",
                 inView, clearViewMs, clearViewMs * 1000 / inView, table.count());
     table.close();
-    std::filesystem::remove_all(root);
     return 0;
 }

@@ -2,6 +2,7 @@
 // PathLookup, so the cost grows with entries times listing length, never with folder reads.
 #include "platform/Codepage.h"
 #include "platform/PathLookup.h"
+#include "support/TempFolder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,8 @@ int main(int argc, char** argv)
 {
     const int files = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int lookups = argc > 2 ? std::atoi(argv[2]) : 20000;
-    std::string pattern = (std::filesystem::temp_directory_path() / "twinfold-bench-XXXXXX").string();
-    const std::string root = ::mkdtemp(pattern.data());
+    const twinfold::test::TempFolder folder;
+    const std::string root = folder.path();
     for (int i = 0; i < files; ++i)
         std::ofstream(root + "/Module" + std::to_string(i) + ".PRG") << "x";
 
@@ -32,6 +33,5 @@ int main(int argc, char** argv)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("case-blind look-ups: %d in a folder of %d files, %d found, %.1f ms (%.2f us each)\n",
                 lookups, files, found, ms, ms * 1000.0 / lookups);
-    std::filesystem::remove_all(root);
     return found == lookups ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // same Compare looks up. The fill should stay well within twice the stat loop.
 #include "BenchRows.h"
 #include "core/WorkTable.h"
+#include "support/TempFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,8 +27,8 @@ std::string entryName(int i)
 
 int main()
 {
-    const auto root = std::filesystem::temp_directory_path() / "twinfold-bench-table";
-    std::filesystem::remove_all(root);
+    const twinfold::test::TempFolder folder;
+    const std::filesystem::path root = folder.path();
     for (const char* side : {"one/src", "two/src"})
         std::filesystem::create_directories(root / side);
     for (int i = 0; i < kRows; ++i) {
@@ -72,6 +73,5 @@ int main()
     std::printf("  of which rows made and appended %.1f ms, files written %.1f ms\n", appendMs, commitMs);
     std::printf("copy view 1->2 of %d rows with its index file: %.1f ms\n", table.count(), viewMs);
     table.close();
-    std::filesystem::remove_all(root);
     return 0;
 }

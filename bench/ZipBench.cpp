@@ -3,6 +3,7 @@
 // text, one file of random bytes. The files are generated in a temporary folder and removed after.
 
 #include "backup/ZipArchive.h"
+#include "support/TempFolder.h"
 
 #include <chrono>
 #include <cmath>
@@ -148,10 +149,8 @@ void compare(const char* title, const fs::path& folder, const std::vector<std::s
 
 int main()
 {
-    char pattern[] = "/tmp/twinfold-zipbench-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
-    const fs::path folder = pattern;
+    const twinfold::test::TempFolder temporary;
+    const fs::path folder = temporary.path();
 
     SourceText text(2016);
     std::mt19937 sizes(7);
@@ -187,7 +186,5 @@ int main()
     compare("1,000 small sources", folder, small);
     compare("512 MiB source-like text", folder, {bigText.string()});
     compare("64 MiB random bytes", folder, {randomFile.string()});
-
-    fs::remove_all(folder);
     return 0;
 }
