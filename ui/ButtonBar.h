@@ -93,9 +93,6 @@ public:
     // Stores the result of a Compare; after a successful one re-layouts show all five browse buttons.
     void setLastCompare(int result);
 
-    const std::array<ButtonDescriptor, 5>& barSet1() const { return m_aBarSet1; }
-    const std::array<ButtonDescriptor, 5>& barSet2() const { return m_aBarSet2; }
-
     static constexpr std::array<const char*, 5> kBrowseSet = {"oBut_Comp", "oBut_1to2", "oBut_2to1",
                                                               "oBut_Zip", "oBut_Exit"};
     static constexpr std::array<const char*, 5> kCopySet = {"oBut_Not2x1", "oBut_Copy1to2", "oBut_Copy2to1",

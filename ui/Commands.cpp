@@ -148,7 +148,7 @@ void Commands::copyFiles(int direction, const std::string& title)
     memo->setGeometry(0, TableWindow::kTitleHeight, GETCLIENTWIDTH(&m_window),
                       grid->frameGeometry().height());
     memo->show();
-    m_lastLog = MYBUTTONCOPYFILE(direction, title, m_env.table, m_window.language(), workingFolder(), *this);
+    MYBUTTONCOPYFILE(direction, title, m_env.table, m_window.language(), workingFolder(), *this);
     m_window.bar()->setVisible({"oBut_Exit"}, true);
 }
 

@@ -45,7 +45,6 @@ public:
     void fileFinished() override;
 
     std::string workingFolder() const;
-    std::string lastCopyLog() const { return m_lastLog; }
 
     // How long the copy pauses after each file; tests may shorten it.
     static constexpr int kCopyPauseMilliseconds = 100;
@@ -57,7 +56,6 @@ private:
     TableWindow& m_window;
     TableEnvironment& m_env;
     FileTypePictures& m_pictures;
-    std::string m_lastLog;
 };
 
 } // namespace twinfold

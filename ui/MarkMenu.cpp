@@ -72,11 +72,6 @@ void setMostRecentPopup(QMenu* menu, QWidget* owner)
     g_recentOwner = owner;
 }
 
-QMenu* mostRecentPopup()
-{
-    return g_recentMenu;
-}
-
 void SHOWCONTEXTMENU(const QString& windowName, int row, int column, bool useGivenPosition)
 {
     const QPoint mouse = QCursor::pos();

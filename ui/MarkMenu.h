@@ -19,7 +19,6 @@ enum MarkChoice
 // The popup menu that a later popup display shows, with the window it belongs to. Each menu built
 // registers itself here; a menu deleted later simply leaves nothing to show.
 void setMostRecentPopup(QMenu* menu, QWidget* owner);
-QMenu* mostRecentPopup();
 
 // _SHOWCONTEXTMENU (a name with a leading underscore and a capital is reserved in C++): shows the
 // most recently built popup menu modally, owned by the named window, else by the window of that

@@ -76,11 +76,6 @@ void QtMessageBoxes::setRecording(bool on, bool echoToStdout)
     g_echo = echoToStdout;
 }
 
-bool QtMessageBoxes::isRecording()
-{
-    return g_recording;
-}
-
 QList<QtMessageBoxes::ShownBox> QtMessageBoxes::shownBoxes()
 {
     return g_shown;

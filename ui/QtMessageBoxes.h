@@ -42,7 +42,6 @@ public:
     // Test seam: while recording, boxes are appended to shownBoxes() and return at once as if OK
     // had been pressed. With echo each box is also written to stdout as "BOX|kind|title|text".
     static void setRecording(bool on, bool echoToStdout = false);
-    static bool isRecording();
     static QList<ShownBox> shownBoxes();
     static void clearShownBoxes();
 
