@@ -3,6 +3,7 @@
 #include "core/CopyViews.h"
 #include "core/Language.h"
 #include "core/MessageBoxes.h"
+#include "core/Text.h"
 #include "core/WorkTable.h"
 #include "ui/GridBands.h"
 #include "ui/GridCellDelegate.h"
@@ -34,14 +35,6 @@ constexpr int kColumns = GridModel::kColumnCount;
 constexpr int kMarkColumn = 2;
 constexpr int kRunColumn = 9;
 constexpr int kFirstCurrentColumn = 4;
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
