@@ -278,8 +278,7 @@ void TableWindow::FUNSHEADER()
 {
     // The text is rebuilt whether the dialog saved or not.
     MYEDITSUPERHEADER(this, m_env.configuration, m_shared.nPubLang, m_env.boxes);
-    m_grid->setSuperHeaderText(qs(MYTITLESHEADER(m_env.configuration, m_shared.nPubLang)));
-    TBLFOCUS();
+    m_grid->MYTITLESHLANG();
 }
 
 void TableWindow::TBLFOCUS()
