@@ -1,7 +1,8 @@
 #include "platform/Codepage.h"
 
+#include "support/CommandOutput.h"
+
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -17,17 +18,12 @@ std::vector<std::string> pythonLines(const std::string& script)
 {
     const std::string command = std::string(TWINFOLD_TEST_PYTHON) + " -c \"" + script + "\"";
     std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        std::string line = buffer.data();
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    std::istringstream output(twinfold::test::commandOutput(command));
+    for (std::string line; std::getline(output, line);) {
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
     }
-    ::pclose(pipe);
     return lines;
 }
 
