@@ -1,5 +1,7 @@
 #include "ui/ResourceDecoders.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,18 +9,15 @@ namespace twinfold {
 
 namespace {
 
+// Fields that would reach past the end read as 0.
 std::uint32_t u16(const QByteArray& b, qsizetype at)
 {
-    if (at < 0 || at + 2 > b.size())
-        return 0;
-    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8;
+    return at >= 0 && at + 2 <= b.size() ? le16(b.constData() + at) : 0;
 }
 
 std::uint32_t u32(const QByteArray& b, qsizetype at)
 {
-    if (at < 0 || at + 4 > b.size())
-        return 0;
-    return u16(b, at) | u16(b, at + 2) << 16;
+    return at >= 0 && at + 4 <= b.size() ? le32(b.constData() + at) : 0;
 }
 
 std::int32_t i32(const QByteArray& b, qsizetype at)
