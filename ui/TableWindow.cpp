@@ -20,7 +20,6 @@
 #include "ui/SuperHeaderText.h"
 #include "ui/TableMenus.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -92,7 +91,6 @@ void TableWindow::FORM_TABLE1(TableEnvironment& environment, TableShared& shared
     // From here on, windows and controls that name no font use "Tahona" at S; it stays so after
     // the window has closed.
     setDefaultFont(QStringLiteral("Tahona"), shared.baseFontSize);
-    QApplication::setFont(makeFont(QStringLiteral("Tahona"), shared.baseFontSize));
 
     TableWindow window(environment, shared);
     QEventLoop loop;
