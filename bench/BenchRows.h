@@ -1,19 +1,12 @@
 #pragma once
 
 // What the work-table benchmarks share: a stopwatch and the rows of their synthetic project.
+#include "Stopwatch.h"
 #include "core/WorkRow.h"
 
-#include <chrono>
 #include <string>
 
 namespace twinfold::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Entry i of the synthetic project as a Compare leaves it: the same Cyrillic name under root/one/src
 // and root/two/src, both of one date, the newer side saying "новый". Marks and pictures are the

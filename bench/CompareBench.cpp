@@ -1,5 +1,6 @@
 // The whole Compare fill (look-up, work table, memo) of a project of 99,999 entries against a bare
 // loop that only stats the same 2 x 99,999 paths. Target: the fill within 2x of the loop.
+#include "Stopwatch.h"
 #include "core/Comparison.h"
 #include "core/FileTypePictures.h"
 #include "core/ProjectReader.h"
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+using twinfold::bench::secondsSince;
 
 namespace {
 
@@ -47,11 +50,6 @@ void makeFile(const std::string& path, std::int64_t modified)
     const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
     ::futimens(fd, times);
     ::close(fd);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Processor time of the process (user and system), which a machine busy with other work disturbs

@@ -1,10 +1,10 @@
 // Case-blind look-up of many entries in one large folder: the folder's listing is read once per
 // PathLookup, so the cost grows with entries times listing length, never with folder reads.
+#include "Stopwatch.h"
 #include "platform/Codepage.h"
 #include "platform/PathLookup.h"
 #include "support/TempFolder.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,15 +22,14 @@ int main(int argc, char** argv)
 
     twinfold::platform::PathLookup lookup;
     int found = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = twinfold::bench::Clock::now();
     for (int i = 0; i < lookups; ++i) {
         // Written in another case than on disk, so every look-up takes the case-blind path.
         const std::string name = "module" + std::to_string(i % files) + ".prg";
         if (lookup.findFirstPlainFile(root + "/" + name))
             ++found;
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = twinfold::bench::millisecondsSince(start);
     std::printf("case-blind look-ups: %d in a folder of %d files, %d found, %.1f ms (%.2f us each)\n",
                 lookups, files, found, ms, ms * 1000.0 / lookups);
     return found == lookups ? 0 : 1;

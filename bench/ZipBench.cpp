@@ -2,10 +2,10 @@
 // Prints time and archive size of both for three sets: many small sources, one large source-like
 // text, one file of random bytes. The files are generated in a temporary folder and removed after.
 
+#include "Stopwatch.h"
 #include "backup/ZipArchive.h"
 #include "support/TempFolder.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,9 +80,9 @@ void writeFile(const fs::path& path, const std::string& content)
 
 double secondsOf(const std::function<void()>& work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = twinfold::bench::Clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return twinfold::bench::secondsSince(start);
 }
 
 struct Figures
