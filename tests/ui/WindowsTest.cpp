@@ -593,21 +593,23 @@ QString boxLines(const QByteArray& output)
 
 struct ChildResult
 {
+    bool finished = false;
     int exitCode = -1;
     QString out;
 };
 
-ChildResult runChild(const WindowFixture& f)
+// This test program again, as a child that runs MAIN for the executable path in the working folder.
+ChildResult runChild(const std::string& executable, const std::string& work)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TWINFOLD_CHILD_EXE"), QString::fromStdString(f.executable()));
-    env.insert(QStringLiteral("TWINFOLD_CHILD_WORK"), QString::fromStdString(f.work()));
+    env.insert(QStringLiteral("TWINFOLD_CHILD_EXE"), QString::fromStdString(executable));
+    env.insert(QStringLiteral("TWINFOLD_CHILD_WORK"), QString::fromStdString(work));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
-    child.waitForFinished(60000);
-    return {child.exitCode(), boxLines(child.readAllStandardOutput())};
+    const bool finished = child.waitForFinished(60000);
+    return {finished, child.exitCode(), boxLines(child.readAllStandardOutput())};
 }
 
 } // namespace
@@ -617,7 +619,7 @@ void WindowsTest::secondInstanceOnlyShowsItsMessage()
     WindowFixture f;
     platform::InstanceLock first(f.executable());
     QVERIFY(!first.existedAlready());
-    ChildResult result = runChild(f);
+    ChildResult result = runChild(f.executable(), f.work());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QStringLiteral("BOX|0|Stop|Программа уже запущена\n"));
     // Nothing was touched: no working folder, no configuration.
@@ -634,16 +636,10 @@ void WindowsTest::heldTableEndsInProgramErrorReport()
     WorkTable holder;
     holder.open(odd + "/BACKUP/", "twinfold.dbf");
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TWINFOLD_CHILD_EXE"), QString::fromStdString(f.executable()));
-    env.insert(QStringLiteral("TWINFOLD_CHILD_WORK"), QString::fromStdString(odd));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(60000));
-    QString out = boxLines(child.readAllStandardOutput());
-    QCOMPARE(child.exitCode(), ErrorReport::kExitCode);
+    const ChildResult child = runChild(f.executable(), odd);
+    QVERIFY(child.finished);
+    QString out = child.out;
+    QCOMPARE(child.exitCode, ErrorReport::kExitCode);
     QVERIFY2(out.startsWith(QStringLiteral("BOX|0|Program Error|")), qPrintable(out));
 
     std::string log = f.readFile("app/ErrorLog.htm");
