@@ -154,7 +154,7 @@ void ButtonBar::MYBUTT1VISIBLE()
     if (m_actions.setWindowResizable)
         m_actions.setWindowResizable(true);
     setVisible({"oBut_Copy1to2", "oBut_Copy2to1", "oBut_Cancel"}, false);
-    setVisible({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, true);
+    setVisible(kBrowseSet, true);
 }
 
 IconButton* ButtonBar::button(const QString& name) const
@@ -168,14 +168,14 @@ IconButton* ButtonBar::button(const QString& name) const
     return nullptr;
 }
 
-void ButtonBar::setVisible(std::initializer_list<const char*> names, bool visible)
+void ButtonBar::setVisible(std::span<const char* const> names, bool visible)
 {
     for (const char* name : names)
         if (IconButton* b = button(QLatin1String(name)))
             b->setVisible(visible);
 }
 
-void ButtonBar::setEnabled(std::initializer_list<const char*> names, bool enabled)
+void ButtonBar::setEnabled(std::span<const char* const> names, bool enabled)
 {
     for (const char* name : names)
         if (IconButton* b = button(QLatin1String(name)))

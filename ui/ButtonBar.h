@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 class QWidget;
@@ -84,8 +85,16 @@ public:
     void MYBUTT1VISIBLE();
 
     IconButton* button(const QString& name) const;
-    void setVisible(std::initializer_list<const char*> names, bool visible);
-    void setEnabled(std::initializer_list<const char*> names, bool enabled);
+    void setVisible(std::span<const char* const> names, bool visible);
+    void setEnabled(std::span<const char* const> names, bool enabled);
+    void setVisible(std::initializer_list<const char*> names, bool visible)
+    {
+        setVisible(std::span(names.begin(), names.size()), visible);
+    }
+    void setEnabled(std::initializer_list<const char*> names, bool enabled)
+    {
+        setEnabled(std::span(names.begin(), names.size()), enabled);
+    }
     // Visible buttons by name, in creation order.
     QStringList visibleButtons() const;
 

@@ -33,12 +33,12 @@ std::string Commands::workingFolder() const
 
 void Commands::disableCommands()
 {
-    m_window.bar()->setEnabled({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
+    m_window.bar()->setEnabled(ButtonBar::kBrowseSet, false);
 }
 
 void Commands::enableCommands()
 {
-    m_window.bar()->setEnabled({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, true);
+    m_window.bar()->setEnabled(ButtonBar::kBrowseSet, true);
 }
 
 void Commands::refreshFooters()
@@ -79,7 +79,7 @@ void Commands::buildView(int direction)
     ButtonBar* bar = m_window.bar();
     grid->setEnabled(false);
     m_window.setResizable(false);
-    bar->setVisible({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
+    bar->setVisible(ButtonBar::kBrowseSet, false);
     bar->setVisible({direction == 12 ? "oBut_Copy1to2" : "oBut_Copy2to1", "oBut_Cancel"}, true);
     m_env.table.buildView(direction == 12 ? CopyView::OneToTwo : CopyView::TwoToOne);
     int count = m_env.table.count();
@@ -129,7 +129,7 @@ void Commands::cancelView()
 void Commands::MYBUTTONRUN4()
 {
     ButtonBar* bar = m_window.bar();
-    bar->setVisible({"oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip", "oBut_Exit"}, false);
+    bar->setVisible(ButtonBar::kBrowseSet, false);
     std::vector<std::string> files = backupFileList(m_env.table);
     MYBACKUPZIP(&m_window, workingFolder(), files, m_window.language(), m_env.boxes);
     bar->MYBUTT1VISIBLE();
