@@ -26,7 +26,12 @@ QString twoLines(const QString& first, const QString& second)
 
 GridModel::GridModel(WorkTable* table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
 {
-    m_rows = m_table && m_table->isOpen() ? m_table->count() : 0;
+    m_rows = tableRows();
+}
+
+int GridModel::tableRows() const
+{
+    return m_table && m_table->isOpen() ? m_table->count() : 0;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
@@ -78,14 +83,13 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 void GridModel::reload()
 {
     beginResetModel();
-    m_rows = m_table && m_table->isOpen() ? m_table->count() : 0;
+    m_rows = tableRows();
     endResetModel();
 }
 
 void GridModel::rowChanged(int row)
 {
-    const int now = m_table && m_table->isOpen() ? m_table->count() : 0;
-    if (now != m_rows) {
+    if (tableRows() != m_rows) {
         reload();
         return;
     }

@@ -40,6 +40,7 @@ public:
 
 private:
     bool hasRow(int row) const;
+    int tableRows() const; // 0 without an open table
 
     WorkTable* m_table = nullptr;
     int m_rows = 0;
