@@ -1,4 +1,3 @@
-#include "support/CommandOutput.h"
 #include "support/TempFolder.h"
 #include "backup/BackupList.h"
 #include "core/DateTime.h"

@@ -1,6 +1,5 @@
 #include "config/IniFile.h"
 
-#include "support/RecordingBoxes.h"
 #include "support/TempFolder.h"
 
 #include <climits>

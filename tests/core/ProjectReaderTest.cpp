@@ -1,6 +1,5 @@
 #include "core/ProjectReader.h"
 
-#include "support/RecordingBoxes.h"
 #include "support/TempFolder.h"
 #include "platform/Codepage.h"
 

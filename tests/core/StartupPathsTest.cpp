@@ -1,6 +1,7 @@
 #include "core/StartupPaths.h"
 
 #include "core/WorkTable.h"
+#include "support/RecordingBoxes.h"
 #include "tests/core/TableTestSupport.h"
 
 #include <filesystem>

@@ -2,7 +2,6 @@
 
 #include "core/WorkRow.h"
 #include "support/CommandOutput.h"
-#include "support/RecordingBoxes.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
