@@ -59,13 +59,6 @@ IconButton* makeButton(QWidget* parent, const char* name, const QString& icon, c
     return button;
 }
 
-std::string withTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 } // namespace
 
 BackupGeometry backupGeometry(QSize client)
@@ -94,11 +87,10 @@ int BackupDialog::progressPercent(int index, int count)
 BackupDialog::BackupDialog(QWidget* parent, const std::string& workingFolder, std::vector<std::string> files,
                            int nPubLang, MessageBoxes& boxes, const LocalDateTime& opened)
     : QDialog(parent),
-      m_folder(withTrailingSlash(workingFolder)),
       m_files(std::move(files)),
       m_nPubLang(nPubLang),
       m_boxes(boxes),
-      m_archive(backupArchiveName(m_folder, opened)),
+      m_archive(backupArchiveName(workingFolder, opened)),
       m_fz(MODESIZEFONT() - 4)
 {
     setObjectName(QStringLiteral("Form_Zip"));
@@ -124,7 +116,7 @@ void BackupDialog::createControls()
     m_labelS1 = makeLabel(this, "Label_S1", QString::fromUtf8(pickText(m_nPubLang, "Файл - ", "File - ")) + archiveFile,
                           m_fz - 2, true, Qt::AlignCenter);
     m_labelS1->hide();
-    m_labelS2 = makeLabel(this, "Label_S2", qs(m_folder), m_fz - 2, true, Qt::AlignCenter);
+    m_labelS2 = makeLabel(this, "Label_S2", qs(platform::folderOf(m_archive)), m_fz - 2, true, Qt::AlignCenter);
     m_labelS2->hide();
     m_label1 = makeLabel(this, "Label_1", QString::fromUtf8(pickText(m_nPubLang, "Добавление файла:", "Add file:")),
                          m_fz + 2, false, Qt::AlignHCenter | Qt::AlignTop);

@@ -75,7 +75,6 @@ private:
     void showSuccess(const QString& successText);
     void showFailure();
 
-    std::string m_folder;
     std::vector<std::string> m_files;
     int m_nPubLang;
     MessageBoxes& m_boxes;
