@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "ui/AnimationBox.h"
 #include "ui/BlockProgressBar.h"
+#include "ui/DialogButton.h"
 #include "ui/IconButton.h"
 #include "ui/Images.h"
 #include "ui/Metrics.h"
@@ -42,21 +43,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int po
     label->setFont(makeFont(kLabelFace, points, bold));
     label->setAlignment(alignment);
     return label;
-}
-
-IconButton* makeButton(QWidget* parent, const char* name, const QString& icon, const QString& hoverIcon,
-                       const QColor& background, int fz)
-{
-    auto* button = new IconButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIconNames(icon, hoverIcon);
-    button->setBackground(background);
-    button->setCaptionFont(kButtonFace, fz - 2, true);
-    button->setTextColour(QColor(255, 255, 255));
-    button->setHoverTextColour(QColor(0, 0, 0));
-    button->setInTabOrder(false);
-    button->setCursor(Images::handCursor());
-    return button;
 }
 
 } // namespace
@@ -129,11 +115,11 @@ void BackupDialog::createControls()
 
     m_label2 = makeLabel(this, "Label_2", archiveFile, m_fz - 2, true, Qt::AlignHCenter | Qt::AlignTop);
 
-    m_save = makeButton(this, "BUTTON_Save", QStringLiteral("iFloppy48x1"), QStringLiteral("iFloppy48x2"),
-                        QColor(0, 128, 0), m_fz);
+    m_save = makeDialogButton(this, "BUTTON_Save", QStringLiteral("iFloppy48x1"), QStringLiteral("iFloppy48x2"),
+                              QColor(0, 128, 0), kButtonFace, m_fz - 2);
     m_save->setCaption(QString::fromUtf8(pickText(m_nPubLang, "Создать\r\nархив", "Create\r\narchive")));
-    m_exit = makeButton(this, "BUTTON_Exit", QStringLiteral("iCancel48x1"), QStringLiteral("iCancel48x2"),
-                        QColor(255, 0, 0), m_fz);
+    m_exit = makeDialogButton(this, "BUTTON_Exit", QStringLiteral("iCancel48x1"), QStringLiteral("iCancel48x2"),
+                              QColor(255, 0, 0), kButtonFace, m_fz - 2);
     m_exit->setCaption(QString::fromUtf8(pickText(m_nPubLang, "Отмена", "Cancel")));
 
     connect(m_save, &IconButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
+#include "ui/DialogButton.h"
 #include "ui/IconButton.h"
 #include "ui/Images.h"
 #include "ui/Metrics.h"
@@ -76,21 +77,6 @@ void fillBackground(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-IconButton* makeBottomButton(QWidget* parent, const char* name, const QString& icon, const QString& hoverIcon,
-                             const QColor& background, int fs)
-{
-    auto* button = new IconButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIconNames(icon, hoverIcon);
-    button->setBackground(background);
-    button->setCaptionFont(kFace, fs - 2, true);
-    button->setTextColour(QColor(255, 255, 255));
-    button->setHoverTextColour(QColor(0, 0, 0));
-    button->setInTabOrder(false);
-    button->setCursor(Images::handCursor());
-    return button;
 }
 
 } // namespace
@@ -223,13 +209,13 @@ void SettingsDialog::createControls(const SettingsRecord& record)
         m_checks[i] = check;
     }
 
-    m_help = makeBottomButton(this, "BUTTON_Help", QStringLiteral("iHelp48x1"), QStringLiteral("iHelp48x2"),
-                              QColor(0, 176, 240), m_fs);
-    m_save = makeBottomButton(this, "BUTTON_Save", QStringLiteral("iFloppy48x1"), QStringLiteral("iFloppy48x2"),
-                              QColor(35, 179, 15), m_fs);
+    m_help = makeDialogButton(this, "BUTTON_Help", QStringLiteral("iHelp48x1"), QStringLiteral("iHelp48x2"),
+                              QColor(0, 176, 240), kFace, m_fs - 2);
+    m_save = makeDialogButton(this, "BUTTON_Save", QStringLiteral("iFloppy48x1"), QStringLiteral("iFloppy48x2"),
+                              QColor(35, 179, 15), kFace, m_fs - 2);
     m_save->setCaption(QStringLiteral("Сохранить\r\nнастройки"));
-    m_exit = makeBottomButton(this, "BUTTON_Exit", QStringLiteral("iCancel48x1"), QStringLiteral("iCancel48x2"),
-                              QColor(255, 0, 0), m_fs);
+    m_exit = makeDialogButton(this, "BUTTON_Exit", QStringLiteral("iCancel48x1"), QStringLiteral("iCancel48x2"),
+                              QColor(255, 0, 0), kFace, m_fs - 2);
     m_exit->setCaption(QStringLiteral("Отмена"));
     connect(m_help, &IconButton::clicked, this, &SettingsDialog::showHelp);
     connect(m_save, &IconButton::clicked, this, &SettingsDialog::save);
