@@ -55,14 +55,6 @@ tm_zip entryTime(std::int64_t modifiedSeconds)
     return time;
 }
 
-std::string absolutePath(const std::string& path)
-{
-    if (!path.empty() && path.front() == '/')
-        return path;
-    const std::string current = platform::currentFolder();
-    return current == "/" ? "/" + path : current + "/" + path;
-}
-
 // Only a regular file: a named pipe or a device in a file's place is refused at once.
 FileHandle openRegularFile(const std::string& path)
 {
@@ -79,7 +71,7 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
                        platform::PathLookup& lookup, const ZipBlockDone& blockDone)
 {
     // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
-    const auto found = lookup.resolve("/" + normalisedEntryPath(absolutePath(listed)));
+    const auto found = lookup.resolve("/" + normalisedEntryPath(platform::absolutePath(listed)));
     if (!found || found->status.isFolder)
         return EntryOutcome::Skipped;
     FileHandle input = openRegularFile(found->path);

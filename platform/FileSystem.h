@@ -64,6 +64,8 @@ bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);
 // The process's current folder, without a trailing "/" (except the root "/"); "." when it has no
 // path any more (deleted while the process runs).
 std::string currentFolder();
+// A relative path put under the current folder; an absolute one as it stands. Nothing is resolved.
+std::string absolutePath(const std::string& path);
 // Full path of the running executable (/proc/self/exe).
 std::string executablePath();
 // The executable's file name with a final ".exe" removed, nothing else.

@@ -279,6 +279,14 @@ std::string currentFolder()
     return folder;
 }
 
+std::string absolutePath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    const std::string current = currentFolder();
+    return current == "/" ? "/" + path : current + "/" + path;
+}
+
 std::string executablePath()
 {
     std::vector<char> buffer(4096);

@@ -44,10 +44,7 @@ std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lo
     if (path.empty())
         return path;
     // A relative path starting with "-" would be read as an option by the program: hand on full paths.
-    if (path.front() != '/') {
-        const std::string current = platform::currentFolder();
-        path = (current == "/" ? current : current + "/") + path;
-    }
+    path = platform::absolutePath(path);
     if (const auto found = lookup.resolve(path)) {
         // A side without a file names its folder, which keeps its trailing "/".
         if (found->status.isFolder && path.back() == '/' && found->path.back() != '/')
