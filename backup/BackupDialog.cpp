@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "ui/AnimationBox.h"
+#include "ui/Background.h"
 #include "ui/BlockProgressBar.h"
 #include "ui/DialogButton.h"
 #include "ui/IconButton.h"
@@ -225,10 +226,7 @@ void BackupDialog::showSuccess(const QString& successText)
     m_progress->hide();
     m_avi->stop();
     m_avi->hide();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kDoneBackground);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    fillBackground(this, kDoneBackground);
     m_label1->setText(successText);
     m_labelS1->show();
     m_labelS2->show();

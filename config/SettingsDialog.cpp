@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
+#include "ui/Background.h"
 #include "ui/DialogButton.h"
 #include "ui/IconButton.h"
 #include "ui/Images.h"
@@ -69,14 +70,6 @@ void putText(QLineEdit* box, const QString& text)
 {
     box->setMaxLength(std::max<int>(SettingsDialog::kTypingLimit, text.size()));
     box->setText(text);
-}
-
-void fillBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
