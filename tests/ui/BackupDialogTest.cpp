@@ -1,5 +1,5 @@
 #include "Controls.h"
-#include "RecordingBoxes.h"
+#include "QtRecordingBoxes.h"
 #include "Screenshots.h"
 #include "WindowFixture.h"
 
@@ -23,7 +23,7 @@
 
 using namespace twinfold;
 using twinfold::test::control;
-using twinfold::test::RecordingBoxes;
+using twinfold::test::QtRecordingBoxes;
 using twinfold::test::screenshotFolder;
 
 namespace {
@@ -153,7 +153,7 @@ private slots:
 
         // The dialog itself places its controls by its client size.
         Fixture f;
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), {}, 2, boxes, kOpened);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QStringList, save);
         QFETCH(QStringList, exit);
         Fixture f;
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), {}, language, boxes, kOpened);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -256,7 +256,7 @@ private slots:
     void animationPlaysTheClipInALoopOverTheDialog()
     {
         Fixture f;
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), {}, 2, boxes, kOpened);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -312,7 +312,7 @@ private slots:
             f.path("p1/gone.prg"), // deleted since the comparison: left out silently
             f.write("p1/Build.BAT", "last"),
         };
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), files, language, boxes, kOpened);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -379,7 +379,7 @@ private slots:
         std::vector<std::string> files;
         for (int i = 1; i <= count; ++i)
             files.push_back(f.write(QStringLiteral("src/f%1.prg").arg(i), "x"));
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
         dialog.show();
         QMap<int, QString> seen;
@@ -408,7 +408,7 @@ private slots:
     void nothingToPackLeavesTheDialogAsItIs()
     {
         Fixture f;
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), {}, 2, boxes, kOpened);
         dialog.show();
         pressCreate(dialog);
@@ -444,7 +444,7 @@ private slots:
         }
         if (obstacle == "folder")
             QDir().mkpath(QString::fromStdString(f.archive()));
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, folder, files, language, boxes, kOpened);
         dialog.show();
         pressCreate(dialog);
@@ -492,7 +492,7 @@ private slots:
                 files.push_back(f.write(QStringLiteral("src/f%1.prg").arg(i), std::string(20000, 'a' + i % 26)));
         }
         const int closeAt = insideLargeFile ? 1 : 3;
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
         int shown = 0;
         const auto closeDialog = [&] {
@@ -581,7 +581,7 @@ private slots:
         QDir().mkpath(folder);
         Fixture f;
         const std::vector<std::string> files = {f.write("Proj1/main.prg", "main"), f.write("Proj2/lib.c", "lib")};
-        RecordingBoxes boxes;
+        QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -2,7 +2,7 @@
 #include "config/HelpText.h"
 #include "config/SettingsDialog.h"
 #include "Controls.h"
-#include "RecordingBoxes.h"
+#include "QtRecordingBoxes.h"
 #include "Screenshots.h"
 #include "WindowFixture.h"
 #include "ui/ComparisonGrid.h"
@@ -24,7 +24,7 @@
 
 using namespace twinfold;
 using twinfold::test::control;
-using twinfold::test::RecordingBoxes;
+using twinfold::test::QtRecordingBoxes;
 using twinfold::test::screenshotFolder;
 
 namespace {
@@ -95,7 +95,7 @@ class SettingsDialogTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Configuration> m_configuration;
-    RecordingBoxes m_boxes;
+    QtRecordingBoxes m_boxes;
 
     QString path(const QString& name) const { return m_dir->path() + "/" + name; }
 

@@ -9,8 +9,9 @@
 
 namespace twinfold::test {
 
-// Keeps every box a dialog would have shown, in order, so a test can read them back as Qt texts.
-class RecordingBoxes : public MessageBoxes
+// Keeps every box a dialog would have shown, in order, so a test can read them back as Qt texts; the
+// logic tests have their own RecordingBoxes with std::string texts.
+class QtRecordingBoxes : public MessageBoxes
 {
 public:
     struct Box
