@@ -13,7 +13,7 @@ std::string StartupPaths::memoFile() const
 
 std::string StartupPaths::indexFile() const
 {
-    return tableFile() + ".cdx";
+    return workingFolder + indexFileName(tableFileName);
 }
 
 StartupPaths computeStartupPaths(const std::string& executablePath, const std::string& currentFolder)

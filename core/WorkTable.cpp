@@ -91,6 +91,11 @@ std::string memoFileName(const std::string& tableFileName)
     return (dot == std::string::npos || dot == 0 ? tableFileName : tableFileName.substr(0, dot)) + ".fpt";
 }
 
+std::string indexFileName(const std::string& tableFileName)
+{
+    return tableFileName + ".cdx";
+}
+
 WorkTable::~WorkTable()
 {
     close();
@@ -103,7 +108,7 @@ std::string WorkTable::memoPath() const
 
 std::string WorkTable::indexPath() const
 {
-    return m_tablePath + ".cdx";
+    return m_folder + indexFileName(m_fileName);
 }
 
 void WorkTable::open(const std::string& folder, const std::string& fileName)

@@ -27,6 +27,8 @@ enum class CopyView
 
 // The memo file name that belongs to a table file name: its extension replaced by ".fpt".
 std::string memoFileName(const std::string& tableFileName);
+// The view index file name that belongs to a table file name: ".cdx" appended.
+std::string indexFileName(const std::string& tableFileName);
 
 // The work table "TABLE1": one row per project entry of the last comparison. It lives in memory and
 // in a DBF file with its FPT memo file and its CDX view index file; after every command the files
