@@ -9,29 +9,10 @@
 namespace twinfold::dbf {
 namespace {
 
-// Windows-1251 byte of each code point below U+0800 (0 where it has none), built once from the code
-// page table: a fill of 99 999 rows converts over a million texts, so the common case must not build a
-// string per field.
-const std::array<unsigned char, 0x800>& cp1251OfCodePoint()
-{
-    static const auto table = [] {
-        std::array<unsigned char, 0x800> t{};
-        for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-            const char c = static_cast<char>(byte);
-            const std::string utf8 = platform::cp1251ToUtf8(std::string_view(&c, 1));
-            if (utf8.size() == 2)
-                t[((utf8[0] & 0x1F) << 6) | (utf8[1] & 0x3F)] = static_cast<unsigned char>(byte);
-        }
-        return t;
-    }();
-    return table;
-}
-
 // A text cut to the field width and blank-padded; Windows-1251 has one byte per character, so the cut
 // counts characters.
 void putText(char* out, int width, std::string_view utf8)
 {
-    const auto& table = cp1251OfCodePoint();
     std::size_t used = 0, at = 0;
     const auto limit = static_cast<std::size_t>(width);
     while (used < limit && at < utf8.size()) {
@@ -41,19 +22,10 @@ void putText(char* out, int width, std::string_view utf8)
             ++at;
             continue;
         }
-        if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2 && at + 1 < utf8.size() &&
-            (static_cast<unsigned char>(utf8[at + 1]) & 0xC0) == 0x80) {
-            const unsigned char byte = table[((b0 & 0x1F) << 6) | (utf8[at + 1] & 0x3F)];
-            out[used++] = byte != 0 ? static_cast<char>(byte) : '?';
-            at += 2;
-            continue;
-        }
-        // Longer sequences and invalid bytes: the code page's own rules for the rest of the text.
-        const std::string rest = platform::utf8ToCp1251(utf8.substr(at));
-        const std::size_t take = std::min(rest.size(), limit - used);
-        std::memcpy(out + used, rest.data(), take);
-        used += take;
-        break;
+        // The code page's own rules: an invalid byte stands for itself, a missing character is '?'.
+        const auto cp = platform::nextCodePoint(utf8, at);
+        const auto byte = cp ? platform::cp1251ByteOf(*cp) : std::optional<unsigned char>(b0);
+        out[used++] = byte ? static_cast<char>(*byte) : '?';
     }
     std::memset(out + used, ' ', limit - used);
 }

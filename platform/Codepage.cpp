@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace twinfold::platform {
 
@@ -39,12 +38,18 @@ constexpr std::array<char32_t, 128> kCp866High = {
     0x0457, 0x040E, 0x045E, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
-const std::unordered_map<char32_t, unsigned char>& unicodeToCp1251()
+// The highest code point Windows-1251 holds (U+2122, the trade mark sign).
+constexpr char32_t kHighestCp1251CodePoint = *std::max_element(kCp1251High.begin(), kCp1251High.end());
+
+// Windows-1251 byte of each code point up to the highest the page holds, 0 where it has none: a
+// flat table, since a fill of 99 999 rows converts over a million texts and a sort compares
+// millions of characters.
+const std::array<unsigned char, kHighestCp1251CodePoint + 1>& unicodeToCp1251()
 {
     static const auto table = [] {
-        std::unordered_map<char32_t, unsigned char> t;
+        std::array<unsigned char, kHighestCp1251CodePoint + 1> t{};
         for (unsigned i = 0; i < 128; ++i)
-            t.emplace(kCp1251High[i], static_cast<unsigned char>(0x80 + i));
+            t[kCp1251High[i]] = static_cast<unsigned char>(0x80 + i);
         return t;
     }();
     return table;
@@ -107,6 +112,15 @@ std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& pos)
     return cp;
 }
 
+std::optional<unsigned char> cp1251ByteOf(char32_t cp)
+{
+    if (cp < 0x80)
+        return static_cast<unsigned char>(cp);
+    if (cp > kHighestCp1251CodePoint || unicodeToCp1251()[cp] == 0)
+        return std::nullopt;
+    return unicodeToCp1251()[cp];
+}
+
 namespace {
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -126,17 +140,6 @@ void appendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-std::optional<unsigned char> cp1251ByteOf(char32_t cp)
-{
-    if (cp < 0x80)
-        return static_cast<unsigned char>(cp);
-    const auto& table = unicodeToCp1251();
-    auto it = table.find(cp);
-    if (it == table.end())
-        return std::nullopt;
-    return it->second;
 }
 
 // Casing walks the text character by character; bytes that are not valid UTF-8 pass unchanged.

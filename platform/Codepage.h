@@ -21,6 +21,8 @@ bool isValidUtf8(std::string_view bytes);
 // One step through UTF-8 from pos: the code point, or nothing for a byte that starts no valid
 // sequence (which then stands for itself and is consumed alone).
 std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& pos);
+// The Windows-1251 byte of a character, or nothing when that page lacks it.
+std::optional<unsigned char> cp1251ByteOf(char32_t cp);
 
 // A text file the user may have written on either system (project, configuration): a UTF-8
 // byte-order mark comes off the front of bytes; the rest is UTF-8 when it is valid UTF-8 and has the
