@@ -3,6 +3,7 @@
 #include "core/ProgramInfo.h"
 #include "core/Text.h"
 #include "ui/ClickableLabel.h"
+#include "ui/Background.h"
 #include "ui/Images.h"
 #include "ui/Metrics.h"
 #include "ui/QtMessageBoxes.h"
@@ -79,10 +80,7 @@ LauncherWindow::LauncherWindow(std::function<void()> onInit, std::function<void(
     setObjectName(QStringLiteral("Form_Main"));
     setWindowTitle(qs(programTitle()));
     setWindowIcon(Images::icon(QStringLiteral("1MAIN")));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
+    fillBackground(this, kBackground);
     setFixedSize(kOuterSize);
     move(0, 0);
 

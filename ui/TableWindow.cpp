@@ -12,6 +12,7 @@
 #include "ui/ComparisonGrid.h"
 #include "ui/FileTypeIcons.h"
 #include "ui/IconButton.h"
+#include "ui/Background.h"
 #include "ui/Images.h"
 #include "ui/LauncherWindow.h"
 #include "ui/Metrics.h"
@@ -109,10 +110,7 @@ TableWindow::TableWindow(TableEnvironment& environment, TableShared& shared)
     setObjectName(QStringLiteral("Forma_1"));
     setWindowTitle(environment.launcher.windowTitle());
     setWindowIcon(Images::icon(QStringLiteral("MG128")));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, m_background);
-    setPalette(palette);
+    fillBackground(this, m_background);
 
     int w0 = screenWidth() * 7 / 10;
     int h0 = screenHeight() - taskbarHeight() - 10;
