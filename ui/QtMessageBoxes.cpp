@@ -1,5 +1,6 @@
 #include "ui/QtMessageBoxes.h"
 
+#include "ui/FittedMessageBox.h"
 #include "ui/QtText.h"
 
 #include <QMessageBox>
@@ -31,7 +32,7 @@ bool recorded(QtMessageBoxes::Kind kind, const QString& title, const QString& te
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
              const QIcon* picture = nullptr)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    FittedMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     // The boxes must not vanish behind the table window, which is itself created top-most.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (picture != nullptr && !picture->isNull())

@@ -14,6 +14,7 @@
 #include "ui/IconButton.h"
 #include "ui/Background.h"
 #include "ui/Images.h"
+#include "ui/LanguageCombo.h"
 #include "ui/LauncherWindow.h"
 #include "ui/Metrics.h"
 #include "ui/QtMessageBoxes.h"
@@ -30,18 +31,6 @@
 #include <QScreen>
 
 namespace twinfold {
-
-// The selector hides itself whenever its list closes, with or without a pick.
-class LanguageCombo : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    void hidePopup() override
-    {
-        QComboBox::hidePopup();
-        hide();
-    }
-};
 
 namespace {
 
