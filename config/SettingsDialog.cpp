@@ -52,8 +52,17 @@ QString standardFolderPicker(QWidget* parent, const QString& title, const QStrin
 QStringList standardFilesPicker(QWidget* parent, const QString& title, const QString& start,
                                 const QStringList& filters)
 {
-    QString selected = filters.value(0);
-    return QFileDialog::getOpenFileNames(parent, title, start, filters.join(QStringLiteral(";;")), &selected);
+    QFileDialog picker(parent, title, start);
+    // Qt's own dialog on every desktop, told to show each filter's caption alone: the patterns in a
+    // filter's last parentheses still choose the files, but the user reads "Projects (hbp,hbc)", not
+    // "Projects (hbp,hbc) (*.hbp *.hbc)". The desktops' own dialogs show the patterns their own way.
+    picker.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    picker.setFileMode(QFileDialog::ExistingFiles);
+    picker.setNameFilters(filters);
+    picker.selectNameFilter(filters.value(0));
+    if (picker.exec() != QDialog::Accepted)
+        return {};
+    return picker.selectedFiles();
 }
 
 SettingsDialog::FolderPicker g_folderPicker = standardFolderPicker;

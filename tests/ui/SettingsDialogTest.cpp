@@ -11,6 +11,7 @@
 #include "ui/Metrics.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -607,7 +608,8 @@ private slots:
         QCOMPARE(asked.mode, QFileDialog::ExistingFiles);
         QCOMPARE(asked.filters, QStringList({"Projects (hbp,hbc) (*.hbp *.hbc)", "Projects (.bc) (*.bc)",
                                              "Listing files (.lst) (*.lst)", "All files (*)"}));
-        QCOMPARE(asked.selectedFilter, asked.filters.first());
+        // The first filter is chosen; with the patterns hidden, Qt names it by its caption.
+        QCOMPARE(asked.selectedFilter, QString("Projects (hbp,hbc)"));
         auto* box3 = control<QLineEdit>(dialog, "TextBox_3");
         QCOMPARE(box3->text(), path("proj/a.hbp") + " " + path("proj/b.lst") + " ");
         QCOMPARE(QDir::currentPath(), currentBefore);
@@ -616,6 +618,62 @@ private slots:
         QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
         QCOMPARE(box3->text(), QString());
         QCOMPARE(dialog.focusWidget(), box3);
+    }
+
+    void projectPickerShowsTheCaptionsAsWritten_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("Russian") << 1
+                                 << QStringList({"Проекты (hbp,hbc)", "Проекты (.bc)", "Листинг файлов (.lst)",
+                                                 "Все файлы"});
+        QTest::newRow("English") << 2
+                                 << QStringList({"Projects (hbp,hbc)", "Projects (.bc)", "Listing files (.lst)",
+                                                 "All files"});
+    }
+    void projectPickerShowsTheCaptionsAsWritten()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, captions);
+        SettingsDialog::setFilesPicker(nullptr);
+        QDir(m_dir->path()).mkpath("proj");
+        for (const char* name : {"proj/a.hbp", "proj/b.lst", "proj/c.txt"}) {
+            QFile file(path(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SettingsRecord record;
+        record.projectFile = path("proj").toStdString();
+        m_configuration->MYCONFIGSAVE(record, m_boxes);
+
+        SettingsDialog dialog(nullptr, *m_configuration, language, m_boxes);
+        QVERIFY(shownActive(dialog));
+        struct Seen
+        {
+            QStringList shown;
+            QString current;
+            QStringList listed;
+        } seen;
+        answerStandardDialog([&](QFileDialog& picker) {
+            // What the user reads in the picker's file-type box.
+            auto* types = picker.findChild<QComboBox*>("fileTypeCombo");
+            QVERIFY(types);
+            for (int i = 0; i < types->count(); ++i)
+                seen.shown << types->itemText(i);
+            seen.current = types->currentText();
+            // The caption alone, yet its patterns still choose the files shown.
+            auto* listing = picker.findChild<QFileSystemModel*>();
+            QVERIFY(listing);
+            const QModelIndex folder = listing->index(path("proj"));
+            QVERIFY(QTest::qWaitFor([&] { return listing->rowCount(folder) >= 1; }));
+            for (int row = 0; row < listing->rowCount(folder); ++row)
+                if (listing->flags(listing->index(row, 0, folder)) & Qt::ItemIsEnabled)
+                    seen.listed << listing->fileName(listing->index(row, 0, folder));
+            picker.reject();
+        });
+        QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
+        QCOMPARE(seen.shown, captions);
+        QCOMPARE(seen.current, captions.first());
+        QCOMPARE(seen.listed, QStringList({"a.hbp"}));
     }
 
     void superHeaderClickOpensTheDialogAndRebuildsTheText()
