@@ -172,8 +172,10 @@ void BackupDialog::PROGRESSUPDATE(int index, const std::string& file, int count,
     m_label1->setText(qs(platform::fileNameOf(file)) + QStringLiteral("   ") +
                       QString::number(progressPercent(index, count)) + QLatin1Char('%'));
     emit progressShown(index, count);
-    if (pause)
-        pauseWithEvents(kFilePauseMilliseconds);
+    // The pause takes every key press for itself, Esc too; Esc still leaves the dialog as Cancel does,
+    // which stops the writing before the next file.
+    if (pause && pauseWithEvents(kFilePauseMilliseconds) == Qt::Key_Escape)
+        reject();
 }
 
 void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::string>& files,
@@ -215,7 +217,8 @@ void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::
         return;
     }
     setTextColour(m_label1, QColor(255, 0, 0));
-    pauseWithEvents(kDonePauseMilliseconds);
+    if (pauseWithEvents(kDonePauseMilliseconds) == Qt::Key_Escape)
+        reject();
     if (m_closeRequested)
         return;
     showSuccess(successText);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QObject>
 #include <QTimer>
 
@@ -16,13 +17,17 @@ class KeyPressEndsPause : public QObject
 {
 public:
     explicit KeyPressEndsPause(QEventLoop& loop) : m_loop(loop) {}
+    int key() const { return m_key; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-            if (event->type() == QEvent::KeyPress)
+            if (event->type() == QEvent::KeyPress && !m_ended) {
+                m_ended = true;
+                m_key = static_cast<QKeyEvent*>(event)->key();
                 m_loop.quit();
+            }
             return true;
         }
         return false;
@@ -30,20 +35,23 @@ protected:
 
 private:
     QEventLoop& m_loop;
+    bool m_ended = false;
+    int m_key = 0;
 };
 
 } // namespace
 
-void pauseWithEvents(int milliseconds)
+int pauseWithEvents(int milliseconds)
 {
     if (milliseconds <= 0 || QCoreApplication::instance() == nullptr)
-        return;
+        return 0;
     QEventLoop loop;
     KeyPressEndsPause filter(loop);
     QCoreApplication::instance()->installEventFilter(&filter);
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
     QCoreApplication::instance()->removeEventFilter(&filter);
+    return filter.key();
 }
 
 } // namespace twinfold

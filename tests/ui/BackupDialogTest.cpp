@@ -12,6 +12,7 @@
 #include "ui/IconButton.h"
 #include "ui/Metrics.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -473,6 +474,9 @@ private slots:
         QTest::newRow("close box between files") << "close" << false;
         // Events flow between the blocks of a file, so a click there is seen before the file ends.
         QTest::newRow("Cancel button inside a large file") << "cancel" << true;
+        // The 10 ms pause after each file takes the key presses for itself; Esc must still stop.
+        QTest::newRow("Esc in the pause between files") << "escape" << false;
+        QTest::newRow("Esc inside a large file") << "escape" << true;
     }
     void closingWhileWritingStopsAndLeavesNoArchive()
     {
@@ -498,17 +502,25 @@ private slots:
         const auto closeDialog = [&] {
             if (how == "cancel")
                 QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
+            else if (how == "escape")
+                QTest::keyClick(&dialog, Qt::Key_Escape);
             else
                 dialog.close();
         };
         connect(&dialog, &BackupDialog::progressShown, this, [&](int index, int) {
             shown = index;
+            // A close that went unseen: end the dialog all the same, so the check below fails
+            // rather than the dialog waiting for a person.
+            if (index > closeAt + 2)
+                dialog.close();
             if (index != closeAt)
                 return;
             // The archive is open by now.
             QVERIFY(platform::fileStatus(f.archive()).exists);
             if (insideLargeFile)
                 QTimer::singleShot(60, &dialog, closeDialog); // after the pause, while the file is stored
+            else if (how == "escape")
+                QTimer::singleShot(0, &dialog, closeDialog); // pressed while the pause runs
             else
                 closeDialog();
         });
@@ -520,6 +532,51 @@ private slots:
         QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Stopped));
         QVERIFY(f.backupListing().isEmpty());
         QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void leavingInTheSecondAfterTheLastFileKeepsTheArchive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel button") << "cancel";
+        QTest::newRow("Esc") << "escape";
+    }
+    void leavingInTheSecondAfterTheLastFileKeepsTheArchive()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        const std::vector<std::string> files = {f.write(QStringLiteral("src/a.prg"), "a"),
+                                                f.write(QStringLiteral("src/b.prg"), "b")};
+        QtRecordingBoxes boxes;
+        BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
+        auto* label1 = control<QLabel>(dialog, "Label_1");
+        QString labelWhenLeft;
+        // The red label marks the second's pause after the writing.
+        auto* poll = new QTimer(&dialog);
+        connect(poll, &QTimer::timeout, &dialog, [&] {
+            if (textColour(label1) != QColor(255, 0, 0) || !dialog.isVisible())
+                return;
+            poll->stop();
+            labelWhenLeft = label1->text();
+            if (how == "cancel")
+                QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
+            else
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        poll->start(5);
+        // Should the key go unseen, the success display would wait for a person: end it then.
+        QTimer::singleShot(5000, &dialog, &QDialog::close);
+        QTimer::singleShot(0, &dialog, [&] { pressCreate(dialog); });
+        QElapsedTimer clock;
+        clock.start();
+        const int code = dialog.exec();
+
+        QCOMPARE(code, int(QDialog::Rejected));
+        QVERIFY2(clock.elapsed() < 4000, "the dialog stayed open after the key");
+        QCOMPARE(labelWhenLeft, QStringLiteral("b.prg   100%"));
+        // Left before the success display, with the archive whole.
+        QCOMPARE(label1->text(), labelWhenLeft);
+        QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Written));
+        QCOMPARE(readWithZipfile(f.archive()).value(0), QStringLiteral("ok"));
     }
 
     void backupButtonPacksTheNewerFilesOfTheComparedTable()
