@@ -131,6 +131,14 @@ void Commands::MYBUTTONRUN4()
     ButtonBar* bar = m_window.bar();
     bar->setVisible(ButtonBar::kBrowseSet, false);
     std::vector<std::string> files = backupFileList(m_env.table);
+    // The walk over the rows leaves the work table on its last row, and the grid's cursor row is the
+    // table's current row.
+    ComparisonGrid* grid = m_window.grid();
+    if (const int rows = grid->model()->rowCount(); rows > 0) {
+        const int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
+        grid->setCurrentIndex(grid->model()->index(rows - 1, column));
+        grid->scrollTo(grid->currentIndex());
+    }
     MYBACKUPZIP(&m_window, workingFolder(), files, m_window.language(), m_env.boxes);
     bar->MYBUTT1VISIBLE();
     m_window.TBLFOCUS();

@@ -9,6 +9,7 @@
 #include "ui/AnimationBox.h"
 #include "ui/BlockProgressBar.h"
 #include "ui/ButtonBar.h"
+#include "ui/ComparisonGrid.h"
 #include "ui/IconButton.h"
 #include "ui/Metrics.h"
 
@@ -595,8 +596,9 @@ private slots:
         struct Seen
         {
             QStringList barWhileOpen, barAfter;
-            QString label2, done;
+            QString label2, done, recnoAfter;
             bool dialogFound = false;
+            int cursorBefore = 0, cursorAfter = 0, rows = 0, columnBefore = 0, columnAfter = 0;
         } seen;
         const int code = f.runMain([&](TableWindow& w) {
             QTest::mouseClick(w.bar()->button("oBut_Comp"), Qt::LeftButton);
@@ -611,8 +613,15 @@ private slots:
                 seen.done = control<QLabel>(*dialog, "Label_1")->text();
                 QTest::keyClick(dialog, Qt::Key_Escape);
             });
+            seen.cursorBefore = w.grid()->cursorRow();
+            seen.columnBefore = w.grid()->cursorColumn();
             QTest::mouseClick(w.bar()->button("oBut_Zip"), Qt::LeftButton);
             seen.barAfter = w.bar()->visibleButtons();
+            // The walk over the rows leaves the cursor on the last one.
+            seen.rows = w.table().count();
+            seen.cursorAfter = w.grid()->cursorRow();
+            seen.columnAfter = w.grid()->cursorColumn();
+            seen.recnoAfter = w.grid()->footer(4);
             QTest::mouseClick(w.bar()->button("oBut_Exit"), Qt::LeftButton);
         });
         QCOMPARE(code, 0);
@@ -622,6 +631,11 @@ private slots:
         QVERIFY2(QRegularExpression("^TwinfoldZip\\d{8}-\\d\\d-\\d\\d-\\d\\d\\.zip$").match(seen.label2).hasMatch(),
                  qPrintable(seen.label2));
         QCOMPARE(seen.done, QStringLiteral("Archive file is successfully created !"));
+        QCOMPARE(seen.cursorBefore, 1);
+        QCOMPARE(seen.rows, 4);
+        QCOMPARE(seen.cursorAfter, 4);
+        QCOMPARE(seen.columnAfter, seen.columnBefore);
+        QCOMPARE(seen.recnoAfter, QStringLiteral(" Recno: 4/4"));
 
         const std::string archive = f.path("work/BACKUP/") + seen.label2.toStdString();
         QCOMPARE(readWithZipfile(archive),
