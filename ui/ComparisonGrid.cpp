@@ -46,7 +46,7 @@ ComparisonGrid::ComparisonGrid(Setup setup, QWidget* parent) : QTableView(parent
 
     m_model = new GridModel(m_setup.table, this);
     setModel(m_model);
-    m_delegate = new GridCellDelegate(this, m_setup.fonts.cells, m_setup.pictures, this);
+    m_delegate = new GridCellDelegate(this, m_colours, m_setup.fonts.cells, m_setup.pictures, this);
     setItemDelegate(m_delegate);
 
     setFrameShape(QFrame::NoFrame);
@@ -103,6 +103,8 @@ int ComparisonGrid::MYCREATETABLE()
         pickText(lang, "Запуск программы с этими файлами ...", "Starting the program with these files ..."));
 
     const int S = m_setup.baseFontSize;
+    // Before the columns, so that every column made afterwards is drawn in these colours.
+    LISTCOLORTABLE(*this);
     const QFontMetrics metrics(m_ownFont);
     auto w = [&](const QString& text) { return metrics.horizontalAdvance(text); };
     const std::array<int, kColumns> widths = {w(QStringLiteral("0№№0")) + 10,
@@ -139,6 +141,19 @@ int ComparisonGrid::MYCREATETABLE()
     SETNOHOLES();
     viewport()->update();
     return total;
+}
+
+void ComparisonGrid::setColours(const GridColours& colours)
+{
+    m_colours = colours;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, m_colours.cellBackground); // space below the last row
+    palette.setColor(QPalette::Window, m_colours.cellBackground);
+    setPalette(palette);
+    viewport()->setPalette(palette);
+    viewport()->update();
+    m_topBand->update();
+    m_footerBand->update();
 }
 
 void ComparisonGrid::showEmptyGridInfo()

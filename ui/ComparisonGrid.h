@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/GridColourTable.h"
 #include "ui/TableFonts.h"
 
 #include <QColor>
@@ -94,6 +95,9 @@ public:
     int topAreaHeight() const;    // super-header and headers, whole pixels
     int footerAreaHeight() const; // whole pixels
     const Setup& setup() const { return m_setup; }
+    // The colours every area is drawn in; LISTCOLORTABLE sets them when the grid is built.
+    const GridColours& colours() const { return m_colours; }
+    void setColours(const GridColours& colours);
     GridModel* gridModel() const { return m_model; }
 
     QModelIndex indexAt(const QPoint& point) const override;
@@ -125,6 +129,7 @@ private:
     void updateBands();
 
     Setup m_setup;
+    GridColours m_colours;
     GridModel* m_model = nullptr;
     GridCellDelegate* m_delegate = nullptr;
     GridBands* m_topBand = nullptr;

@@ -55,11 +55,6 @@ Qt::Alignment footerAlignment(int column)
     }
 }
 
-ColourPair headerColours(const ComparisonGrid& grid)
-{
-    return {grid.setup().windowColour, gridColours::headerBottom};
-}
-
 } // namespace
 
 GridBands::GridBands(Area area, ComparisonGrid* grid) : QWidget(grid), m_area(area), m_grid(grid)
@@ -96,7 +91,8 @@ void GridBands::paintTop(QPainter& painter)
 {
     const int bandHeight = int(m_grid->superHeaderHeight());
     const QRect band(0, 0, superHeaderRight(), bandHeight);
-    painter.fillRect(QRect(band.right() + 1, 0, width() - band.width(), bandHeight), gridColours::cellBackground);
+    const GridColours& colours = m_grid->colours();
+    painter.fillRect(QRect(band.right() + 1, 0, width() - band.width(), bandHeight), colours.cellBackground);
     fillVerticalGradient(painter, band, gridColours::superHeader);
     qDrawShadePanel(&painter, band, palette(), false, 1);
 
@@ -115,10 +111,10 @@ void GridBands::paintTop(QPainter& painter)
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextIncludeTrailingSpaces, text);
 
     const QRect headers(0, bandHeight, width(), height() - bandHeight);
-    painter.fillRect(headers, gridColours::cellBackground);
+    painter.fillRect(headers, colours.cellBackground);
     painter.setFont(m_grid->setup().fonts.headers);
     for (const auto& [column, cell] : shownColumns(*m_grid, width(), bandHeight, headers.height())) {
-        fillVerticalGradient(painter, cell, headerColours(*m_grid));
+        fillVerticalGradient(painter, cell, colours.headerBackground);
         if (column == 2) {
             const QPixmap check = Images::pixmap(QStringLiteral("CheckF28"));
             if (!check.isNull()) {
@@ -127,23 +123,24 @@ void GridBands::paintTop(QPainter& painter)
                                    cell.top() + (cell.height() - 1 - size.height()) / 2, check);
             }
         } else {
-            painter.setPen(gridColours::headerText);
+            painter.setPen(colours.headerText);
             drawAreaText(painter, cell.adjusted(0, 0, -1, -1), m_grid->heading(column), Qt::AlignHCenter);
         }
-        drawCellLines(painter, cell);
+        drawCellLines(painter, cell, colours.line);
     }
 }
 
 void GridBands::paintFooter(QPainter& painter)
 {
-    painter.fillRect(rect(), gridColours::cellBackground);
+    const GridColours& colours = m_grid->colours();
+    painter.fillRect(rect(), colours.cellBackground);
     const TableFonts& fonts = m_grid->setup().fonts;
     for (const auto& [column, cell] : shownColumns(*m_grid, width(), 0, height())) {
-        fillVerticalGradient(painter, cell, headerColours(*m_grid));
+        fillVerticalGradient(painter, cell, colours.footerBackground);
         painter.setFont(column == 5 || column == 8 ? fonts.sizeAndStatusFooters : fonts.footers);
-        painter.setPen(gridColours::headerText);
+        painter.setPen(colours.footerText);
         drawAreaText(painter, cell.adjusted(0, 0, -1, -1), m_grid->footer(column), footerAlignment(column));
-        drawCellLines(painter, cell);
+        drawCellLines(painter, cell, colours.line);
     }
 }
 

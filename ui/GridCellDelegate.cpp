@@ -1,6 +1,7 @@
 #include "ui/GridCellDelegate.h"
 
 #include "ui/FileTypeIcons.h"
+#include "ui/GridColourTable.h"
 #include "ui/GridModel.h"
 #include "ui/GridPainting.h"
 #include "ui/Images.h"
@@ -10,9 +11,10 @@
 
 namespace twinfold {
 
-GridCellDelegate::GridCellDelegate(const QAbstractItemView* view, QFont cellFont,
+GridCellDelegate::GridCellDelegate(const QAbstractItemView* view, const GridColours& colours, QFont cellFont,
                                    const DesktopFileTypePictures* pictures, QObject* parent)
-    : QStyledItemDelegate(parent), m_view(view), m_font(std::move(cellFont)), m_pictures(pictures)
+    : QStyledItemDelegate(parent), m_view(view), m_colours(colours), m_font(std::move(cellFont)),
+      m_pictures(pictures)
 {
 }
 
@@ -24,16 +26,16 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool cursorRow = current.isValid() && current.row() == index.row();
     const bool focused = m_view->hasFocus();
 
-    QColor text = gridColours::cellText;
+    QColor text = m_colours.cellText;
     if (!cursorRow) {
-        painter->fillRect(rect, gridColours::cellBackground);
+        painter->fillRect(rect, m_colours.cellBackground);
     } else if (!focused) {
-        fillVerticalGradient(*painter, rect, gridColours::unfocusedCursorRow);
-        text = gridColours::unfocusedCursorText;
-    } else if (current.column() == index.column()) {
-        fillVerticalGradient(*painter, rect, gridColours::currentCell);
+        fillVerticalGradient(*painter, rect, m_colours.unfocusedCursorRow);
+        text = m_colours.unfocusedCursorText;
     } else {
-        fillVerticalGradient(*painter, rect, gridColours::cursorRow);
+        fillVerticalGradient(*painter, rect,
+                             current.column() == index.column() ? m_colours.currentCell : m_colours.cursorRow);
+        text = m_colours.cursorText;
     }
 
     const QRect inner = rect.adjusted(0, 0, -1, -1); // the cell lines take the last pixel row and column
@@ -60,7 +62,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
         drawAreaText(*painter, inner, index.data(Qt::DisplayRole).toString(), alignment);
     }
-    drawCellLines(*painter, rect);
+    drawCellLines(*painter, rect, m_colours.line);
 }
 
 } // namespace twinfold

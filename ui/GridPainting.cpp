@@ -69,10 +69,10 @@ void drawAreaText(QPainter& painter, const QRect& rect, const QString& text, Qt:
     }
 }
 
-void drawCellLines(QPainter& painter, const QRect& rect)
+void drawCellLines(QPainter& painter, const QRect& rect, const QColor& line)
 {
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), gridColours::gridLine);
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), gridColours::gridLine);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
 }
 
 } // namespace twinfold

@@ -36,7 +36,7 @@ void fillVerticalGradient(QPainter& painter, const QRect& rect, const ColourPair
 // text centred vertically. Trailing blanks count, as the fields keep them.
 void drawAreaText(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment horizontal);
 
-// The grey line on the right and the bottom edge of a cell.
-void drawCellLines(QPainter& painter, const QRect& rect);
+// The line on the right and the bottom edge of a cell, grey unless told otherwise.
+void drawCellLines(QPainter& painter, const QRect& rect, const QColor& line = gridColours::gridLine);
 
 } // namespace twinfold
