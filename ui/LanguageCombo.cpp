@@ -37,6 +37,8 @@ void LanguageCombo::showPopup()
     QSize around = popup->size() - list->viewport()->size();
     if (list->verticalScrollBar()->isVisible())
         around.rwidth() -= list->verticalScrollBar()->width();
+    // A character's width of room after the longest name, so it does not touch the list's edge.
+    rowsWidth += list->fontMetrics().averageCharWidth();
     const QSize wanted(std::max(width(), rowsWidth + around.width()), rowsHeight + around.height());
 
     const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect(QPoint(0, 0), wanted);
