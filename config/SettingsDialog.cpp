@@ -13,18 +13,16 @@
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QDateTime>
-#include <QLocale>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
-#include <QLabel>
-#include <QLineEdit>
 #include <algorithm>
 
 namespace twinfold {
@@ -56,6 +54,34 @@ QString standardFolderPicker(QWidget* parent, const QString& title, const QStrin
     return QFileDialog::getExistingDirectory(parent, title, startFolder);
 }
 
+// Qt's dialog comes up at one size whatever the font; at the larger base font sizes its columns and
+// its list of places would show little but ellipses. Room for about 110 characters by 24 lines,
+// inside the screen; the size, type and date columns as wide as what they show, the name the rest.
+void sizePickerForItsFont(QFileDialog& picker, const QWidget* parent)
+{
+    const QFontMetrics metrics(picker.font());
+    QSize size = QSize(metrics.averageCharWidth() * 110, metrics.lineSpacing() * 24);
+    size = size.expandedTo(picker.sizeHint());
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    picker.resize(size);
+
+    const int places = metrics.averageCharWidth() * 16;
+    auto* split = picker.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (split != nullptr && split->count() == 2)
+        split->setSizes({places, size.width() - places});
+    if (auto* files = picker.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int room = metrics.horizontalAdvance(QStringLiteral("00"));
+        const int widths[] = {metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + room,
+                              metrics.horizontalAdvance(QStringLiteral("plain text document")) + room,
+                              metrics.horizontalAdvance(QStringLiteral("28 Dec 2026 23:59:59")) + room};
+        const int name = size.width() - places - widths[0] - widths[1] - widths[2] - 4 * room;
+        files->header()->resizeSection(0, std::max(name, metrics.averageCharWidth() * 20));
+        for (int column = 1; column < 4; ++column)
+            files->header()->resizeSection(column, widths[column - 1]);
+    }
+}
+
 QStringList standardFilesPicker(QWidget* parent, const QString& title, const QString& start,
                                 const QStringList& filters)
 {
@@ -67,29 +93,7 @@ QStringList standardFilesPicker(QWidget* parent, const QString& title, const QSt
     picker.setFileMode(QFileDialog::ExistingFiles);
     picker.setNameFilters(filters);
     picker.selectNameFilter(filters.value(0));
-    // Qt's dialog comes up at one size whatever the font; at the larger base font sizes its columns
-    // would show little but ellipses. Room for about 110 characters by 24 lines, inside the screen.
-    const QFontMetrics metrics(picker.font());
-    QSize size = QSize(metrics.averageCharWidth() * 110, metrics.lineSpacing() * 24).expandedTo(picker.sizeHint());
-    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    picker.resize(size);
-    // Its list of places and its columns likewise, by what they show: a size, a type, a date with its
-    // time, and the name in the rest.
-    const int places = metrics.averageCharWidth() * 16;
-    if (auto* split = picker.findChild<QSplitter*>(QStringLiteral("splitter")); split != nullptr && split->count() == 2)
-        split->setSizes({places, size.width() - places});
-    if (auto* files = picker.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        const QString date = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
-        const int room = metrics.horizontalAdvance(QStringLiteral("00"));
-        const int widths[] = {metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + room,
-                              metrics.horizontalAdvance(QStringLiteral("plain text document")) + room,
-                              metrics.horizontalAdvance(date) + room};
-        const int name = size.width() - places - widths[0] - widths[1] - widths[2] - 4 * room;
-        files->header()->resizeSection(0, std::max(name, metrics.averageCharWidth() * 20));
-        for (int column = 1; column < 4; ++column)
-            files->header()->resizeSection(column, widths[column - 1]);
-    }
+    sizePickerForItsFont(picker, parent);
     if (picker.exec() != QDialog::Accepted)
         return {};
     return picker.selectedFiles();

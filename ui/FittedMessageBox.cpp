@@ -73,8 +73,8 @@ void FittedMessageBox::fitToText()
         layout()->activate();
         width = widest;
     }
-    const int height =
-        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalMinimumSize().height();
     setFixedSize(width, height);
     // The label's own change asks for a layout again, which QMessageBox would answer by wrapping.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);

@@ -33,8 +33,8 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         fillVerticalGradient(*painter, rect, m_colours.unfocusedCursorRow);
         text = m_colours.unfocusedCursorText;
     } else {
-        fillVerticalGradient(*painter, rect,
-                             current.column() == index.column() ? m_colours.currentCell : m_colours.cursorRow);
+        const bool currentCell = current.column() == index.column();
+        fillVerticalGradient(*painter, rect, currentCell ? m_colours.currentCell : m_colours.cursorRow);
         text = m_colours.cursorText;
     }
 

@@ -49,7 +49,8 @@ void LanguageCombo::showPopup()
         top = std::max(area.top(), boxTop.y() - wanted.height());
     int left = std::min(boxBottom.x(), area.right() + 1 - wanted.width());
     left = std::max(left, area.left());
-    popup->setGeometry(left, top, std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
+    popup->setGeometry(left, top, std::min(wanted.width(), area.width()),
+                       std::min(wanted.height(), area.height()));
 }
 
 void LanguageCombo::hidePopup()

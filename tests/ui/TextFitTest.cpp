@@ -175,12 +175,11 @@ private slots:
     void informationBoxesKeepTheirLines_data()
     {
         QTest::addColumn<QString>("text");
-        QList<FontDescription> fonts(4, FontDescription{QStringLiteral("Times New Roman"), 16, false, false,
-                                                        false, false, 0});
+        QList<FontDescription> fonts(
+            4, FontDescription{QStringLiteral("Times New Roman"), 16, false, false, false, false, 0});
         QTest::newRow("fonts dialog") << fontsInfoText(QStringLiteral("Фонт: Tahona  размер: 18"), fonts);
-        QTest::newRow("column widths")
-            << columnWidthInfoText({QStringLiteral("№№"), QString(), QString(), QStringLiteral(" Files")},
-                                   {60, 48, 48, 300});
+        QTest::newRow("column widths") << columnWidthInfoText(
+            {QStringLiteral("№№"), QString(), QString(), QStringLiteral(" Files")}, {60, 48, 48, 300});
         QTest::newRow("hyphenated path")
             << QStringLiteral("/home/user/projects/twinfold-7.3.0-fc-v793/backup-2016-04-01/archive.zip\r\n"
                               "Can not create the archive !");
@@ -188,7 +187,8 @@ private slots:
     void informationBoxesKeepTheirLines()
     {
         QFETCH(QString, text);
-        const BoxLook look = lookAtBox([&] { QtMessageBoxes::showInformation(nullptr, QStringLiteral("Info"), text); });
+        const BoxLook look =
+            lookAtBox([&] { QtMessageBoxes::showInformation(nullptr, QStringLiteral("Info"), text); });
         verifyLinesWhole(look);
     }
 
@@ -196,7 +196,8 @@ private slots:
     {
         // No box may leave the screen: past its width wrapping is the only way to show the text.
         const QString words = QStringLiteral("word ").repeated(availableArea().width() / 8);
-        const BoxLook look = lookAtBox([&] { QtMessageBoxes::showStop(nullptr, QStringLiteral("Stop"), words); });
+        const BoxLook look =
+            lookAtBox([&] { QtMessageBoxes::showStop(nullptr, QStringLiteral("Stop"), words); });
         QVERIFY(look.found);
         QVERIFY(look.wraps);
         QVERIFY(availableArea().contains(look.outer));
@@ -234,8 +235,10 @@ private slots:
                                     .arg(look.list.bottom())
                                     .arg(look.box.top())));
         else
-            QVERIFY2(look.list.top() > look.box.bottom(),
-                     qPrintable(QStringLiteral("list from %1, box to %2").arg(look.list.top()).arg(look.box.bottom())));
+            QVERIFY2(
+                look.list.top() > look.box.bottom(),
+                qPrintable(
+                    QStringLiteral("list from %1, box to %2").arg(look.list.top()).arg(look.box.bottom())));
         for (int row = 0; row < look.texts.size(); ++row) {
             const QString why = QStringLiteral("%1: %2 px for %3 and %4 px; row %5,%6 %7x%8 in %9x%10")
                                     .arg(look.texts[row])
@@ -271,10 +274,11 @@ int main(int argc, char** argv)
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write the screen description");
-    file.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": "
-                              "%2, \"logicalDpi\": %3, \"logicalBaseDpi\": %3, \"dpr\": 1}]}")
-                   .arg(parts.captured(1), parts.captured(2), parts.captured(3))
-                   .toUtf8());
+    file.write(
+        QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": "
+                       "%2, \"logicalDpi\": %3, \"logicalBaseDpi\": %3, \"dpr\": 1}]}")
+            .arg(parts.captured(1), parts.captured(2), parts.captured(3))
+            .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
     QApplication application(argc, argv);
