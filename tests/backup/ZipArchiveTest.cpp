@@ -358,15 +358,21 @@ TEST_F(ZipArchiveTest, AStopFromTheCallbackRemovesThePartialArchive)
 {
     const std::string a = m_folder.write("a.c", randomBytes(40000, 1));
     const std::string b = m_folder.write("b.c", "b");
-    bool sawArchiveDuringWriting = false;
+    bool underItsNameDuringWriting = true;
+    std::vector<std::string> duringWriting;
     const auto stopAtSecond = [&](int index, const std::string&, int) {
-        if (index == 2)
-            sawArchiveDuringWriting = platform::fileStatus(m_archive).exists;
+        if (index == 2) {
+            underItsNameDuringWriting = platform::fileStatus(m_archive).exists;
+            duringWriting = platform::folderEntries(platform::folderOf(m_archive));
+        }
         return index < 2;
     };
     EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, stopAtSecond), ZipResult::Stopped);
-    EXPECT_TRUE(sawArchiveDuringWriting);
-    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+    // Written under a hidden temporary name, never half-done under its own.
+    EXPECT_FALSE(underItsNameDuringWriting);
+    ASSERT_EQ(duringWriting.size(), 1u);
+    EXPECT_EQ(duringWriting[0].rfind(".~" + platform::fileNameOf(m_archive), 0), 0u) << duringWriting[0];
+    EXPECT_TRUE(platform::folderEntries(platform::folderOf(m_archive)).empty());
 }
 
 TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
@@ -381,10 +387,13 @@ TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
 
     blocks = 0;
     const auto stopInSecondBlock = [&] { return ++blocks < 2; };
+    const std::string complete = test::readBytes(m_archive);
     EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, nullptr, true, true, "", stopInSecondBlock),
               ZipResult::Stopped);
     EXPECT_EQ(blocks, 2);
-    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+    // The stopped archive never took the name: the complete one of the same name stays as it was.
+    EXPECT_EQ(test::readBytes(m_archive), complete);
+    EXPECT_EQ(platform::folderEntries(platform::folderOf(m_archive)).size(), 1u);
 }
 
 TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)

@@ -178,7 +178,8 @@ TEST_F(CopyTest, FailedCopyLeavesTheTargetAndNoTemporaryFile)
     m_table.buildView(CopyView::OneToTwo);
     std::filesystem::remove(folder1() + "/a.prg");
     const std::string log = MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
-    EXPECT_NE(log.find("   delete the file status: 0   file copy status: -1\r\n"), std::string::npos);
+    // The target was kept, so the delete status is not 0 ("deleted") but the failure: the source is gone.
+    EXPECT_NE(log.find("   delete the file status: -2   file copy status: -1\r\n"), std::string::npos);
     EXPECT_EQ(readFile("two/a.prg"), "precious");
     EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
@@ -311,7 +312,8 @@ TEST_F(CopyTest, CopyFailingMidWriteLeavesTheTargetAndNoTemporaryFile)
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(result.deleteStatus, 0);
+    // EFBIG has no DOS number of its own: 31, the general failure, and never 0 for a kept target.
+    EXPECT_EQ(result.deleteStatus, -31);
     EXPECT_EQ(result.copyStatus, -1);
     EXPECT_EQ(readFile("two/a.prg"), "precious");
     EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
