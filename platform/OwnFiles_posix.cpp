@@ -1,7 +1,6 @@
-#include "platform/OwnFiles.h"
-
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
 #include <atomic>
 #include <cerrno>

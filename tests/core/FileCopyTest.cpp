@@ -3,9 +3,11 @@
 #include "core/Comparison.h"
 #include "core/DateTime.h"
 #include "platform/Codepage.h"
+#include "platform/FileSystem.h"
 #include "tests/core/CompareFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -355,6 +357,123 @@ TEST_F(CopyTest, LoopOfLinksInTheTargetsPlaceStaysAsItIs)
     EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
     EXPECT_TRUE(S_ISLNK(statOf("two/b.prg").st_mode));
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg", "b.prg"}));
+}
+
+// The names in a folder that are temporaries of the copy's own for a target, made by process pid.
+std::vector<std::string> temporariesOf(const std::string& folder, const std::string& target, pid_t pid)
+{
+    std::vector<std::string> found;
+    const std::string prefix = ".~" + target + ".twinfold-" + std::to_string(pid) + "-";
+    for (const std::string& name : platform::folderEntries(folder))
+        if (name.rfind(prefix, 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+// A copy killed half-way through a large file leaves the old target as it was and its hidden
+// temporary, named with the dead process's id; the next copy into that folder takes the leftover away.
+TEST_F(CopyTest, CopyKilledHalfWayKeepsTheTargetAndTheNextCopyIntoTheFolderRemovesItsTemporary)
+{
+    writeFile("one/big.dbf", "", kStamp);
+    // A gibibyte, sparse on disk: the copy writes it out for real and takes long enough to be caught.
+    std::filesystem::resize_file(folder1() + "/big.dbf", 1ull << 30);
+    ::utimensat(AT_FDCWD, (folder1() + "/big.dbf").c_str(),
+                std::array<timespec, 2>{{{kStamp, 0}, {kStamp, 0}}}.data(), 0);
+    writeFile("two/big.dbf", "the old target", kStamp - 60);
+    SAVEDBF({"big.dbf"}, folder1(), folder2(), m_table, m_pictures, 2);
+    m_table.buildView(CopyView::OneToTwo);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
+        ::_exit(0);
+    }
+    // Killed once the temporary holds part of the data.
+    bool caught = false;
+    for (int i = 0; i < 200000 && !caught; ++i) {
+        for (const std::string& name : temporariesOf(folder2(), "big.dbf", child))
+            caught = caught || std::filesystem::file_size(folder2() + "/" + name) > 0;
+        if (!caught)
+            ::usleep(100);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(caught) << "the copy ended before it could be killed";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> leftover = temporariesOf(folder2(), "big.dbf", child);
+    ASSERT_EQ(leftover.size(), 1u);
+    EXPECT_LT(std::filesystem::file_size(folder2() + "/" + leftover[0]), 1ull << 30);
+    EXPECT_EQ(readFile("two/big.dbf"), "the old target");
+    EXPECT_TRUE(logFiles().empty());
+
+    // The next run copies another file into that folder.
+    writeFile("one/a.prg", "a", kStamp);
+    m_table.dropView();
+    compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg", "big.dbf"}));
+    EXPECT_EQ(readFile("two/big.dbf"), "the old target");
+}
+
+// The statuses of a replace that runs in a child process as another user, for whom root's mode bits
+// then hold.
+ReplaceResult replaceAsNobody(const std::string& source, const std::string& target, std::int64_t stamp)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        ReplaceResult result{99, 99};
+        if (::geteuid() != 0 ||
+            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0))
+            result = replaceFile(source, target, stamp);
+        const int values[2] = {result.deleteStatus, result.copyStatus};
+        (void)!::write(pipe[1], values, sizeof values);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    int values[2] = {77, 77};
+    (void)!::read(pipe[0], values, sizeof values);
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    return {values[0], values[1]};
+}
+
+// A target folder that cannot be written keeps its old target: no temporary can be made beside it, and
+// the log says so instead of "deleted".
+TEST_F(CopyTest, TargetFolderThatCannotBeWrittenKeepsTheTargetAndSaysAccessDenied)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    writeFile("two/a.prg", "kept", kStamp - 60, 0666);
+    for (const std::string& folder : {m_root, folder1(), folder2()})
+        ::chmod(folder.c_str(), 0755);
+    ::chmod(folder2().c_str(), 0555);
+    const ReplaceResult result = replaceAsNobody(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    ::chmod(folder2().c_str(), 0755);
+    EXPECT_EQ(result.deleteStatus, -5);
+    EXPECT_EQ(result.copyStatus, -1);
+    EXPECT_EQ(readFile("two/a.prg"), "kept");
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+    EXPECT_EQ(copyLogStatusLines(2, result, {2016, 4, 1}, "14:05:09  ")
+                  .rfind("   delete the file status: -5   file copy status: -1\r\n", 0),
+              0u);
+}
+
+// A source that the user may not read: the target stays and the log names the refusal.
+TEST_F(CopyTest, SourceThatCannotBeReadKeepsTheTargetAndSaysAccessDenied)
+{
+    writeFile("one/a.prg", "newer", kStamp, 0600);
+    writeFile("two/a.prg", "kept", kStamp - 60, 0666);
+    for (const std::string& folder : {m_root, folder1(), folder2()})
+        ::chmod(folder.c_str(), 0777);
+    const ReplaceResult result = replaceAsNobody(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    EXPECT_EQ(result.deleteStatus, -5);
+    EXPECT_EQ(result.copyStatus, -1);
+    EXPECT_EQ(readFile("two/a.prg"), "kept");
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
 }
 
 TEST(ReplaceFile, NeverGoesThroughAWildcard)

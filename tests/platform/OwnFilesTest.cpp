@@ -224,7 +224,8 @@ TEST(TemporaryFiles, AreHiddenBesideTheirFileCarryTheProcessIdAndGoUnlessCommitt
         ASSERT_TRUE(temporary.valid());
         seen = fileNameOf(temporary.path());
         EXPECT_EQ(folderOf(temporary.path()), folder.asFolder());
-        EXPECT_EQ(seen.rfind(".~copy20160401-14-05-09.log.twinfold-" + std::to_string(::getpid()) + "-", 0), 0u)
+        EXPECT_EQ(seen.rfind(".~copy20160401-14-05-09.log.twinfold-" + std::to_string(::getpid()) + "-", 0),
+                  0u)
             << seen;
         EXPECT_EQ(lstatOf(temporary.path()).st_mode & 07777, 0600u);
     }
