@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,7 +121,7 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
         throw TableError("The work table " + path + " is held by another process");
     if (fd < 0)
         fail("Cannot create or open the work table", path, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!platform::lockExclusively(fd)) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)

@@ -28,6 +28,10 @@ int openOwnFile(const std::string& path, bool* created = nullptr);
 // ours, ENOENT when nothing is there) and nothing removed.
 int openOwnExistingFile(const std::string& path);
 
+// An exclusive flock on the open file, without waiting: false (errno EWOULDBLOCK) while another open
+// of the file holds one. It goes when the descriptor is closed.
+bool lockExclusively(int fd);
+
 enum class OwnFileRead
 {
     Read,

@@ -216,6 +216,11 @@ int openOwnExistingFile(const std::string& path)
     return openOwn(path, false, nullptr);
 }
 
+bool lockExclusively(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 OwnFileRead readOwnFile(const std::string& path, std::string& content, std::uint64_t maxBytes)
 {
     content.clear();
