@@ -80,6 +80,11 @@ const std::vector<Planted>& plantedThings()
     return things;
 }
 
+void PrintTo(const Planted& planted, std::ostream* os)
+{
+    *os << planted.what;
+}
+
 class PlantedInPlace : public ::testing::TestWithParam<Planted>
 {
 protected:
@@ -144,13 +149,16 @@ TEST_P(PlantedInPlace, WritingWholeReplacesItAsAName)
 
 TEST_P(PlantedInPlace, ReadingDoesNotGoThroughItNorWait)
 {
-    if (!GetParam().readRefused)
-        GTEST_SKIP() << "read as it is";
     std::string content = "stale";
     const OwnFileRead read = readOwnFile(name, content, 1 << 20);
-    EXPECT_NE(read, OwnFileRead::Read);
-    EXPECT_TRUE(content.empty());
-    EXPECT_FALSE(appendOwnFile(name, "more"));
+    if (GetParam().readRefused) {
+        EXPECT_NE(read, OwnFileRead::Read);
+        EXPECT_TRUE(content.empty());
+        EXPECT_FALSE(appendOwnFile(name, "more"));
+    } else {
+        EXPECT_EQ(read, OwnFileRead::Read);
+        EXPECT_EQ(content, kVictim);
+    }
     expectVictimUntouched();
 }
 
