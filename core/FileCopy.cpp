@@ -150,9 +150,7 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
         return failed(errno, source);
 
     const std::string folder = platform::folderOf(replaced);
-    if (!swept)
-        platform::removeStaleTemporaries(folder);
-    else if (swept->folders.insert(folder).second)
+    if (!swept || swept->folders.insert(folder).second)
         platform::removeStaleTemporaries(folder);
     // Hidden, so that a Compare running meanwhile never counts it; it carries the process id, so a
     // later run removes it when this process is killed before it is renamed into place.
