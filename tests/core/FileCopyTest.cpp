@@ -416,9 +416,9 @@ TEST_F(CopyTest, CopyKilledHalfWayKeepsTheTargetAndTheNextCopyIntoTheFolderRemov
     EXPECT_EQ(readFile("two/big.dbf"), "the old target");
 }
 
-// The statuses of a replace that runs in a child process as another user, for whom root's mode bits
-// then hold.
-ReplaceResult replaceAsNobody(const std::string& source, const std::string& target, std::int64_t stamp)
+// Runs the copy command in a child process as another user (nobody), for whom the mode bits then
+// hold even when the tests run as root, and returns its log text.
+std::string copyAsNobody(const WorkTable& table, const std::string& workFolder)
 {
     int pipe[2];
     if (::pipe(pipe) != 0)
@@ -426,54 +426,64 @@ ReplaceResult replaceAsNobody(const std::string& source, const std::string& targ
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe[0]);
-        ReplaceResult result{99, 99};
+        std::string log = "could not become nobody";
         if (::geteuid() != 0 ||
-            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0))
-            result = replaceFile(source, target, stamp);
-        const int values[2] = {result.deleteStatus, result.copyStatus};
-        (void)!::write(pipe[1], values, sizeof values);
+            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)) {
+            RecordingProgress progress;
+            log = MYBUTTONCOPYFILE(12, kTitle12, table, 2, workFolder, progress);
+        }
+        (void)!::write(pipe[1], log.data(), log.size());
         ::_exit(0);
     }
     ::close(pipe[1]);
-    int values[2] = {77, 77};
-    (void)!::read(pipe[0], values, sizeof values);
+    std::string log;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        log.append(buffer, static_cast<std::size_t>(got));
     ::close(pipe[0]);
     ::waitpid(child, nullptr, 0);
-    return {values[0], values[1]};
+    return log;
 }
 
-// A target folder that cannot be written keeps its old target: no temporary can be made beside it, and
-// the log says so instead of "deleted".
-TEST_F(CopyTest, TargetFolderThatCannotBeWrittenKeepsTheTargetAndSaysAccessDenied)
+// A replace that fails keeps the old target whole, leaves no temporary behind, and its log line says
+// why instead of "deleted".
+TEST_F(CopyTest, FailedReplaceKeepsTheTargetAndItsLogLineCarriesTheFailure)
 {
-    writeFile("one/a.prg", "newer", kStamp);
-    writeFile("two/a.prg", "kept", kStamp - 60, 0666);
-    for (const std::string& folder : {m_root, folder1(), folder2()})
-        ::chmod(folder.c_str(), 0755);
-    ::chmod(folder2().c_str(), 0555);
-    const ReplaceResult result = replaceAsNobody(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
-    ::chmod(folder2().c_str(), 0755);
-    EXPECT_EQ(result.deleteStatus, -5);
-    EXPECT_EQ(result.copyStatus, -1);
-    EXPECT_EQ(readFile("two/a.prg"), "kept");
-    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
-    EXPECT_EQ(copyLogStatusLines(2, result, {2016, 4, 1}, "14:05:09  ")
-                  .rfind("   delete the file status: -5   file copy status: -1\r\n", 0),
-              0u);
-}
-
-// A source that the user may not read: the target stays and the log names the refusal.
-TEST_F(CopyTest, SourceThatCannotBeReadKeepsTheTargetAndSaysAccessDenied)
-{
-    writeFile("one/a.prg", "newer", kStamp, 0600);
-    writeFile("two/a.prg", "kept", kStamp - 60, 0666);
-    for (const std::string& folder : {m_root, folder1(), folder2()})
-        ::chmod(folder.c_str(), 0777);
-    const ReplaceResult result = replaceAsNobody(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
-    EXPECT_EQ(result.deleteStatus, -5);
-    EXPECT_EQ(result.copyStatus, -1);
-    EXPECT_EQ(readFile("two/a.prg"), "kept");
-    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+    struct Case
+    {
+        const char* what;
+        unsigned sourceMode, targetFolderMode;
+        const char* statusLine;
+    };
+    const Case cases[] = {
+        {"target folder that cannot be written", 0644, 0555,
+         "   delete the file status: -5   file copy status: -1\r\n"},
+        {"source that cannot be read", 0600, 0777,
+         "   delete the file status: -5   file copy status: -1\r\n"},
+        {"both fine", 0644, 0777, "   delete the file status: 0   file copy status: 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("one/a.prg", "newer", kStamp, c.sourceMode);
+        writeFile("two/a.prg", "kept", kStamp - 60, 0666);
+        for (const std::string& folder : {m_root, folder1(), workFolder()})
+            ::chmod(folder.c_str(), 0755);
+        m_table.dropView();
+        SAVEDBF({"a.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
+        m_table.buildView(CopyView::OneToTwo);
+        ASSERT_EQ(m_table.count(), 1);
+        ::chmod(folder2().c_str(), c.targetFolderMode);
+        const std::string log = copyAsNobody(m_table, workFolder());
+        ::chmod(folder2().c_str(), 0755);
+        EXPECT_NE(log.find("to " + folder2() + "/a.prg  ( 01.04.16 14:04:09  )\r\n" + c.statusLine),
+                  std::string::npos)
+            << log;
+        const bool copied =
+            std::string(c.statusLine).find("status: 0   file copy status: 0") != std::string::npos;
+        EXPECT_EQ(readFile("two/a.prg"), copied ? "newer" : "kept");
+        EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+        std::filesystem::remove(folder2() + "/a.prg");
+    }
 }
 
 TEST(ReplaceFile, NeverGoesThroughAWildcard)
