@@ -4,6 +4,7 @@
 #include "backup/ZipEntry.h"
 #include "core/DateTime.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 #include "platform/PathLookup.h"
 
 #include <cstdio>
@@ -124,11 +125,24 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
     return ok ? EntryOutcome::Stored : EntryOutcome::WriteFailed;
 }
 
-ZipResult abandon(zipFile archive, const std::string& path, ZipResult result)
+ZipResult abandon(zipFile archive, platform::TemporaryFile& temporary, ZipResult result)
 {
     zipClose(archive, nullptr);
-    std::remove(path.c_str());
+    temporary.discard();
     return result;
+}
+
+// minizip writes through a FILE of its own; it gets one on a second descriptor of the temporary file
+// made with O_EXCL, so it never opens a name that could have been swapped for a link meanwhile.
+voidpf ZCALLBACK openOnDescriptor(voidpf opaque, const void*, int)
+{
+    const int fd = ::dup(*static_cast<const int*>(opaque));
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "r+b");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 } // namespace
@@ -140,14 +154,27 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
     // The program never protects its backups; an archive with a password is not written.
     if (!password.empty())
         return ZipResult::CannotCreate;
-    const platform::FileStatus existing = platform::fileStatus(archive);
-    if (existing.exists) {
-        // Without overwrite an existing archive is kept as it is rather than silently replaced.
-        if (!overwrite || existing.isFolder || platform::removeFile(archive) != 0)
-            return ZipResult::CannotCreate;
-    }
+    // A link under the archive's name is a name to replace, never a file to write through.
+    const bool link = platform::isSymbolicLink(archive);
+    const platform::FileStatus existing = link ? platform::FileStatus{} : platform::fileStatus(archive);
+    // Without overwrite an existing archive is kept as it is rather than silently replaced; a
+    // read-only one is kept in any case, as Windows would not delete it.
+    if ((link && !overwrite) ||
+        (existing.exists && (!overwrite || existing.isFolder || existing.isReadOnly)))
+        return ZipResult::CannotCreate;
 
-    zipFile zip = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    // The archive is written under a temporary name and renamed once complete, so no broken archive
+    // ever stands under its final name; what a killed backup left behind goes first.
+    platform::removeStaleTemporaries(platform::folderOf(archive));
+    platform::TemporaryFile temporary(archive, 0644);
+    if (!temporary.valid())
+        return ZipResult::CannotCreate;
+    zlib_filefunc64_def io{};
+    fill_fopen64_filefunc(&io);
+    int descriptor = temporary.fd();
+    io.zopen64_file = openOnDescriptor;
+    io.opaque = &descriptor;
+    zipFile zip = zipOpen2_64(temporary.path().c_str(), APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip)
         return ZipResult::CannotCreate;
 
@@ -155,17 +182,16 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
         if (progress && !progress(i + 1, files[i], count))
-            return abandon(zip, archive, ZipResult::Stopped);
+            return abandon(zip, temporary, ZipResult::Stopped);
         const EntryOutcome outcome = storeFile(zip, files[i], withPath, lookup, blockDone);
         if (outcome == EntryOutcome::Stopped)
-            return abandon(zip, archive, ZipResult::Stopped);
+            return abandon(zip, temporary, ZipResult::Stopped);
         if (outcome == EntryOutcome::WriteFailed)
-            return abandon(zip, archive, ZipResult::CannotCreate);
+            return abandon(zip, temporary, ZipResult::CannotCreate);
     }
-    if (zipClose(zip, nullptr) != ZIP_OK || !finishCentralDirectory(archive)) {
-        std::remove(archive.c_str());
+    if (zipClose(zip, nullptr) != ZIP_OK || !finishCentralDirectory(temporary.fd()) ||
+        ::fsync(temporary.fd()) != 0 || !temporary.commit(overwrite))
         return ZipResult::CannotCreate;
-    }
     return ZipResult::Written;
 }
 

@@ -1,10 +1,13 @@
 #include "backup/ZipCentralDirectory.h"
 
 #include "core/ByteOrder.h"
+#include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace twinfold {
@@ -21,22 +24,35 @@ constexpr std::size_t kDirectoryEntryFixedSize = 46;
 constexpr std::size_t kInternalAttributesOffset = 36;
 constexpr std::uint64_t kZip64Version = 45; // the ZIP64 format came with version 4.5 of the format
 
-bool readAt(std::fstream& file, std::uint64_t offset, unsigned char* buffer, std::size_t size)
+bool readAt(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t size)
 {
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(file.gcount()) == size;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeAt(int fd, std::uint64_t offset, const void* data, std::size_t size)
+{
+    return platform::writeAt(fd, static_cast<const char*>(data), size, static_cast<std::int64_t>(offset));
 }
 
 } // namespace
 
-bool finishCentralDirectory(const std::string& archivePath)
+bool finishCentralDirectory(int file)
 {
-    std::fstream file(archivePath, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file)
+    struct stat st
+    {
+    };
+    if (::fstat(file, &st) != 0)
         return false;
-    file.seekg(0, std::ios::end);
-    const auto fileSize = static_cast<std::uint64_t>(file.tellg());
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
     if (fileSize < kEndOfDirectorySize)
         return false;
 
@@ -85,9 +101,8 @@ bool finishCentralDirectory(const std::string& archivePath)
     }
     if (pos != directory.size())
         return false;
-    file.seekp(static_cast<std::streamoff>(directoryOffset));
-    file.write(reinterpret_cast<const char*>(directory.data()),
-               static_cast<std::streamsize>(directory.size()));
+    if (!writeAt(file, directoryOffset, directory.data(), directory.size()))
+        return false;
 
     if (hasZip64Record) {
         if (counted != entries)
@@ -112,13 +127,12 @@ bool finishCentralDirectory(const std::string& archivePath)
         putLittleEndian(tail, 1, 4);         // disks in all
         end[8] = end[9] = end[10] = end[11] = 0xFF;
         tail.append(reinterpret_cast<const char*>(end), sizeof end);
-        file.seekp(static_cast<std::streamoff>(endOffset));
-        file.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+        if (!writeAt(file, endOffset, tail.data(), tail.size()))
+            return false;
     } else if (counted != entries) {
         return false;
     }
-    file.flush();
-    return static_cast<bool>(file);
+    return true;
 }
 
 } // namespace twinfold

@@ -5,6 +5,7 @@
 #include "core/ProgramInfo.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
 #include <climits>
 #include <cstdlib>
@@ -96,7 +97,10 @@ std::string Configuration::filePath() const
 void Configuration::INIFILEYES(const std::vector<std::string>& descriptionLines) const
 {
     const std::string file = filePath();
-    if (platform::fileStatus(file).exists)
+    // What a run killed while writing the file left beside it goes; a link in the file's place is
+    // not ours and gets a file of our own instead (it would otherwise be written through).
+    platform::removeStaleTemporaries(platform::folderOf(file));
+    if (platform::fileStatus(file).exists && !platform::isSymbolicLink(file))
         return;
     const std::string block =
         std::string("[Information]\r\n") + "Program   = " + kProgramNameText + kVersionText + "\r\n" +
@@ -107,7 +111,7 @@ void Configuration::INIFILEYES(const std::vector<std::string>& descriptionLines)
         "Compiler       = " + descriptionText(descriptionLines, 6, compilerText()) + "\r\n" + "\r\n" + "\r\n";
     // The file keeps the program's code page; a path Windows-1251 lacks keeps UTF-8 so it stays whole.
     const bool fits = platform::fitsCp1251(block);
-    platform::writeFile(file, fits ? platform::utf8ToCp1251(block) : block);
+    platform::writeOwnFileWhole(file, fits ? platform::utf8ToCp1251(block) : block);
 }
 
 std::optional<WindowRect> Configuration::INIGETPOSWINDOW(const std::string& windowName) const

@@ -2,13 +2,12 @@
 
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
 #include <cerrno>
 #include <climits>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -60,14 +59,18 @@ enum class LoadResult
 
 LoadResult loadIni(const std::string& file, IniText& ini)
 {
-    const platform::FileStatus status = platform::fileStatus(file);
-    if (!status.exists)
-        return LoadResult::Missing;
-    if (status.isFolder)
-        return LoadResult::Unreadable;
     std::string content;
-    if (!platform::readFile(file, content, kMaxIniBytes))
+    // A link in the file's place is no configuration of ours: it reads as missing, and the next write
+    // puts a file of our own in its place, leaving what it points to alone.
+    switch (platform::readOwnFile(file, content, kMaxIniBytes)) {
+    case platform::OwnFileRead::Read:
+        break;
+    case platform::OwnFileRead::Missing:
+    case platform::OwnFileRead::NotOurs:
+        return LoadResult::Missing;
+    case platform::OwnFileRead::Unreadable:
         return LoadResult::Unreadable;
+    }
     std::string_view body = content;
     const platform::FileTextEncoding encoding = platform::takeFileTextEncoding(body);
     ini.utf8 = encoding.utf8;
@@ -156,41 +159,26 @@ std::string cleanValue(std::string_view raw)
 }
 
 // Replaces the file through a temporary file in its folder, so a crash leaves the old file or the new
-// one, never half of one. A symbolic link stays and its target is replaced.
+// one, never half of one. A symbolic link in its place is replaced as a name; what it points to stays.
 bool replaceFile(const std::string& file, const std::string& content, bool existed)
 {
-    std::error_code error;
-    std::filesystem::path target = file;
-    if (std::filesystem::is_symlink(target, error)) {
-        const auto resolved = std::filesystem::canonical(target, error);
-        if (error)
-            return false;
-        target = resolved;
-    }
-    std::filesystem::perms permissions =
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-        std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    unsigned permissions = 0644;
     if (existed) {
-        const platform::FileStatus status = platform::fileStatus(target.string());
+        const platform::FileStatus status = platform::fileStatus(file);
         // Read-only is the owner's missing write bit; root could replace the file anyway, and a
         // profile write to a read-only file fails.
         if (status.isReadOnly)
             return false;
-        permissions = static_cast<std::filesystem::perms>(status.mode & 07777);
+        permissions = status.mode & 07777;
     }
-    const std::string temporary = target.string() + ".tmp" + std::to_string(::getpid());
-    if (!platform::writeFile(temporary, content)) {
-        std::filesystem::remove(temporary, error);
+    platform::TemporaryFile temporary(file, permissions);
+    if (!temporary.valid())
         return false;
-    }
-    std::filesystem::permissions(temporary, permissions, error);
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    // The umask applied when the temporary was made; the file keeps the bits it had.
+    if (!platform::writeAll(temporary.fd(), content.data(), content.size()) ||
+        (existed && !temporary.setPermissions(permissions)) || !temporary.sync())
         return false;
-    }
-    return true;
+    return temporary.commit();
 }
 
 } // namespace

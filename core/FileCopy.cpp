@@ -6,12 +6,11 @@
 #include "platform/Codepage.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 #include "platform/PathLookup.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,27 +24,6 @@ using platform::FileDescriptor;
 
 constexpr std::size_t kHeaderWidth = 80;
 constexpr std::size_t kCopyBlockSize = 1 << 16;
-
-// A hidden name, so that a Compare running meanwhile never counts it, unique per process and call;
-// O_EXCL makes sure nothing of someone else's is ever opened.
-FileDescriptor createTemporaryBeside(const std::string& target, std::string& temporaryPath)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = platform::folderOf(target);
-    std::string base = platform::fileNameOf(target).substr(0, 100);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = folder + ".~" + base + "." + std::to_string(::getpid()) + "." +
-                        std::to_string(counter.fetch_add(1)) + "." + std::to_string(std::rand() % 100000) +
-                        ".tmp";
-        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            return FileDescriptor(fd);
-        if (errno != EEXIST)
-            return FileDescriptor();
-    }
-    errno = EEXIST;
-    return FileDescriptor();
-}
 
 bool copyContent(int from, int to)
 {
@@ -124,7 +102,8 @@ std::string lookedUpSource(const std::string& path)
 
 } // namespace
 
-ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds)
+ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds,
+                          SweptFolders* swept)
 {
     ReplaceResult result;
     // A NUL would cut the path the system sees, and the copy would go to another file.
@@ -157,35 +136,47 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     }
 
     result.copyStatus = -1;
+    // From here on a failure keeps the old target. Its delete status then tells what failed instead of
+    // the 0 that reads "deleted": minus the DOS number of the failure.
+    const auto failed = [&result](int error, const std::string& path) {
+        if (result.deleteStatus == 0)
+            result.deleteStatus = -platform::dosErrorCode(error != 0 ? error : EIO, path);
+        return result;
+    };
     // Only a regular file is copied; a named pipe or a device in the source's place fails at once.
     unsigned sourceMode = 0;
     FileDescriptor input(platform::openRegularFileForReading(source, &sourceMode));
     if (!input.valid())
-        return result;
+        return failed(errno, source);
 
-    std::string temporaryPath;
-    FileDescriptor output = createTemporaryBeside(replaced, temporaryPath);
-    if (!output.valid()) {
-        // What would have kept the target from being deleted (a folder we may not write in).
-        if (result.deleteStatus == 0)
-            result.deleteStatus = -platform::dosErrorCode(errno, replaced);
-        return result;
-    }
+    const std::string folder = platform::folderOf(replaced);
+    if (!swept || swept->folders.insert(folder).second)
+        platform::removeStaleTemporaries(folder);
+    // Hidden, so that a Compare running meanwhile never counts it; it carries the process id, so a
+    // later run removes it when this process is killed before it is renamed into place.
+    platform::TemporaryFile output(replaced);
+    if (!output.valid())
+        return failed(errno, replaced);
 
-    bool ok = copyContent(input.get(), output.get());
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0)
+            error = errno;
+        return done;
+    };
+    bool ok = step(copyContent(input.get(), output.fd()));
     // The owner first: changing it clears set-id bits that fchmod would otherwise have set.
     if (ok && targetExists && ::geteuid() == 0)
-        ok = ::fchown(output.get(), targetStatus.st_uid, targetStatus.st_gid) == 0;
-    ok = ok && ::fchmod(output.get(), static_cast<mode_t>(sourceMode)) == 0;
+        ok = step(::fchown(output.fd(), targetStatus.st_uid, targetStatus.st_gid) == 0);
+    ok = ok && step(::fchmod(output.fd(), static_cast<mode_t>(sourceMode)) == 0);
     const timespec times[2] = {{static_cast<time_t>(stampSeconds), 0},
                                {static_cast<time_t>(stampSeconds), 0}};
-    ok = ok && ::futimens(output.get(), times) == 0;
-    ok = ok && ::fsync(output.get()) == 0;
-    ok = output.close() && ok;
-    ok = ok && ::rename(temporaryPath.c_str(), replaced.c_str()) == 0;
+    ok = ok && step(::futimens(output.fd(), times) == 0);
+    ok = ok && step(::fsync(output.fd()) == 0);
+    ok = ok && step(output.commit());
     if (!ok) {
-        ::unlink(temporaryPath.c_str());
-        return result;
+        output.discard();
+        return failed(error, replaced);
     }
     syncFolder(platform::folderOf(replaced));
     result.copyStatus = 0;
@@ -249,6 +240,7 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
 
     std::string log = copyLogHead(title);
     progress.logChanged(log);
+    SweptFolders swept;
 
     const int count = table.count();
     for (int k = 1; k <= count; ++k) {
@@ -269,7 +261,7 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
 
         const ReplaceResult result =
             replaceFile(lookedUpSource(sourcePath), lookedUpTarget(trimmed(to.path), name, newName),
-                        recordedSeconds(from));
+                        recordedSeconds(from), &swept);
         log += copyLogStatusLines(nPubLang, result, from.date, from.time);
         progress.fileFinished();
     }
@@ -277,7 +269,8 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
     log += copyLogEnd(nPubLang);
     progress.logChanged(log);
     // Written as the log box shows it; a log that cannot be written is left without a word.
-    platform::writeFile(logPath, platform::utf8ToCp1251(log));
+    // Whole or not at all, and a link planted under the log's name is replaced, never written through.
+    platform::writeOwnFileWhole(logPath, platform::utf8ToCp1251(log));
     return log;
 }
 

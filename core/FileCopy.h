@@ -4,6 +4,7 @@
 #include "core/WorkTable.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace twinfold {
@@ -22,16 +23,28 @@ public:
 
 struct ReplaceResult
 {
-    int deleteStatus = 0; // 0 or minus the DOS error number (-2 no target, -3 no folder, -5 read-only)
-    int copyStatus = 0;   // 0 or -1
+    // 0: the target was replaced (or never there: then -2). Otherwise minus the DOS error number: -2 no
+    // target, -3 no folder, -5 read-only; and when the target was there but the copy failed and kept
+    // it, the number of that failure (-2 the source has gone, -5 access denied, -112 the disk is full).
+    int deleteStatus = 0;
+    int copyStatus = 0; // 0 or -1
+};
+
+// The target folders of one copy command that have been cleared of the temporaries that killed runs
+// left there, so each folder is read once per command.
+struct SweptFolders
+{
+    std::set<std::string> folders;
 };
 
 // Replaces target by source without ever losing the old target: the copy goes into a temporary file
 // in the target's folder, gets the source's permission bits and the given time, and is renamed over
 // the target. A read-only target stays untouched. Never goes through a wildcard.
 // A symbolic link as target keeps pointing at the replaced file; run as root, the replaced file keeps
-// its owner and group.
-ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds);
+// its owner and group. Before the first copy into a folder (each time without swept), the
+// temporaries of runs no longer alive are removed from it.
+ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds,
+                          SweptFolders* swept = nullptr);
 
 // The log pieces, each with its CR LF line ends, in the language given.
 std::string copyLogHead(const std::string& title);

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
 namespace twinfold {
 
@@ -43,6 +44,8 @@ bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& t
                MessageBoxes& boxes)
 {
     ISPROGDIR(folder, boxes);
+    // What a run killed half-way through writing left here (a memo, a log, an archive) goes first.
+    platform::removeStaleTemporaries(folder);
     table.open(folder, tableFileName);
     // A hidden name does not count as an existing table file, as for the files of a comparison.
     if (!platform::isPlainFile(folder + tableFileName)) {

@@ -4,10 +4,11 @@
 #include "core/WorkTable.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 
 namespace twinfold::viewindex {
 namespace {
@@ -35,25 +36,26 @@ void write(const std::string& path, const std::string& orderName, int view,
     std::memcpy(image.data() + 8, orderName.data(), std::min<std::size_t>(orderName.size(), 12));
     putLe32(image.data() + 20, static_cast<std::uint32_t>(view));
     putLe32(image.data() + 24, static_cast<std::uint32_t>(recordNumbers.size()));
-    putLe32(image.data() + 28, static_cast<std::uint32_t>(recordNumbers.size()));
+    putLe32(image.data() + 28, static_cast<std::uint32_t>(std::count_if(
+                                   recordNumbers.begin(), recordNumbers.end(), [](int n) { return n != 0; })));
     for (std::size_t i = 0; i < recordNumbers.size(); ++i)
         putLe32(image.data() + kSlotsOffset + 4 * i, static_cast<std::uint32_t>(recordNumbers[i]));
-    const platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid())
+    // Not synced: the index dies with the run.
+    if (!platform::writeOwnFileWhole(path, image, 0644, false))
         fail("Cannot create the view index", path);
-    writeAt(fd, image.data(), image.size(), 0, path);
 }
 
-void clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow)
+bool clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow)
 {
-    const platform::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    const platform::FileDescriptor fd(platform::openOwnExistingFile(path));
     if (!fd.valid())
-        fail("Cannot open the view index", path);
+        return false;
     char bytes[4];
     putLe32(bytes, 0);
     writeAt(fd, bytes, 4, static_cast<off_t>(kSlotsOffset + 4 * slot), path);
     putLe32(bytes, rowsNow);
     writeAt(fd, bytes, 4, 28, path);
+    return true;
 }
 
 } // namespace twinfold::viewindex

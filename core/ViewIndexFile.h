@@ -17,9 +17,12 @@ namespace twinfold::viewindex {
 
 inline constexpr std::size_t kSlotsOffset = 32;
 
-// Throws TableError when the file cannot be written.
+// Writes the whole file; a record number 0 is a slot whose row has left the view. Throws TableError
+// when the file cannot be written.
 void write(const std::string& path, const std::string& orderName, int view,
            const std::vector<int>& recordNumbers);
-void clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow);
+// Changes the file in place; false when no file of ours is there to change (the caller writes it
+// whole), and TableError when it cannot be written.
+bool clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow);
 
 } // namespace twinfold::viewindex

@@ -5,13 +5,12 @@
 #include "core/MemoFile.h"
 #include "core/ViewIndexFile.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,10 +114,14 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
 {
     close();
     const std::string path = folder + fileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The working folder may be shared: a link, a second name of some other file or another user's
+    // file under the table's name is replaced by a table of our own, never written through.
+    const int fd = platform::openOwnFile(path);
+    if (fd < 0 && errno == EWOULDBLOCK)
+        throw TableError("The work table " + path + " is held by another process");
     if (fd < 0)
         fail("Cannot create or open the work table", path, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!platform::lockExclusively(fd)) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
@@ -180,7 +183,8 @@ void WorkTable::readLeftover()
         if (block != 0) {
             if (!memoRead) {
                 memoRead = true;
-                if (!platform::readFile(memoPath(), memoImage, kMemoReadLimit))
+                if (platform::readOwnFile(memoPath(), memoImage, kMemoReadLimit) !=
+                    platform::OwnFileRead::Read)
                     return;
             }
             std::string text;
@@ -248,7 +252,9 @@ void WorkTable::writeWholeFile()
         texts.push_back(fbmpText(row.fbmp));
     std::vector<std::uint32_t> blocks;
     const std::string memoImage = memo::buildImage(texts, blocks);
-    if (!platform::writeFile(memoPath(), memoImage))
+    // Whole or not at all, and never through a link planted in its place. Not synced: the memo dies
+    // with the run.
+    if (!platform::writeOwnFileWhole(memoPath(), memoImage, 0644, false))
         fail("Cannot write the memo file", memoPath(), errno);
 
     const std::string header = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
@@ -319,8 +325,11 @@ void WorkTable::setCopyMark(int k, bool mark)
         return;
     m_viewRecords.erase(m_viewRecords.begin() + (k - 1));
     const auto slot = std::lower_bound(m_builtView.begin(), m_builtView.end(), recordIndex);
-    viewindex::clearSlot(indexPath(), static_cast<std::size_t>(slot - m_builtView.begin()),
-                         static_cast<std::uint32_t>(m_viewRecords.size()));
+    // A view index that is no longer the file we wrote (removed, or a link in its place) is written
+    // anew instead of being changed in place.
+    if (!viewindex::clearSlot(indexPath(), static_cast<std::size_t>(slot - m_builtView.begin()),
+                              static_cast<std::uint32_t>(m_viewRecords.size())))
+        writeIndexFile();
 }
 
 bool WorkTable::qualifies(const WorkRow& row, CopyView view)
@@ -349,11 +358,16 @@ void WorkTable::buildView(CopyView view)
 
 void WorkTable::writeIndexFile()
 {
-    ::unlink(indexPath().c_str());
+    // The slots of the view as built; those of rows that have left it since hold 0.
     std::vector<int> recordNumbers;
     recordNumbers.reserve(m_builtView.size());
-    for (const int index : m_builtView)
-        recordNumbers.push_back(index + 1);
+    auto inView = m_viewRecords.begin();
+    for (const int index : m_builtView) {
+        const bool stays = inView != m_viewRecords.end() && *inView == index;
+        if (stays)
+            ++inView;
+        recordNumbers.push_back(stays ? index + 1 : 0);
+    }
     viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), recordNumbers);
 }
 

@@ -5,11 +5,11 @@
 #include "core/ProgramInfo.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
 
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
 
 namespace twinfold {
@@ -89,7 +89,10 @@ bool ErrorReport::appendToLog(const std::string& logPath, const std::string& des
     std::string when = dateText(now) + " " + timeText(now);
     std::string old;
     std::string content;
-    if (platform::readFile(logPath, old, 64ull * 1024 * 1024)) {
+    // Read and written without following a link: a link planted in the log's place would otherwise
+    // have its target quoted into the log, or written.
+    const platform::OwnFileRead read = platform::readOwnFile(logPath, old, 64ull * 1024 * 1024);
+    if (read == platform::OwnFileRead::Read) {
         std::size_t tail = old.rfind(kTail);
         if (tail != std::string::npos && tail + std::string(kTail).size() == old.size()) {
             content = old.substr(0, tail);
@@ -99,19 +102,16 @@ bool ErrorReport::appendToLog(const std::string& logPath, const std::string& des
             if (!old.empty())
                 content += "<pre class=\"earlier\">" + escapeHtml(old) + "</pre>\n";
         }
-    } else if (platform::fileStatus(logPath).exists) {
+    } else if (read == platform::OwnFileRead::Unreadable && platform::fileStatus(logPath).exists) {
         // Too large to take in whole: the report goes on the end as it is. The old reports are worth
         // more than a closing tail in its place.
-        std::ofstream file(logPath, std::ios::binary | std::ios::app);
-        file << reportFragment(description, when);
-        file.flush();
-        return bool(file);
+        return platform::appendOwnFile(logPath, reportFragment(description, when));
     } else {
         content = documentHead();
     }
     content += reportFragment(description, when);
     content += kTail;
-    return platform::writeFile(logPath, content);
+    return platform::writeOwnFileWhole(logPath, content);
 }
 
 void ErrorReport::PROGRAMERROR(const std::string& description)

@@ -358,15 +358,21 @@ TEST_F(ZipArchiveTest, AStopFromTheCallbackRemovesThePartialArchive)
 {
     const std::string a = m_folder.write("a.c", randomBytes(40000, 1));
     const std::string b = m_folder.write("b.c", "b");
-    bool sawArchiveDuringWriting = false;
+    bool underItsNameDuringWriting = true;
+    std::vector<std::string> duringWriting;
     const auto stopAtSecond = [&](int index, const std::string&, int) {
-        if (index == 2)
-            sawArchiveDuringWriting = platform::fileStatus(m_archive).exists;
+        if (index == 2) {
+            underItsNameDuringWriting = platform::fileStatus(m_archive).exists;
+            duringWriting = platform::folderEntries(platform::folderOf(m_archive));
+        }
         return index < 2;
     };
     EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, stopAtSecond), ZipResult::Stopped);
-    EXPECT_TRUE(sawArchiveDuringWriting);
-    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+    // Written under a hidden temporary name, never half-done under its own.
+    EXPECT_FALSE(underItsNameDuringWriting);
+    ASSERT_EQ(duringWriting.size(), 1u);
+    EXPECT_EQ(duringWriting[0].rfind(".~" + platform::fileNameOf(m_archive), 0), 0u) << duringWriting[0];
+    EXPECT_TRUE(platform::folderEntries(platform::folderOf(m_archive)).empty());
 }
 
 TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
@@ -381,10 +387,13 @@ TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
 
     blocks = 0;
     const auto stopInSecondBlock = [&] { return ++blocks < 2; };
+    const std::string complete = test::readBytes(m_archive);
     EXPECT_EQ(COMPRESSFILES(m_archive, {a, b}, nullptr, true, true, "", stopInSecondBlock),
               ZipResult::Stopped);
     EXPECT_EQ(blocks, 2);
-    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+    // The stopped archive never took the name: the complete one of the same name stays as it was.
+    EXPECT_EQ(test::readBytes(m_archive), complete);
+    EXPECT_EQ(platform::folderEntries(platform::folderOf(m_archive)).size(), 1u);
 }
 
 TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)
@@ -405,6 +414,51 @@ TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+}
+
+// A backup killed half-way leaves no archive under its final name, only its hidden temporary named
+// with the dead process's id; the next backup into the folder removes that leftover.
+TEST_F(ZipArchiveTest, ABackupKilledHalfWayLeavesNoArchiveAndTheNextBackupRemovesItsTemporary)
+{
+    // Random bytes do not compress, so deflating them takes long enough to be caught.
+    const std::string big = m_folder.write("big.bin", randomBytes(64 << 20, 11));
+    const std::string folder = platform::folderOf(m_archive);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        COMPRESSFILES(m_archive, {big}, nullptr);
+        ::_exit(0);
+    }
+    const std::string prefix =
+        ".~" + platform::fileNameOf(m_archive) + ".twinfold-" + std::to_string(child) + "-";
+    const auto leftovers = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : platform::folderEntries(folder))
+            if (name.rfind(prefix, 0) == 0)
+                found.push_back(name);
+        return found;
+    };
+    bool caught = false;
+    for (int i = 0; i < 200000 && !caught; ++i) {
+        for (const std::string& name : leftovers())
+            caught = caught || platform::fileStatus(folder + name).size > 100000;
+        if (!caught)
+            ::usleep(100);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(caught) << "the backup ended before it could be killed";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
+    ASSERT_EQ(leftovers().size(), 1u);
+    EXPECT_EQ(platform::folderEntries(folder).size(), 1u);
+
+    const std::string next = folder + "TwinfoldZip20160401-13-06-00.zip";
+    const std::string small = m_folder.write("small.c", "s");
+    ASSERT_EQ(COMPRESSFILES(next, {small}, nullptr), ZipResult::Written);
+    EXPECT_EQ(platform::folderEntries(folder), (std::vector<std::string>{platform::fileNameOf(next)}));
+    EXPECT_EQ(readWithPython(next).entries.size(), 1u);
 }
 
 TEST_F(ZipArchiveTest, EntryCountsAtAndPastTheLimitOfThePlainDirectoryRecord)

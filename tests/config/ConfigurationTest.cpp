@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace twinfold {
 namespace {
@@ -95,6 +96,32 @@ TEST_F(ConfigurationTest, FirstStartWritesOnlyTheInformationBlock)
     writeConfig("[Mine]\r\n");
     m_configuration.INIFILEYES(about);
     EXPECT_EQ(readBytes(m_file), "[Mine]\r\n");
+}
+
+// A link in the configuration file's place is not ours: the first start writes a file of its own
+// there, and what the link points to (or would point to) is left alone.
+TEST_F(ConfigurationTest, FirstStartReplacesALinkInTheFilesPlace)
+{
+    const std::string victim = m_folder.write("elsewhere/victim", "victim bytes");
+    ASSERT_EQ(::symlink(victim.c_str(), m_file.c_str()), 0);
+    m_configuration.INIFILEYES({});
+    EXPECT_FALSE(std::filesystem::is_symlink(m_file));
+    EXPECT_EQ(readBytes(m_file).rfind("[Information]\r\n", 0), 0u);
+    EXPECT_EQ(readBytes(victim), "victim bytes");
+
+    std::filesystem::remove(m_file);
+    const std::string nowhere = m_folder.path("elsewhere/made-through-the-link");
+    ASSERT_EQ(::symlink(nowhere.c_str(), m_file.c_str()), 0);
+    m_configuration.INIFILEYES({});
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_FALSE(std::filesystem::is_symlink(m_file));
+    m_configuration.MYCONFIGSAVE(SettingsRecord{}, m_boxes);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_NE(readBytes(m_file).find("[/FilesProcessing]\r\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path("tools/twinfold")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"twinfold.cnfg"}));
 }
 
 TEST_F(ConfigurationTest, FirstStartReadsTheDefaults)

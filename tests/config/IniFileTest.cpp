@@ -163,15 +163,26 @@ TEST(IniWriteFile, KeepsThePermissionsOfTheFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(IniWriteFile, SymbolicLinkStaysAndItsTargetChanges)
+// The configuration is the program's own file: a link in its place is never read or written
+// through; it is replaced by a file of our own and what it points to stays byte for byte.
+TEST(IniWriteFile, SymbolicLinkInThePlaceOfTheFileIsReplacedAndItsTargetStays)
 {
     TempFolder folder;
-    const std::string target = folder.write("real.cnfg", "[S]\r\na=1\r\n");
+    const std::string target = folder.write("real.cnfg", "[S]\r\na=1\r\nsecret=x\r\n");
     const std::string link = folder.path("link.cnfg");
     std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(GETINI("S", "a", "none", link), "none");
     ASSERT_TRUE(WRITEINI("S", "a", "2", link));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(readBytes(target), "[S]\r\na=2\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(link), "[S]\r\na=2\r\n");
+    EXPECT_EQ(readBytes(target), "[S]\r\na=1\r\nsecret=x\r\n");
+
+    const std::string dangling = folder.path("dangling.cnfg");
+    std::filesystem::create_symlink(folder.path("made-through-the-link"), dangling);
+    ASSERT_TRUE(WRITEINI("S", "a", "3", dangling));
+    EXPECT_FALSE(std::filesystem::is_symlink(dangling));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("made-through-the-link")));
+    EXPECT_EQ(readBytes(dangling), "[S]\r\na=3\r\n");
 }
 
 TEST(IniWriteFile, FolderInPlaceOfTheFileIsLeftAlone)

@@ -3,9 +3,11 @@
 #include "core/Comparison.h"
 #include "core/DateTime.h"
 #include "platform/Codepage.h"
+#include "platform/FileSystem.h"
 #include "tests/core/CompareFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -178,7 +180,8 @@ TEST_F(CopyTest, FailedCopyLeavesTheTargetAndNoTemporaryFile)
     m_table.buildView(CopyView::OneToTwo);
     std::filesystem::remove(folder1() + "/a.prg");
     const std::string log = MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
-    EXPECT_NE(log.find("   delete the file status: 0   file copy status: -1\r\n"), std::string::npos);
+    // The target was kept, so the delete status is not 0 ("deleted") but the failure: the source is gone.
+    EXPECT_NE(log.find("   delete the file status: -2   file copy status: -1\r\n"), std::string::npos);
     EXPECT_EQ(readFile("two/a.prg"), "precious");
     EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
@@ -311,7 +314,8 @@ TEST_F(CopyTest, CopyFailingMidWriteLeavesTheTargetAndNoTemporaryFile)
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(result.deleteStatus, 0);
+    // EFBIG has no DOS number of its own: 31, the general failure, and never 0 for a kept target.
+    EXPECT_EQ(result.deleteStatus, -31);
     EXPECT_EQ(result.copyStatus, -1);
     EXPECT_EQ(readFile("two/a.prg"), "precious");
     EXPECT_EQ(statOf("two/a.prg").st_mtim.tv_sec, kStamp - 60);
@@ -353,6 +357,133 @@ TEST_F(CopyTest, LoopOfLinksInTheTargetsPlaceStaysAsItIs)
     EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
     EXPECT_TRUE(S_ISLNK(statOf("two/b.prg").st_mode));
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg", "b.prg"}));
+}
+
+// The names in a folder that are temporaries of the copy's own for a target, made by process pid.
+std::vector<std::string> temporariesOf(const std::string& folder, const std::string& target, pid_t pid)
+{
+    std::vector<std::string> found;
+    const std::string prefix = ".~" + target + ".twinfold-" + std::to_string(pid) + "-";
+    for (const std::string& name : platform::folderEntries(folder))
+        if (name.rfind(prefix, 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+// A copy killed half-way through a large file leaves the old target as it was and its hidden
+// temporary, named with the dead process's id; the next copy into that folder takes the leftover away.
+TEST_F(CopyTest, CopyKilledHalfWayKeepsTheTargetAndTheNextCopyIntoTheFolderRemovesItsTemporary)
+{
+    writeFile("one/big.dbf", "", kStamp);
+    // A gibibyte, sparse on disk: the copy writes it out for real and takes long enough to be caught.
+    std::filesystem::resize_file(folder1() + "/big.dbf", 1ull << 30);
+    ::utimensat(AT_FDCWD, (folder1() + "/big.dbf").c_str(),
+                std::array<timespec, 2>{{{kStamp, 0}, {kStamp, 0}}}.data(), 0);
+    writeFile("two/big.dbf", "the old target", kStamp - 60);
+    SAVEDBF({"big.dbf"}, folder1(), folder2(), m_table, m_pictures, 2);
+    m_table.buildView(CopyView::OneToTwo);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
+        ::_exit(0);
+    }
+    // Killed once the temporary holds part of the data.
+    bool caught = false;
+    for (int i = 0; i < 200000 && !caught; ++i) {
+        for (const std::string& name : temporariesOf(folder2(), "big.dbf", child))
+            caught = caught || std::filesystem::file_size(folder2() + "/" + name) > 0;
+        if (!caught)
+            ::usleep(100);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(caught) << "the copy ended before it could be killed";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> leftover = temporariesOf(folder2(), "big.dbf", child);
+    ASSERT_EQ(leftover.size(), 1u);
+    EXPECT_LT(std::filesystem::file_size(folder2() + "/" + leftover[0]), 1ull << 30);
+    EXPECT_EQ(readFile("two/big.dbf"), "the old target");
+    EXPECT_TRUE(logFiles().empty());
+
+    // The next run copies another file into that folder.
+    writeFile("one/a.prg", "a", kStamp);
+    m_table.dropView();
+    compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg", "big.dbf"}));
+    EXPECT_EQ(readFile("two/big.dbf"), "the old target");
+}
+
+// Runs the copy command in a child process as another user (nobody), for whom the mode bits then
+// hold even when the tests run as root, and returns its log text.
+std::string copyAsNobody(const WorkTable& table, const std::string& workFolder)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string log = "could not become nobody";
+        if (::geteuid() != 0 ||
+            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)) {
+            RecordingProgress progress;
+            log = MYBUTTONCOPYFILE(12, kTitle12, table, 2, workFolder, progress);
+        }
+        (void)!::write(pipe[1], log.data(), log.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string log;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        log.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    return log;
+}
+
+// A replace that fails keeps the old target whole, leaves no temporary behind, and its log line says
+// why instead of "deleted".
+TEST_F(CopyTest, FailedReplaceKeepsTheTargetAndItsLogLineCarriesTheFailure)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned sourceMode, targetFolderMode;
+        const char* statusLine;
+    };
+    const Case cases[] = {
+        {"target folder that cannot be written", 0644, 0555,
+         "   delete the file status: -5   file copy status: -1\r\n"},
+        {"source that cannot be read", 0600, 0777,
+         "   delete the file status: -5   file copy status: -1\r\n"},
+        {"both fine", 0644, 0777, "   delete the file status: 0   file copy status: 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("one/a.prg", "newer", kStamp, c.sourceMode);
+        writeFile("two/a.prg", "kept", kStamp - 60, 0666);
+        for (const std::string& folder : {m_root, folder1(), workFolder()})
+            ::chmod(folder.c_str(), 0755);
+        m_table.dropView();
+        SAVEDBF({"a.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
+        m_table.buildView(CopyView::OneToTwo);
+        ASSERT_EQ(m_table.count(), 1);
+        ::chmod(folder2().c_str(), c.targetFolderMode);
+        const std::string log = copyAsNobody(m_table, workFolder());
+        ::chmod(folder2().c_str(), 0755);
+        EXPECT_NE(log.find("to " + folder2() + "/a.prg  ( 01.04.16 14:04:09  )\r\n" + c.statusLine),
+                  std::string::npos)
+            << log;
+        const bool copied =
+            std::string(c.statusLine).find("status: 0   file copy status: 0") != std::string::npos;
+        EXPECT_EQ(readFile("two/a.prg"), copied ? "newer" : "kept");
+        EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+        std::filesystem::remove(folder2() + "/a.prg");
+    }
 }
 
 TEST(ReplaceFile, NeverGoesThroughAWildcard)

@@ -1,10 +1,13 @@
 #include "core/StartupPaths.h"
 
 #include "core/WorkTable.h"
+#include "platform/OwnFiles.h"
 #include "support/RecordingBoxes.h"
 #include "tests/core/TableTestSupport.h"
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace twinfold {
 namespace {
@@ -111,6 +114,27 @@ TEST(MyOpenDbf, OpensWithTwentyRowsAndShutdownDeletesAllThreeFiles)
     for (const auto& file : {paths.tableFile(), paths.memoFile(), paths.indexFile()})
         EXPECT_FALSE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(paths.workingFolder + "copy20160401-10-00-00.log"));
+}
+
+// A run killed while it wrote a memo, a log or an archive left its temporary in BACKUP; the next start
+// there removes it, and nothing else.
+TEST(MyOpenDbf, TemporariesOfAKilledRunAreRemovedAtStart)
+{
+    TempFolder current;
+    const std::string backup = current.folder("BACKUP") + "/";
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string leftover = platform::temporaryNameFor("TwinfoldZip20160401-13-05-09.zip", gone, 0);
+    test::writeBytes(backup + leftover, "half an archive");
+    test::writeBytes(backup + "copy20160401-10-00-00.log", "kept");
+    RecordingBoxes boxes;
+    WorkTable table;
+    ASSERT_TRUE(MYOPENDBF(table, backup, "twinfold.dbf", boxes));
+    EXPECT_FALSE(std::filesystem::exists(backup + leftover));
+    EXPECT_EQ(test::readBytes(backup + "copy20160401-10-00-00.log"), "kept");
+    table.close();
 }
 
 TEST(MyOpenDbf, HiddenTableFileDoesNotCountAsThere)

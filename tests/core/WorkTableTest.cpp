@@ -5,6 +5,7 @@
 #include "tests/core/TableTestSupport.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace twinfold {
 namespace {
@@ -242,6 +243,28 @@ TEST_F(WorkTableTest, LeftoverWhoseMemoReferenceLeadsNowhereIsReplaced)
         EXPECT_EQ(dbfreadRecords(tablePath()).size(), 20u);
         table.close();
     }
+}
+
+// A leftover table of ours whose memo is a link (to a copy of the real memo, so it would read well): the
+// leftover is not taken, the link is replaced by a memo of our own and what it points to stays.
+TEST_F(WorkTableTest, LeftoverWhoseMemoIsALinkIsReplacedAndTheLinkTargetStays)
+{
+    openTable();
+    fill({row(1, true, "new", "", 5), row(2, true, "new", "", 6)});
+    table.close();
+    const std::string memo = folder.asFolder() + "twinfold.fpt";
+    const std::string victim = folder.path("victim.fpt");
+    std::filesystem::rename(memo, victim);
+    const std::string victimBytes = readBytes(victim);
+    ASSERT_EQ(::symlink(victim.c_str(), memo.c_str()), 0);
+
+    openTable();
+    EXPECT_EQ(table.count(), 20);
+    EXPECT_EQ(table.row(1).nn, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(memo));
+    EXPECT_TRUE(std::filesystem::is_regular_file(memo));
+    EXPECT_EQ(readBytes(victim), victimBytes);
+    table.close();
 }
 
 TEST_F(WorkTableTest, SecondHolderOfAnOpenTableGetsTableError)

@@ -1,5 +1,6 @@
 #include "BarButtons.h"
 #include "support/ScopedVariable.h"
+#include "support/TempFolder.h"
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
@@ -22,6 +23,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <unistd.h>
 
 using namespace twinfold;
 using twinfold::test::press;
@@ -268,6 +270,31 @@ private slots:
         big.seek(qint64(65) << 20);
         const QByteArray added = big.readAll();
         QVERIFY2(added.contains("late &lt;failure&gt;"), added.constData());
+    }
+
+    // A link in the log's place: what it points to is neither quoted into the log nor written.
+    void errorLogIsNeverReadOrWrittenThroughALink()
+    {
+        QTemporaryDir dir;
+        const std::string log = dir.path().toStdString() + "/ErrorLog.htm";
+        const std::string secret = dir.path().toStdString() + "/secret.txt";
+        test::writeBytes(secret, "password=hunter2\n");
+        QVERIFY(::symlink(secret.c_str(), log.c_str()) == 0);
+        QVERIFY(ErrorReport::appendToLog(log, "failure one"));
+        QCOMPARE(test::readBytes(secret), std::string("password=hunter2\n"));
+        QVERIFY(!QFileInfo(QString::fromStdString(log)).isSymLink());
+        const std::string written = test::readBytes(log);
+        QVERIFY(written.find("failure one") != std::string::npos);
+        QVERIFY(written.find("hunter2") == std::string::npos);
+
+        const std::string nowhere = dir.path().toStdString() + "/made-through-the-link.htm";
+        QVERIFY(::unlink(log.c_str()) == 0);
+        QVERIFY(::symlink(nowhere.c_str(), log.c_str()) == 0);
+        QVERIFY(ErrorReport::appendToLog(log, "failure two"));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(nowhere)));
+        QVERIFY(test::readBytes(log).find("failure two") != std::string::npos);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{QStringLiteral("ErrorLog.htm"), QStringLiteral("secret.txt")}));
     }
 
     void errorLogTakesAnyBytes()

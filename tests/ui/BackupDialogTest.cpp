@@ -500,6 +500,8 @@ private slots:
         QtRecordingBoxes boxes;
         BackupDialog dialog(nullptr, f.backup(), files, 2, boxes, kOpened);
         int shown = 0;
+        QStringList writing;
+        bool underItsName = true;
         const auto closeDialog = [&] {
             if (how == "cancel")
                 QTest::mouseClick(control<IconButton>(dialog, "BUTTON_Exit"), Qt::LeftButton);
@@ -516,8 +518,9 @@ private slots:
                 dialog.close();
             if (index != closeAt)
                 return;
-            // The archive is open by now.
-            QVERIFY(platform::fileStatus(f.archive()).exists);
+            // The archive is open by now, under a hidden temporary name until it is complete.
+            writing = f.backupListing();
+            underItsName = platform::fileStatus(f.archive()).exists;
             if (insideLargeFile)
                 QTimer::singleShot(60, &dialog, closeDialog); // after the pause, while the file is stored
             else if (how == "escape")
@@ -530,6 +533,9 @@ private slots:
 
         QCOMPARE(code, int(QDialog::Rejected));
         QCOMPARE(shown, closeAt);
+        QVERIFY(!underItsName);
+        QCOMPARE(writing.size(), 1);
+        QVERIFY2(writing.front().startsWith(QStringLiteral(".~")), qPrintable(writing.front()));
         QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Stopped));
         QVERIFY(f.backupListing().isEmpty());
         QVERIFY(boxes.boxes.isEmpty());
