@@ -71,6 +71,20 @@ const std::string* PathLookup::caseBlindMatch(const std::string& folder, const s
     return match == it->second.end() ? nullptr : &match->second;
 }
 
+std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)
+{
+    const std::string bare = withoutTrailingBlanksAndDots(name);
+    if (bare != name && fileStatus(joined(folder, bare)).exists)
+        return bare;
+    if (const std::string* match = caseBlindMatch(folder, bare))
+        return *match;
+    // A Linux name may itself end with a blank or a dot: one in another letter case is found too.
+    if (bare != name)
+        if (const std::string* match = caseBlindMatch(folder, name))
+            return *match;
+    return std::nullopt;
+}
+
 std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 {
     const std::string wanted = withForwardSlashes(path);
@@ -95,7 +109,7 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
         if (status.exists)
             return Found{candidate, status};
     }
-    const std::string* match = caseBlindMatch(*foundFolder, name);
+    const std::optional<std::string> match = nearName(*foundFolder, name);
     if (!match)
         return std::nullopt;
     candidate = joined(*foundFolder, *match);
@@ -117,7 +131,7 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
             current = exact;
             continue;
         }
-        const std::string* match = caseBlindMatch(current, part);
+        const std::optional<std::string> match = nearName(current, part);
         if (!match)
             return std::nullopt;
         current = joined(current, *match);
@@ -201,6 +215,12 @@ std::string withForwardSlashes(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+std::string withoutTrailingBlanksAndDots(const std::string& name)
+{
+    const std::size_t end = name.find_last_not_of(" .");
+    return end == std::string::npos ? name : name.substr(0, end + 1);
 }
 
 bool hasWildcard(const std::string& name)

@@ -11,8 +11,9 @@
 namespace twinfold::platform {
 
 // Finds paths as the Windows file system would: the exact name first; when that fails, one folder
-// level at a time without regard to the case of ASCII and Cyrillic letters, the first match in byte
-// order. "\" is read as "/". A folder's listing is read once for the lifetime of the object (one
+// level at a time: the name without its trailing blanks and dots (Windows drops them, so "tb.prg "
+// names tb.prg there), then without regard to the case of ASCII and Cyrillic letters, the first match
+// in byte order. "\" is read as "/". A folder's listing is read once for the lifetime of the object (one
 // Compare), not once per entry.
 class PathLookup
 {
@@ -39,6 +40,9 @@ private:
     const std::string* resolvedFolder(const std::string& folder);
     // The walk one level at a time, for the paths that the exact name does not find.
     std::optional<Found> resolveLevelByLevel(const std::string& wanted);
+    // The name that stands for a name the folder does not hold exactly: without its trailing blanks
+    // and dots, then in another letter case.
+    std::optional<std::string> nearName(const std::string& folder, const std::string& name);
     // The folder's first name in byte order for each lowered name, built once with its listing.
     const std::string* caseBlindMatch(const std::string& folder, const std::string& name);
     std::map<std::string, std::vector<std::string>> m_listings;
@@ -49,6 +53,9 @@ private:
 // Windows paths separate their folders with "\"; every path the program stores or shows uses "/".
 std::string withForwardSlashes(std::string path);
 bool hasWildcard(const std::string& name);
+// A name as Windows takes it when it looks it up or creates it: trailing blanks and dots dropped.
+// "." and ".." stay, and so does a name of nothing but dots and blanks, which would become nothing.
+std::string withoutTrailingBlanksAndDots(const std::string& name);
 // * and ? matching on code points, ignoring letter case as above.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
 
