@@ -1,6 +1,7 @@
 #include "backup/BackupList.h"
 
 #include "core/DateTime.h"
+#include "core/SidePath.h"
 #include "core/Text.h"
 #include "platform/PathLookup.h"
 
@@ -25,9 +26,17 @@ std::vector<std::string> backupFileList(const WorkTable& table)
         const WorkRow& row = table.row(k);
         for (int sideNumber : {1, 2}) {
             const RowSide& side = row.side(sideNumber);
-            const std::string path = trimmed(side.path) + trimmed(side.file);
+            const std::string path = sidePath(side);
             if (path.empty() || !marksNewerSide(side.status))
                 continue;
+            // The file the comparison found, and no other: a look-up of a vanished name could land
+            // on a neighbour (a trailing blank dropped, another letter case).
+            if (side.exact) {
+                const platform::FileStatus status = platform::fileStatus(path);
+                if (status.exists && !status.isFolder)
+                    files.push_back(path);
+                continue;
+            }
             const auto found = lookup.resolve(path);
             if (found && !found->status.isFolder)
                 files.push_back(path);

@@ -40,6 +40,7 @@ std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& l
 bool fillSide(platform::PathLookup& lookup, const std::string& path, RowSide& side)
 {
     auto found = findPlainFile(lookup, path);
+    side.exact = true;
     if (!found) {
         side.path = platform::folderOf(lookup.resolveForCreate(path));
         return false;
@@ -57,6 +58,7 @@ bool fillSide(platform::PathLookup& lookup, const std::string& path, RowSide& si
 
 void applyDecision(PairState state, const char* word, WorkRow& row)
 {
+    row.lcopySet = true;
     switch (state) {
     case PairState::Equal:
         row.lcopy = false;

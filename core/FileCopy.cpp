@@ -2,6 +2,7 @@
 
 #include "core/CopyViews.h"
 #include "core/Language.h"
+#include "core/SidePath.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
 #include "platform/FileDescriptor.h"
@@ -98,6 +99,33 @@ std::string lookedUpSource(const std::string& path)
     platform::PathLookup lookup;
     auto found = lookup.resolve(path);
     return found ? found->path : path;
+}
+
+struct CopyPaths
+{
+    std::string source, target;
+};
+
+// The source and the target of a row. After a comparison they are the files it found, byte for
+// byte, and no second look-up may choose another (a name ending with a blank has a neighbour
+// without it); a missing target goes into the folder found, under the entry's name as Windows would
+// create it. A row read back from a table file has only its trimmed fields to be looked up by.
+CopyPaths copyPaths(const WorkRow& row, const RowSide& from, const RowSide& to)
+{
+    const std::string name = from.exact ? from.file : trimmed(from.file);
+    // A wildcard entry has no name of its own to give a new file; the name found then serves.
+    std::string newName = row.entryName.empty() || platform::hasWildcard(row.entryName)
+                              ? name
+                              : platform::withoutTrailingBlanksAndDots(row.entryName);
+    if (newName.empty())
+        newName = name;
+    CopyPaths paths;
+    paths.source = from.exact ? sidePath(from) : lookedUpSource(trimmed(from.path) + name);
+    if (to.exact)
+        paths.target = to.found ? sidePath(to) : to.path + newName;
+    else
+        paths.target = lookedUpTarget(trimmed(to.path), name, newName);
+    return paths;
 }
 
 } // namespace
@@ -247,21 +275,15 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
         const WorkRow& row = table.row(k);
         const RowSide& from = row.side(sourceSide);
         const RowSide& to = row.side(targetSide);
-        const std::string name = trimmed(from.file);
-        const std::string sourcePath = trimmed(from.path) + name;
-        const std::string targetPath = trimmed(to.path) + name;
-        // A wildcard entry has no name of its own to give a new file; the name found then serves.
-        const std::string newName =
-            row.entryName.empty() || platform::hasWildcard(row.entryName) ? name : row.entryName;
+        const CopyPaths paths = copyPaths(row, from, to);
 
-        log += copyLogFileLines(nPubLang, sourcePath, copyLogStamp(from.date, from.time), targetPath,
+        // The log names the files the copy works on, blanks and all.
+        log += copyLogFileLines(nPubLang, paths.source, copyLogStamp(from.date, from.time), paths.target,
                                 copyLogStamp(to.date, to.time));
         progress.logChanged(log);
         progress.fileStarting();
 
-        const ReplaceResult result =
-            replaceFile(lookedUpSource(sourcePath), lookedUpTarget(trimmed(to.path), name, newName),
-                        recordedSeconds(from), &swept);
+        const ReplaceResult result = replaceFile(paths.source, paths.target, recordedSeconds(from), &swept);
         log += copyLogStatusLines(nPubLang, result, from.date, from.time);
         progress.fileFinished();
     }

@@ -26,6 +26,11 @@ struct RowSide
     // Not stored in the table file: whether the file was found and its last-write time in whole
     // seconds (UTC), which the copy stamps on the target.
     bool found = false;
+    // Set by the comparison: path + file is, byte for byte, the file it found (path alone the folder
+    // a missing file would go to). Linux names may begin or end with blanks, so the commands take
+    // these texts whole. A row read back from a table file has only its trimmed, cut fields and is
+    // looked up again by them.
+    bool exact = false;
     std::int64_t modifiedSeconds = 0;
 };
 
@@ -33,8 +38,10 @@ struct RowSide
 // their field widths in Windows-1251, so no operation ever goes through a cut path.
 struct WorkRow
 {
-    int nn = 0;         // NN
+    int nn = 0;         // NN; 0 in a blank row, whose field stays blank
     bool lcopy = false; // LCOPY: copy mark
+    // Whether LCOPY was ever given a value (by the comparison or a mark): a blank row's field stays blank.
+    bool lcopySet = false;
     RowSide side1;      // DIR1 PATH1 FILE1 SIZE1 DATE1 TIME1 STATUS1
     RowSide side2;      // DIR2 ... STATUS2
     std::string fileExt; // FILEEXT

@@ -35,16 +35,22 @@ bool isExecutableFile(const std::string& path)
            perms::none;
 }
 
-// The path handed on, as the file system finds it. A path that names nothing (a file gone since the
-// comparison, the marker of an entry found on neither side) goes as the row names it, in its folder
-// as found: the program it is handed to says what is missing.
+// The path handed on. After a comparison it is the file found, byte for byte: a second look-up
+// could find another file (a name that ends with a blank, a letter case that came later). A row
+// read back from a table file is looked up by its trimmed fields, as the file system finds them. A
+// path that names nothing (a file gone since the comparison, the marker of an entry found on
+// neither side) goes as the row names it, in its folder as found: the program it is handed to says
+// what is missing.
 std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lookup)
 {
-    std::string path = sidePath(row, side);
+    const RowSide& s = row.side(side == 1 ? 1 : 2);
+    std::string path = sidePath(s);
     if (path.empty())
         return path;
     // A relative path starting with "-" would be read as an option by the program: hand on full paths.
     path = platform::absolutePath(path);
+    if (s.exact)
+        return path;
     if (const auto found = lookup.resolve(path)) {
         // A side without a file names its folder, which keeps its trailing "/".
         if (found->status.isFolder && path.back() == '/' && found->path.back() != '/')
@@ -55,12 +61,6 @@ std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lo
 }
 
 } // namespace
-
-std::string sidePath(const WorkRow& row, int side)
-{
-    const RowSide& s = row.side(side == 1 ? 1 : 2);
-    return trimmed(s.path) + trimmed(s.file);
-}
 
 std::string GETINSTALLWINMERGE()
 {

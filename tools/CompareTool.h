@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/MessageBoxes.h"
+#include "core/SidePath.h"
 #include "core/WorkRow.h"
 
 #include <string>
 
 namespace twinfold {
-
-// A side's path of a row: PATH and FILE, each trimmed, joined.
-std::string sidePath(const WorkRow& row, int side);
 
 // The outside comparison program: the first of meld, kdiff3, kompare, bcompare on PATH, or "".
 std::string GETINSTALLWINMERGE();
