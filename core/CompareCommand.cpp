@@ -86,6 +86,17 @@ std::string projectCheckMessage(int messageNumber, int nPubLang, const SettingsR
     }
 }
 
+std::string tooManyEntriesMessage(int nPubLang, std::size_t entryCount)
+{
+    const bool ru = isRussian(nPubLang);
+    const std::string count = std::to_string(entryCount);
+    const std::string limit = std::to_string(kMaxProjectEntries);
+    return joinLines({ru ? "Слишком много файлов в проекте !" : "Too many files in the project!", "",
+                      (ru ? "Файлов в проекте: " : "Files in the project: ") + count,
+                      (ru ? "Таблица вмещает не более: " : "The table holds at most: ") + limit, "",
+                      ru ? "Не могу продолжить !" : "Can not continue!"});
+}
+
 bool CHECKPATHPROJECT(CompareContext& context)
 {
     const int lang = context.nPubLang;
@@ -127,7 +138,15 @@ bool CHECKPATHPROJECT(CompareContext& context)
 
     context.hooks.disableCommands();
     // The file is opened by the name as written: on Linux the lowered name may be another file.
-    std::vector<std::string> entries = LOADPROJECT(kind, settings.projectFile, extensions);
+    std::size_t total = 0;
+    std::vector<std::string> entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
+    if (total > kMaxProjectEntries) {
+        // Refused before a row is built: the table and the bar stay as they were.
+        entries = {};
+        context.hooks.enableCommands();
+        context.boxes.stop(kStopTitle, tooManyEntriesMessage(lang, total));
+        return false;
+    }
     sortEntries(entries);
     SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang);
     context.hooks.enableCommands();

@@ -31,11 +31,15 @@ struct CompareContext
 };
 
 // The settings checks in their order with messages M1 to M7; on success the project is read, sorted
-// and compared into the work table. False after a message, with nothing else changed.
+// and compared into the work table. A project that names more entries than the table holds is
+// refused with a stop box of its own. False after a message, with nothing else changed.
 bool CHECKPATHPROJECT(CompareContext& context);
 
 // The message texts of the checks (CR LF line breaks), for the language number given.
 std::string projectCheckMessage(int messageNumber, int nPubLang, const SettingsRecord& settings,
                                 const std::string& loweredFileName = "");
+
+// The stop box text for a project that names more entries than the table can hold.
+std::string tooManyEntriesMessage(int nPubLang, std::size_t entryCount);
 
 } // namespace twinfold

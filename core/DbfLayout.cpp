@@ -200,6 +200,8 @@ long long recordCountOfOurHeader(std::string_view image)
     return le32(image.data() + 4);
 }
 
+// A field that was never given a value since its row was appended holds blanks: the NN of a blank
+// row, its LCOPY until a mark is set, the SIZE of a side without a file.
 void encodeRecord(const WorkRow& row, std::uint32_t memoBlock, char* out)
 {
     out[0] = ' ';
@@ -208,13 +210,23 @@ void encodeRecord(const WorkRow& row, std::uint32_t memoBlock, char* out)
         putText(p, 4, s.dir), p += 4;
         putText(p, 90, s.path), p += 90;
         putText(p, 50, s.file), p += 50;
-        putNumber(p, 10, s.size), p += 10;
+        if (s.found || s.size != 0)
+            putNumber(p, 10, s.size);
+        else
+            std::memset(p, ' ', 10);
+        p += 10;
         putDate(p, s.date), p += 8;
         putText(p, 10, s.time), p += 10;
         putText(p, 6, s.status), p += 6;
     };
-    putNumber(p, 5, static_cast<std::uint64_t>(row.nn < 0 ? 0 : row.nn)), p += 5;
-    *p++ = row.lcopy ? 'T' : 'F';
+    if (row.nn > 0)
+        putNumber(p, 5, static_cast<std::uint64_t>(row.nn));
+    else
+        std::memset(p, ' ', 5);
+    p += 5;
+    // The comparison decides the mark of every row it fills (NN from 1 on).
+    const bool markGiven = row.lcopySet || row.lcopy || row.nn > 0;
+    *p++ = markGiven ? (row.lcopy ? 'T' : 'F') : ' ';
     side(row.side1);
     side(row.side2);
     putText(p, 10, row.fileExt), p += 10;
@@ -242,7 +254,9 @@ bool decodeRecord(std::string_view record, WorkRow& row, std::uint32_t& memoBloc
     std::uint64_t number = 0;
     bool ok = getNumber(take(5), number);
     row.nn = static_cast<int>(number);
-    ok = ok && number <= 99999 && getLogical(take(1)[0], row.lcopy);
+    const char lcopy = take(1)[0];
+    ok = ok && number <= 99999 && getLogical(lcopy, row.lcopy);
+    row.lcopySet = lcopy != ' ' && lcopy != '?';
     auto side = [&](RowSide& s) {
         ok = ok && getText(take(4), s.dir) && getText(take(90), s.path) && getText(take(50), s.file) &&
              getNumber(take(10), s.size) && getDate(take(8), s.date) && getText(take(10), s.time) &&

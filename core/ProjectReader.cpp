@@ -35,27 +35,28 @@ std::string readProject(const std::string& path)
     return projectText(content);
 }
 
-// A line ends at LF, a CR right before it belonging to the line end; a lone CR is part of the line.
-// Every piece counts, the one after the last line end too, so an empty text is one empty line.
-std::vector<std::string> splitLines(const std::string& text)
+// Calls take(line) for each line: a line ends at LF, a CR right before it belonging to the line end;
+// a lone CR is part of the line. Every piece counts, the one after the last line end too, so an
+// empty text is one empty line. The lines are views into the text, never copied all at once.
+template <typename Take>
+void forEachLine(std::string_view text, Take take)
 {
-    std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
+        if (end == std::string_view::npos) {
+            take(text.substr(start));
+            return;
         }
         std::size_t length = end - start;
         if (length > 0 && text[end - 1] == '\r')
             --length;
-        lines.push_back(text.substr(start, length));
+        take(text.substr(start, length));
         start = end + 1;
     }
 }
 
-bool isCommentLine(const std::string& line)
+bool isCommentLine(std::string_view line)
 {
     return !line.empty() && (line.front() == '#' || line.front() == '/');
 }
@@ -63,21 +64,30 @@ bool isCommentLine(const std::string& line)
 } // namespace
 
 std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
-                                     const std::vector<std::string>& extensions)
+                                     const std::vector<std::string>& extensions, std::size_t* total)
 {
     std::vector<std::string> entries;
+    std::size_t count = 0;
+    if (total)
+        *total = 0;
     if (kind != kBuildProject && kind != kListFile)
         return entries;
-    for (const std::string& line : splitLines(readProject(path))) {
+    const std::string text = readProject(path);
+    forEachLine(text, [&](std::string_view line) {
+        if (isCommentLine(line))
+            return;
         const std::string lowered = platform::lowerText(line);
         for (const std::string& extension : extensions) {
             if (!contains(lowered, extension))
                 continue;
-            if (isCommentLine(line))
-                continue;
-            entries.push_back(line);
+            // Counted, but kept only up to what a table can hold: the caller refuses a larger
+            // project, and 64 MiB of short lines would otherwise become millions of entries.
+            if (++count <= kMaxProjectEntries)
+                entries.emplace_back(line);
         }
-    }
+    });
+    if (total)
+        *total = count;
     return entries;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace twinfold {
+
+// The table's row number field has five digits: no project may have more entries than this.
+inline constexpr std::size_t kMaxProjectEntries = 99999;
 
 enum ProjectKind
 {
@@ -19,8 +23,11 @@ enum ProjectKind
 // mark, is read as UTF-8, otherwise as Windows-1251. A file that cannot be read gives an empty text,
 // and so does one larger than 64 MiB. The path is looked up as Windows would find it (the exact name
 // first, then without regard to case), so the name as written and the lowered name both serve.
+// The entries are counted as they are read: at most kMaxProjectEntries are kept, and total (when
+// given) receives how many the file names, so a project larger than the table is refused before any
+// row is built.
 std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
-                                     const std::vector<std::string>& extensions);
+                                     const std::vector<std::string>& extensions, std::size_t* total = nullptr);
 // Ascending by Windows-1251 bytes as unsigned numbers; equal texts stay adjacent.
 void sortEntries(std::vector<std::string>& entries);
 

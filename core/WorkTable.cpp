@@ -320,6 +320,7 @@ void WorkTable::setCopyMark(int k, bool mark)
         throw std::out_of_range("work table row " + std::to_string(k) + " outside the view");
     const int recordIndex = m_view == CopyView::None ? k - 1 : m_viewRecords[k - 1];
     m_records[static_cast<std::size_t>(recordIndex)].lcopy = mark;
+    m_records[static_cast<std::size_t>(recordIndex)].lcopySet = true;
     writeRecord(recordIndex);
     if (m_view == CopyView::None || qualifies(m_records[static_cast<std::size_t>(recordIndex)], m_view))
         return;

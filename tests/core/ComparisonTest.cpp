@@ -302,13 +302,13 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
     const std::string path1 = (folder1() + "/" + deep).substr(0, 90);
     const std::string path2 = (folder2() + "/" + deep).substr(0, 90);
     EXPECT_EQ(records[0], "1|True| 1:|" + path1 + "|" + longName.substr(0, 50) +
-                              "|5|2016-04-01|14:05:09|новый| 2:|" + path2 + "||0|None|||.prg|WinMerge|" +
+                              "|5|2016-04-01|14:05:09|новый| 2:|" + path2 + "||None|None|||.prg|WinMerge|" +
                               std::to_string(m_table.row(1).fbmp) + "|" + std::to_string(m_table.row(1).id));
-    EXPECT_EQ(records[1], "2|True| 1:|" + folder1() + "/||0|None||| 2:|" + folder2() +
+    EXPECT_EQ(records[1], "2|True| 1:|" + folder1() + "/||None|None||| 2:|" + folder2() +
                               "/|Отчёт.prg|2|2015-12-31|23:59:59|новый|.prg|WinMerge|" +
                               std::to_string(m_table.row(2).fbmp) + "|" + std::to_string(m_table.row(2).id));
-    EXPECT_EQ(records[2], "3|True| 1:|" + folder1() + "/|  ??? - gone.dbf|0|None||? .hbp| 2:|" + folder2() +
-                              "/|  ??? - gone.dbf|0|None||? .hbp|.dbf|Tablefold|" +
+    EXPECT_EQ(records[2], "3|True| 1:|" + folder1() + "/|  ??? - gone.dbf|None|None||? .hbp| 2:|" + folder2() +
+                              "/|  ??? - gone.dbf|None|None||? .hbp|.dbf|Tablefold|" +
                               std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
     EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/" + deep);
     EXPECT_EQ(m_table.row(1).side1.file, longName);

@@ -49,10 +49,11 @@ inline std::vector<std::string> dbfreadRecords(const std::string& tablePath)
     return {lines.begin() + 21, lines.end()};
 }
 
-// A blank row as dbfread reads it, ending with its ID.
+// A blank row as dbfread reads it, ending with its ID: its fields were never given a value, so they
+// hold blanks, which the reader gives as None for the numbers, the mark and the dates.
 inline std::string blankRecordLine(unsigned id)
 {
-    return "0|False||||0|None||||||0|None|||||None|" + std::to_string(id);
+    return "None|None||||None|None||||||None|None|||||None|" + std::to_string(id);
 }
 
 } // namespace twinfold::test
