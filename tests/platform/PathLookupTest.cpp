@@ -109,6 +109,55 @@ TEST(PathLookup, ResolveForCreateKeepsTheWrittenName)
     EXPECT_EQ(lookup.resolveForCreate("plain.prg"), "plain.prg");
 }
 
+// Windows drops trailing blanks and dots of each name when it looks a path up: only when the exact
+// name is missing, and never leading blanks, which Linux names may carry.
+TEST(PathLookup, TrailingBlanksAndDotsDroppedWhenTheExactNameIsMissing)
+{
+    TempFolder root;
+    root.write("tb.prg", "plain");
+    root.write("both.prg", "plain");
+    root.write("both.prg ", "blank-ended");
+    root.write("Dir/x.c");
+    root.write("Odd.c ");
+    root.write("  lead.prg");
+
+    const std::vector<FindCase> cases = {
+        {"tb.prg ", "tb.prg"},
+        {"tb.prg.", "tb.prg"},
+        {"tb.prg . .  ", "tb.prg"},
+        {"TB.PRG  ", "tb.prg"},
+        {"tb.prg", "tb.prg"},
+        // The exact name wins, whichever of the two is asked for.
+        {"both.prg ", "both.prg "},
+        {"both.prg", "both.prg"},
+        {"both.prg  ", "both.prg"},
+        // Every level of the path, folders included.
+        {"Dir /x.c", "Dir/x.c"},
+        {"dir.. /X.C .", "Dir/x.c"},
+        // A Linux name that itself ends with a blank is still found in another letter case.
+        {"odd.c ", "Odd.c "},
+        {"  lead.prg", "  lead.prg"},
+        {"lead.prg", ""},
+        {" lead.prg", ""},
+        {"tb", ""},
+    };
+    PathLookup lookup;
+    ASSERT_NO_FATAL_FAILURE(
+        expectFinds(root, cases, [&](const std::string& path) { return lookup.resolve(path); }));
+    // A new file goes into the folder found the same way.
+    EXPECT_EQ(lookup.resolveForCreate(root / "DIR. /new.c"), root / "Dir/new.c");
+}
+
+TEST(PathLookup, NameAsWindowsTakesIt)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tb.prg ", "tb.prg"}, {"tb.prg. .", "tb.prg"}, {"  main.prg", "  main.prg"}, {"a b.c", "a b.c"},
+        {".", "."},            {"..", ".."},            {" . ", " . "},               {"", ""},
+    };
+    for (const auto& [name, taken] : cases)
+        EXPECT_EQ(withoutTrailingBlanksAndDots(name), taken) << "[" << name << "]";
+}
+
 TEST(FindFirstPlainFile, WildcardsHiddenAndFolders)
 {
     TempFolder root;

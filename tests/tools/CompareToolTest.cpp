@@ -3,7 +3,10 @@
 #include "support/RecordingBoxes.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
+#include "core/Comparison.h"
 #include "core/MessageBoxes.h"
+#include "core/WorkTable.h"
+#include "tests/core/CompareFixture.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -305,6 +308,46 @@ TEST_F(ComparisonProgramTest, RunFileOpensNamesWithUrlCharactersAsTheFilesTheyAr
         const std::string onDisk = m_folder.write("p q/" + name, "1");
         EXPECT_EQ(RUNFILE(rowOf(m_folder.path() + "/p q/", name, "", ""), 1), onDisk);
         EXPECT_EQ(openedFiles(), std::vector<std::string>{onDisk});
+    }
+}
+
+// Folder 1 holds "  main.prg" and main.prg, folder 2 "main.c " and main.c: after a Compare the Run
+// column and File open hand on the files the comparison found, not the neighbours that the
+// blank-trimmed fields would name.
+TEST_F(ComparisonProgramTest, ACompareRowHandsOnTheFilesFoundBlanksAndAll)
+{
+    installStandIn("meld");
+    const std::string lead1 = m_folder.write("Proj1/  main.prg", "1");
+    m_folder.write("Proj1/main.prg", "neighbour");
+    const std::string lead2 = m_folder.write("Proj2/  main.prg", "2");
+    m_folder.write("Proj2/main.prg", "neighbour");
+    const std::string end1 = m_folder.write("Proj1/main.c ", "1");
+    m_folder.write("Proj1/main.c", "neighbour");
+    const std::string plain2 = m_folder.write("Proj2/main.c", "2"); // found by "main.c " as Windows would
+    std::filesystem::create_directories(m_folder.path() + "/work");
+    WorkTable table;
+    table.open(m_folder.path() + "/work/", "twinfold.dbf");
+    testing::CountingPictures pictures;
+    SAVEDBF({"  main.prg", "main.c "}, m_folder.path() + "/Proj1", m_folder.path() + "/Proj2", table, pictures,
+            2);
+    ASSERT_EQ(table.count(), 2);
+
+    struct Case
+    {
+        int row;
+        std::string one, two;
+    };
+    for (const Case& c : {Case{1, lead1, lead2}, Case{2, end1, plain2}}) {
+        SCOPED_TRACE(c.row);
+        std::filesystem::remove(m_folder.path() + "/args");
+        m_opened.urls.clear();
+        RecordingBoxes boxes;
+        RUNCOMPARE(table.row(c.row), 2, boxes);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(argumentsReceived(), (std::vector<std::string>{c.one, c.two}));
+        EXPECT_EQ(RUNFILE(table.row(c.row), 1), c.one);
+        EXPECT_EQ(RUNFILE(table.row(c.row), 2), c.two);
+        EXPECT_EQ(openedFiles(), (std::vector<std::string>{c.one, c.two}));
     }
 }
 
