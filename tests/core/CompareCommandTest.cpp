@@ -230,5 +230,65 @@ TEST_F(CompareCommandTest, PassingChecksReadSortAndCompareWithTheCommandsDisable
     EXPECT_EQ(m_table.row(2).entryName, "b.prg");
 }
 
+// The table's NN field holds 99,999 rows. A project naming more entries (every matching extension of
+// a line counts) is refused with a stop box that names the count and the limit; the table keeps the
+// rows of the last Compare and the commands come back as they were.
+TEST_F(CompareCommandTest, ProjectWithMoreEntriesThanTheTableHoldsIsRefused)
+{
+    m_folder.write("one/a.prg", "1");
+    const std::string project = m_folder.path() + "/proj.hbp";
+    settings(m_folder.write("proj.hbp", "a.prg\nb.prg\n"), m_one, m_two);
+    m_table.open(m_folder.folder("work") + "/", "twinfold.dbf");
+    ASSERT_TRUE(compare(2));
+    ASSERT_EQ(m_table.count(), 2);
+    const std::string tableBytes = test::readBytes(m_table.tablePath());
+
+    // Each line names a .ch file, which the ".c" switch matches as well: two entries a line.
+    auto writeProject = [&](int lines, const std::string& last) {
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += "inc/f" + std::to_string(i) + ".ch\n";
+        m_folder.write("proj.hbp", text + last);
+    };
+    const std::array<bool, 7> chAndC{false, true, true, false, false, false, false};
+    settings(project, m_one, m_two, chAndC);
+    writeProject(50000, "");
+    struct Case
+    {
+        int nPubLang;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {2, "Too many files in the project!\r\n\r\nFiles in the project: 100000\r\n"
+            "The table holds at most: 99999\r\n\r\nCan not continue!"},
+        {1, "Слишком много файлов в проекте !\r\n\r\nФайлов в проекте: 100000\r\n"
+            "Таблица вмещает не более: 99999\r\n\r\nНе могу продолжить !"},
+        {5, "Too many files in the project!\r\n\r\nFiles in the project: 100000\r\n"
+            "The table holds at most: 99999\r\n\r\nCan not continue!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPubLang);
+        m_hooks.calls.clear();
+        EXPECT_FALSE(compare(c.nPubLang));
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes.front().kind, "stop");
+        EXPECT_EQ(m_boxes.boxes.front().title, "Stop");
+        EXPECT_EQ(m_boxes.boxes.front().text, c.text);
+        m_boxes.boxes.clear();
+        EXPECT_EQ(m_hooks.calls, (std::vector<std::string>{"disable", "enable"}));
+        EXPECT_EQ(m_table.count(), 2);
+        EXPECT_EQ(m_table.row(1).entryName, "a.prg");
+        EXPECT_EQ(test::readBytes(m_table.tablePath()), tableBytes);
+    }
+
+    // One entry fewer fits: the table gets every row. A comment line counts for nothing.
+    writeProject(49999, "#inc/x.ch\ninc/last.c\n");
+    m_hooks.calls.clear();
+    EXPECT_TRUE(compare(2));
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    ASSERT_EQ(m_table.count(), 99999);
+    EXPECT_EQ(m_table.row(99999).nn, 99999);
+}
+
 } // namespace
 } // namespace twinfold

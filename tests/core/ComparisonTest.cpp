@@ -5,6 +5,7 @@
 #include "tests/core/TableTestSupport.h"
 
 #include <array>
+#include <map>
 #include <vector>
 
 namespace twinfold::testing {
@@ -312,6 +313,92 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
                               std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
     EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/" + deep);
     EXPECT_EQ(m_table.row(1).side1.file, longName);
+}
+
+// The fields of a record as its bytes, placed by the field descriptors of the file's own header.
+std::map<std::string, std::string> recordFields(const std::string& tableFile, int recordNumber)
+{
+    const std::string bytes = test::readBytes(tableFile);
+    auto le = [&](std::size_t at, int length) {
+        std::size_t value = 0;
+        for (int i = length - 1; i >= 0; --i)
+            value = value * 256 + static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    const std::size_t headerLength = le(8, 2), recordLength = le(10, 2);
+    const std::size_t record = headerLength + static_cast<std::size_t>(recordNumber - 1) * recordLength;
+    std::map<std::string, std::string> fields;
+    for (std::size_t d = 32; bytes[d] != '\r'; d += 32)
+        fields[bytes.substr(d, bytes.find('\0', d) - d)] =
+            bytes.substr(record + le(d + 12, 4), static_cast<unsigned char>(bytes[d + 16]));
+    return fields;
+}
+
+// A field never given a value since its row was appended holds blanks: the blank rows' number, mark
+// and sizes, the size of a side without a file. Values given, a 0 among them, are written.
+TEST_F(SaveDbfTest, FieldsNeverGivenAValueHoldBlanks)
+{
+    const std::string table = m_table.tablePath();
+    struct Case
+    {
+        int record;
+        std::string field, bytes;
+    };
+    auto check = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const auto fields = recordFields(table, c.record);
+            ASSERT_TRUE(fields.count(c.field)) << c.field;
+            EXPECT_EQ(fields.at(c.field), c.bytes) << "record " << c.record << " " << c.field;
+        }
+    };
+    const std::string blank10(10, ' ');
+    // The twenty blank rows of the opening; the mark of row 2 is set and cleared again.
+    m_table.setCopyMark(2, true);
+    m_table.setCopyMark(2, false);
+    m_table.setCopyMark(3, true);
+    check({
+        {1, "NN", "     "},
+        {1, "LCOPY", " "},
+        {1, "SIZE1", blank10},
+        {1, "SIZE2", blank10},
+        {1, "DATE1", "        "},
+        {1, "FBMP", blank10},
+        {2, "LCOPY", "F"},
+        {2, "NN", "     "},
+        {3, "LCOPY", "T"},
+        {20, "SIZE2", blank10},
+    });
+    // A standard reader takes them as no value.
+    EXPECT_EQ(test::dbfreadRecords(table)[0], test::blankRecordLine(m_table.record(1).id));
+
+    writeFile("one/empty.prg", "", kNoon);
+    writeFile("two/empty.prg", "", kNoon);
+    writeFile("one/only1.prg", "12345", kNoon);
+    fill({"empty.prg", "none.prg", "only1.prg"});
+    check({
+        {1, "NN", "    1"},
+        {1, "LCOPY", "F"},
+        {1, "SIZE1", "         0"},
+        {1, "SIZE2", "         0"},
+        {2, "SIZE1", blank10},
+        {2, "SIZE2", blank10},
+        {2, "LCOPY", "T"},
+        {3, "SIZE1", "         5"},
+        {3, "SIZE2", blank10},
+        {3, "DATE2", "        "},
+        {3, "TIME2", blank10},
+    });
+
+    // A table left behind reads back and is written again with the same blanks and zeros.
+    m_table.close();
+    m_table.open(workFolder(), "twinfold.dbf");
+    check({
+        {1, "SIZE2", "         0"},
+        {3, "SIZE2", blank10},
+        {4, "NN", "     "},
+        {4, "LCOPY", " "},
+        {4, "SIZE1", blank10},
+    });
 }
 
 // Folder 2 disappears while the fill runs (the picture service is asked once per row, before the
