@@ -81,6 +81,22 @@ void applyDecision(PairState state, const char* word, WorkRow& row)
     }
 }
 
+// A row of an entry found in neither folder only shows its texts: no command opens, copies or
+// archives through them. They are kept to this many bytes (a whole character at the end), so that
+// 99,999 such rows of long project lines stay small; a path Windows can name is shorter.
+constexpr std::size_t kShownTextOfNoFile = 260;
+
+void keepShown(std::string& text)
+{
+    if (text.size() <= kShownTextOfNoFile)
+        return;
+    std::size_t end = kShownTextOfNoFile;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    text.shrink_to_fit();
+}
+
 std::string extensionOf(const std::string& fileName)
 {
     const auto dot = fileName.rfind('.');
@@ -156,6 +172,11 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
 
         row.fileExt = extensionOf(row.entryName);
         row.runFunc = platform::lowerText(row.fileExt) == ".dbf" ? "Tablefold" : "WinMerge";
+        if (!found1 && !found2) {
+            for (std::string* text : {&row.side1.path, &row.side1.file, &row.side2.path, &row.side2.file,
+                                      &row.entryName, &row.fileExt})
+                keepShown(*text);
+        }
         table.append(std::move(row));
     }
     table.commit();

@@ -56,6 +56,17 @@ void forEachLine(std::string_view text, Take take)
     }
 }
 
+// The first bytes of a line, at most limit, never cutting a UTF-8 character in two.
+std::string_view leadingBytes(std::string_view line, std::size_t limit)
+{
+    if (line.size() <= limit)
+        return line;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end);
+}
+
 bool isCommentLine(std::string_view line)
 {
     return !line.empty() && (line.front() == '#' || line.front() == '/');
@@ -83,7 +94,7 @@ std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
             // Counted, but kept only up to what a table can hold: the caller refuses a larger
             // project, and 64 MiB of short lines would otherwise become millions of entries.
             if (++count <= kMaxProjectEntries)
-                entries.emplace_back(line);
+                entries.emplace_back(leadingBytes(line, kLongestEntry));
         }
     });
     if (total)

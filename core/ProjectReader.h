@@ -9,6 +9,11 @@ namespace twinfold {
 // The table's row number field has five digits: no project may have more entries than this.
 inline constexpr std::size_t kMaxProjectEntries = 99999;
 
+// No path the system can open is longer (PATH_MAX with its NUL). A longer line names no file in
+// either folder; it is kept as its first bytes, which name none either, so 99,999 entries never
+// hold more than some 400 MB however long the lines of the file.
+inline constexpr std::size_t kLongestEntry = 4096;
+
 enum ProjectKind
 {
     kUnknownProject = 0,

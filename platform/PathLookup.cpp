@@ -3,10 +3,17 @@
 #include "platform/Codepage.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace twinfold::platform {
 
 namespace {
+
+// What a cached text costs beside its characters: its string and its node in the map.
+constexpr std::size_t kEntryOverhead = 64;
+// The caches serve the few folders of a Compare; a project of long, all different folder parts would
+// otherwise keep each of them. Past this they are read anew.
+constexpr std::size_t kCacheLimitBytes = 64u << 20;
 
 std::vector<std::string> splitParts(const std::string& path)
 {
@@ -53,7 +60,12 @@ const std::vector<std::string>& PathLookup::listing(const std::string& folder)
 {
     auto it = m_listings.find(folder);
     if (it == m_listings.end())
+    {
         it = m_listings.emplace(folder, folderEntries(folder)).first;
+        m_cachedBytes += kEntryOverhead + folder.size();
+        for (const std::string& entry : it->second)
+            m_cachedBytes += kEntryOverhead + entry.size();
+    }
     return it->second;
 }
 
@@ -64,8 +76,10 @@ const std::string* PathLookup::caseBlindMatch(const std::string& folder, const s
         std::unordered_map<std::string, std::string> lowered;
         // The listing is in byte order and emplace keeps the first: the name Windows would take.
         for (const std::string& entry : listing(folder))
-            lowered.emplace(lowerText(entry), entry);
+            if (lowered.emplace(lowerText(entry), entry).second)
+                m_cachedBytes += 2 * (kEntryOverhead + entry.size());
         it = m_loweredNames.emplace(folder, std::move(lowered)).first;
+        m_cachedBytes += kEntryOverhead + folder.size();
     }
     auto match = it->second.find(lowerText(name));
     return match == it->second.end() ? nullptr : &match->second;
@@ -85,10 +99,19 @@ std::optional<std::string> PathLookup::nearName(const std::string& folder, const
     return std::nullopt;
 }
 
+void PathLookup::keepCachesBounded()
+{
+    // Between two calls no pointer into the caches is held, so they may go.
+    if (m_cachedBytes > kCacheLimitBytes)
+        forget();
+}
+
 std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 {
+    keepCachesBounded();
     const std::string wanted = withForwardSlashes(path);
-    if (wanted.empty())
+    // The system opens no longer path; asking would only fill the caches with folders of nothing.
+    if (wanted.empty() || wanted.size() >= PATH_MAX)
         return std::nullopt;
     FileStatus status = fileStatus(wanted);
     if (status.exists)
@@ -158,6 +181,7 @@ const std::string* PathLookup::resolvedFolder(const std::string& folder)
         } else if (auto walked = resolveLevelByLevel(bare); walked && walked->status.isFolder) {
             found = walked->path;
         }
+        m_cachedBytes += 2 * kEntryOverhead + folder.size() + (found ? found->size() : 0);
         it = m_folders.emplace(folder, std::move(found)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -165,6 +189,7 @@ const std::string* PathLookup::resolvedFolder(const std::string& folder)
 
 std::string PathLookup::resolveForCreate(const std::string& path)
 {
+    keepCachesBounded();
     const std::string wanted = withForwardSlashes(path);
     const std::string folder = folderOf(wanted);
     if (folder.empty())
@@ -175,6 +200,7 @@ std::string PathLookup::resolveForCreate(const std::string& path)
 
 std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::string& pattern)
 {
+    keepCachesBounded();
     const std::string wanted = withForwardSlashes(pattern);
     const std::string name = fileNameOf(wanted);
     if (name.empty())
@@ -209,6 +235,7 @@ void PathLookup::forget()
     m_listings.clear();
     m_loweredNames.clear();
     m_folders.clear();
+    m_cachedBytes = 0;
 }
 
 std::string withForwardSlashes(std::string path)

@@ -14,7 +14,8 @@ namespace twinfold::platform {
 // level at a time: the name without its trailing blanks and dots (Windows drops them, so "tb.prg "
 // names tb.prg there), then without regard to the case of ASCII and Cyrillic letters, the first match
 // in byte order. "\" is read as "/". A folder's listing is read once for the lifetime of the object (one
-// Compare), not once per entry.
+// Compare), not once per entry, as long as the remembered folders stay within 64 MiB; past that
+// they are read anew. A path longer than the system opens (PATH_MAX) names nothing.
 class PathLookup
 {
 public:
@@ -45,9 +46,11 @@ private:
     std::optional<std::string> nearName(const std::string& folder, const std::string& name);
     // The folder's first name in byte order for each lowered name, built once with its listing.
     const std::string* caseBlindMatch(const std::string& folder, const std::string& name);
+    void keepCachesBounded();
     std::map<std::string, std::vector<std::string>> m_listings;
     std::map<std::string, std::unordered_map<std::string, std::string>> m_loweredNames;
     std::unordered_map<std::string, std::optional<std::string>> m_folders;
+    std::size_t m_cachedBytes = 0;
 };
 
 // Windows paths separate their folders with "\"; every path the program stores or shows uses "/".

@@ -1,6 +1,7 @@
 #include "core/Comparison.h"
 
 #include "core/Text.h"
+#include "platform/Codepage.h"
 #include "tests/core/CompareFixture.h"
 #include "tests/core/TableTestSupport.h"
 
@@ -313,6 +314,42 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
                               std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
     EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/" + deep);
     EXPECT_EQ(m_table.row(1).side1.file, longName);
+}
+
+// A row found on at least one side keeps its texts whole, the missing side's folder too (a copy
+// makes the file there). A row found on neither side only shows its texts; of a long line it keeps
+// the first 260 bytes, whole characters, so 99,999 rows of long project lines stay small.
+TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
+{
+    const std::string deep = std::string(200, 'a') + "/" + std::string(200, 'b') + "/";
+    const std::string name = std::string(240, 'n') + ".prg";
+    writeFile("one/" + deep + name, "1", kNoon);
+    const std::string nowhere = "sub/" + std::string(1000, 'x') + "/" + std::string(257, 'y') + "ёё.prg";
+    fill({deep + name, nowhere});
+    ASSERT_EQ(m_table.count(), 2);
+
+    const WorkRow& found = m_table.row(1);
+    EXPECT_EQ(found.side1.path, folder1() + "/" + deep);
+    EXPECT_EQ(found.side1.file, name);
+    EXPECT_EQ(found.side2.path, folder2() + "/" + deep);
+    EXPECT_EQ(found.entryName, name);
+
+    const WorkRow& none = m_table.row(2);
+    EXPECT_EQ(none.side1.status, "? .hbp");
+    for (const std::string* text : {&none.side1.path, &none.side2.path, &none.side1.file, &none.side2.file,
+                                    &none.entryName}) {
+        EXPECT_LE(text->size(), 260u);
+        EXPECT_GE(text->size(), 259u);
+        // Whole characters only: the text reads as UTF-8 to its end.
+        for (std::size_t at = 0; at < text->size();)
+            ASSERT_TRUE(platform::nextCodePoint(*text, at)) << *text;
+    }
+    EXPECT_EQ(none.side1.path, (folder1() + "/" + nowhere).substr(0, 260));
+    EXPECT_EQ(none.side1.file.substr(0, 10), "  ??? - yy");
+    // The second "ё" would be cut in two at byte 260: the name ends before it.
+    EXPECT_EQ(none.entryName, std::string(257, 'y') + "ё");
+    EXPECT_EQ(none.fileExt, ".prg");
+    EXPECT_EQ(none.runFunc, "WinMerge");
 }
 
 // The fields of a record as its bytes, placed by the field descriptors of the file's own header.

@@ -126,6 +126,52 @@ TEST(LoadProjectFile, UnreadableFilesReadAsEmpty)
     EXPECT_TRUE(LOADPROJECT(kBuildProject, pipe, kAllTypes).empty());
 }
 
+// Every matching extension of a line counts; at most 99,999 entries are kept, so a file of millions
+// of short lines never becomes millions of strings, and the count tells the caller what it holds.
+TEST(LoadProjectFile, CountsEveryEntryAndKeepsNoMoreThanTheTableHolds)
+{
+    TempFolder folder;
+    struct Case
+    {
+        int lines;
+        std::size_t total, kept;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{49999, 99998, 99998}, Case{50000, 100000, 99999},
+                          Case{300000, 600000, 99999}}) {
+        SCOPED_TRACE(c.lines);
+        std::string text;
+        for (int i = 0; i < c.lines; ++i)
+            text += "inc/h" + std::to_string(i) + ".ch\r\n";
+        const std::string file = folder.write("proj.hbp", text + "#skip.ch\n");
+        std::size_t total = 7;
+        const Entries entries = LOADPROJECT(kBuildProject, file, {".ch", ".c"}, &total);
+        EXPECT_EQ(total, c.total);
+        ASSERT_EQ(entries.size(), c.kept);
+        if (c.kept > 0) {
+            EXPECT_EQ(entries.front(), "inc/h0.ch");
+            EXPECT_EQ(entries[1], "inc/h0.ch");
+        }
+    }
+}
+
+// No path the system opens is longer than 4,096 bytes: a longer line is kept as its first bytes
+// (whole characters), which name no file either, rather than whole once per matching extension.
+TEST(LoadProjectFile, ALineLongerThanAnyPathIsKeptAsItsFirstBytes)
+{
+    TempFolder folder;
+    const std::string longLine = "src/" + std::string(3001, 'a') + std::string(2000, '\xB9') + ".prg";
+    const std::string exact = std::string(4092, 'b') + ".prg";
+    const std::string file = folder.write("proj.hbp", longLine + "\r\n" + exact + "\r\n");
+    const Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    ASSERT_EQ(entries.size(), 2u);
+    // Windows-1251 "№" is three bytes in UTF-8, and 4,096 - 3,005 is no multiple of three: the cut
+    // falls before the character it would split.
+    const std::string expected = "src/" + std::string(3001, 'a') + platform::cp1251ToUtf8(std::string(363, '\xB9'));
+    EXPECT_EQ(entries[0], expected);
+    EXPECT_EQ(entries[0].size(), 4094u);
+    EXPECT_EQ(entries[1], exact);
+}
+
 TEST(SortEntries, ByWindows1251Bytes)
 {
     const std::pair<Entries, Entries> cases[] = {

@@ -144,6 +144,8 @@ TEST(PathLookup, TrailingBlanksAndDotsDroppedWhenTheExactNameIsMissing)
     PathLookup lookup;
     ASSERT_NO_FATAL_FAILURE(
         expectFinds(root, cases, [&](const std::string& path) { return lookup.resolve(path); }));
+    // Nothing longer than the system opens is found, whatever the blanks at its end.
+    EXPECT_FALSE(lookup.resolve(root / ("tb.prg" + std::string(5000, ' '))));
     // A new file goes into the folder found the same way.
     EXPECT_EQ(lookup.resolveForCreate(root / "DIR. /new.c"), root / "Dir/new.c");
 }
