@@ -159,7 +159,9 @@ void WorkTable::readLeftover()
     if (size < dbf::kHeaderLength || !readStart(m_fd, image, dbf::kHeaderLength))
         return;
     const long long count = dbf::recordCountOfOurHeader(image);
-    if (count < 0)
+    // No table of ours holds more than a Compare fills plus the blank rows of an opening: a larger
+    // one would only make the program read gigabytes.
+    if (count < 0 || count > kMaxLeftoverRecords)
         return;
     const std::uint64_t end = dbf::kHeaderLength + static_cast<std::uint64_t>(count) * dbf::kRecordLength;
     if (size != end && size != end + 1)

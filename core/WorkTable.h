@@ -40,6 +40,8 @@ public:
     static constexpr const char* kAlias = "TABLE1";
     static constexpr const char* kViewOrderName = "MENU_F1";
     static constexpr int kBlankRowsAtOpen = 20;
+    // The five digits of NN, and the blank rows of an opening after them.
+    static constexpr long long kMaxLeftoverRecords = 99999 + kBlankRowsAtOpen;
 
     WorkTable() = default;
     ~WorkTable();

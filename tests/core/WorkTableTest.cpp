@@ -168,6 +168,25 @@ TEST_F(WorkTableTest, LeftoverTableKeepsItsRowsAndGetsTwentyBlankOnes)
     EXPECT_GT(reopened.row(36).id, reopened.row(35).id);
 }
 
+// A leftover holds at most a Compare's 99,999 rows and the 20 blank rows of one opening; a larger
+// one of our layout is replaced rather than read into memory.
+TEST_F(WorkTableTest, LeftoverLargerThanAnyRunLeavesIsReplaced)
+{
+    for (const int rows : {99999 + 20, 99999 + 21}) {
+        SCOPED_TRACE(rows);
+        openTable();
+        table.clear();
+        table.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            table.append(WorkRow{});
+        table.commit();
+        table.close();
+        openTable();
+        EXPECT_EQ(table.count(), rows <= 99999 + 20 ? rows + 20 : 20);
+        table.close();
+    }
+}
+
 TEST_F(WorkTableTest, DamagedOrForeignLeftoverIsReplacedByANewTable)
 {
     // A dBase III table of someone else's layout.
