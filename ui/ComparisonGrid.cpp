@@ -3,6 +3,7 @@
 #include "core/CopyViews.h"
 #include "core/Language.h"
 #include "core/MessageBoxes.h"
+#include "core/SidePath.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
 #include "ui/GridBands.h"
@@ -239,10 +240,9 @@ void ComparisonGrid::CHANGETABLE()
     // An empty view has no cursor row to describe; the captions keep what they showed.
     if (pos > 0 && m_setup.setMenuCaption) {
         const WorkRow& row = m_setup.table->row(pos);
-        m_setup.setMenuCaption("MYNAMEOPENFILE1",
-                               "File open 1: " + trimmed(row.side1.path) + trimmed(row.side1.file));
-        m_setup.setMenuCaption("MYNAMEOPENFILE2",
-                               "File open 2: " + trimmed(row.side2.path) + trimmed(row.side2.file));
+        // The files the items open, blanks at either end of a name included.
+        m_setup.setMenuCaption("MYNAMEOPENFILE1", "File open 1: " + sidePath(row, 1));
+        m_setup.setMenuCaption("MYNAMEOPENFILE2", "File open 2: " + sidePath(row, 2));
     }
     setFooter(1, qs(rowCountText(n)));
     const int lang = m_setup.currentLanguage ? m_setup.currentLanguage() : m_setup.nPubLang;

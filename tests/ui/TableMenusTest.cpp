@@ -209,6 +209,7 @@ private slots:
 
     void contextMenuCaptionsFollowTheCursor();
     void captionsShowAmpersandsOfFolderNames();
+    void captionsAndFileOpenNameTheFileFoundBlanksAndAll();
     void contextMenuItemsRunTheirCommands();
     void informationDialogTexts_data();
     void informationDialogTexts();
@@ -490,6 +491,34 @@ void TableMenusTest::captionsShowAmpersandsOfFolderNames()
     QCOMPARE(seen.mid(0, 2), QStringList({qs("File open 1: " + f.path("R&D one/a&b.prg")),
                                           qs("File open 2: " + f.path("R&D two/a&b.prg"))}));
     QCOMPARE(opened.paths, QStringList{qs(f.path("R&D one/a&b.prg"))});
+}
+
+// Folder 1 holds "  main.prg" beside main.prg: the captions name, and the items open, the file the
+// comparison found, not the one the blank-trimmed fields would name.
+void TableMenusTest::captionsAndFileOpenNameTheFileFoundBlanksAndAll()
+{
+    WindowFixture f;
+    f.writeFile("one/  main.prg", "new", kNew);
+    f.writeFile("one/main.prg", "neighbour", kNew);
+    f.writeFile("two/main.prg ", "old", kOld);
+    f.writeFile("two/main.prg", "neighbour", kOld);
+    f.writeProject({"  main.prg", "main.prg "}, "one/demo.hbp");
+    f.configure(f.path("one/"), f.path("two/"), f.path("one/demo.hbp"));
+    OpenedFiles opened;
+    QStringList first, second;
+    int code = f.runMain([&](TableWindow& w) {
+        press(w, "oBut_Comp");
+        first = contextMenuAt(*w.grid(), 1, qs("File open 1: " + f.path("one/  main.prg")));
+        second = contextMenuAt(*w.grid(), 2, qs("File open 2: " + f.path("two/main.prg ")));
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(first.mid(0, 2),
+             QStringList({qs("File open 1: " + f.path("one/  main.prg")), qs("File open 2: " + f.path("two/"))}));
+    // "main.prg " is found as it is written in folder 2, and without its blank (as Windows looks it
+    // up) in folder 1.
+    QCOMPARE(second.mid(0, 2), QStringList({qs("File open 1: " + f.path("one/main.prg")),
+                                            qs("File open 2: " + f.path("two/main.prg "))}));
+    QCOMPARE(opened.paths, QStringList({qs(f.path("one/  main.prg")), qs(f.path("two/main.prg "))}));
 }
 
 void TableMenusTest::contextMenuItemsRunTheirCommands()
