@@ -113,18 +113,20 @@ struct CopyPaths
 CopyPaths copyPaths(const WorkRow& row, const RowSide& from, const RowSide& to)
 {
     const std::string name = from.exact ? from.file : trimmed(from.file);
-    // A wildcard entry has no name of its own to give a new file; the name found then serves.
-    std::string newName = row.entryName.empty() || platform::hasWildcard(row.entryName)
-                              ? name
-                              : platform::withoutTrailingBlanksAndDots(row.entryName);
+    // A wildcard entry has no name of its own to give a new file; the name found then serves. Nor
+    // does it name one target: each side found its own first match, so the target is the source's
+    // name in the other folder.
+    const bool wildcard = platform::hasWildcard(row.entryName);
+    std::string newName =
+        row.entryName.empty() || wildcard ? name : platform::withoutTrailingBlanksAndDots(row.entryName);
     if (newName.empty())
         newName = name;
     CopyPaths paths;
     paths.source = from.exact ? sidePath(from) : lookedUpSource(trimmed(from.path) + name);
-    if (to.exact)
+    if (to.exact && !wildcard)
         paths.target = to.found ? sidePath(to) : to.path + newName;
     else
-        paths.target = lookedUpTarget(trimmed(to.path), name, newName);
+        paths.target = lookedUpTarget(to.exact ? to.path : trimmed(to.path), name, newName);
     return paths;
 }
 

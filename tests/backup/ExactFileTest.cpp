@@ -187,5 +187,18 @@ TEST_F(ExactFileTest, TrailingBlanksAndDotsOfAnEntryFindTheFileAndNameTheNewOne)
     EXPECT_EQ(readFile("two/lib/nw.prg"), "new nw");
 }
 
+// A wildcard entry finds the first match on each side, which need not be the same name: the copy
+// goes to the source's own name in the other folder, never over the other side's match.
+TEST_F(ExactFileTest, AWildcardEntryCopiesToTheSourcesOwnName)
+{
+    writeFile("one/b.prg", "b new", kT);
+    writeFile("two/a.prg", "a older", kT - 60);
+    compare({"*.prg"});
+    ASSERT_EQ(m_table.row(1).side1.status, "new");
+    copy(CopyView::OneToTwo);
+    EXPECT_EQ(readFile("two/a.prg"), "a older");
+    EXPECT_EQ(readFile("two/b.prg"), "b new");
+}
+
 } // namespace
 } // namespace twinfold::testing
