@@ -8,6 +8,8 @@ packages=(
     libgtest-dev googletest
     python3 python3-dbfread zip unzip
     xvfb xauth
+    # the desktop tests: a window manager on the virtual screen, input and window queries, screenshots
+    openbox xdotool x11-utils imagemagick
     fonts-liberation fonts-comic-neue fonts-dejavu-core
     # windres: a test compiles the Windows resource script
     binutils-mingw-w64-x86-64
