@@ -612,14 +612,25 @@ void ComparisonGrid::paintEvent(QPaintEvent* event)
         QMetaObject::invokeMethod(
             this, [this] { CHANGETABLE(); }, Qt::QueuedConnection);
     }
-    QTableView::paintEvent(event);
+    // A row cut by the footer band is not drawn: below the last whole row the viewport shows its
+    // background, the cells' colour.
+    const QRect wholeRows = wholeRowArea();
+    QPaintEvent clipped(event->region() & wholeRows);
+    QTableView::paintEvent(&clipped);
     if (horizontalScrollBar()->value() > 0)
         paintFrozenColumn();
+}
+
+QRect ComparisonGrid::wholeRowArea() const
+{
+    const int height = wholeRowsIn(viewport()->height()) * std::max(1, verticalHeader()->defaultSectionSize());
+    return QRect(0, 0, viewport()->width(), height);
 }
 
 void ComparisonGrid::paintFrozenColumn()
 {
     QPainter painter(viewport());
+    painter.setClipRect(wholeRowArea());
     const int width = QTableView::columnWidth(0);
     const int first = rowAt(0);
     const int last = rowAt(viewport()->height() - 1);
@@ -657,29 +668,52 @@ void ComparisonGrid::updateGeometries()
         return;
     }
     m_inGeometryUpdate = true;
-    QTableView::updateGeometries();
-    // The table view keeps only its own header margins; the bands need the top and the bottom.
     const int top = topAreaHeight();
     const int bottom = footerAreaHeight();
+    const int firstRow = verticalScrollBar()->value();
+    // The table view lays out its viewport without the bands (margins of its hidden headers only)
+    // and sets a row range for that taller viewport, often none at all. Each margin change lays
+    // the scroll bars out again from the range of that moment, and each range change asks for one
+    // more lay-out later. Left as it is, the bar was hidden for the table view's range and shown for
+    // ours, and every show or hide resized the viewport and came back here: the grid never settled.
+    // So the range for the final row area is in place before the bands' margins are laid out; the
+    // row area's height does not depend on the vertical bar, so the later lay-outs find the same
+    // range, the same bar and the same geometry, and stop.
+    QTableView::updateGeometries();
+    setRowRange(viewport()->height() - top - bottom, firstRow);
     setViewportMargins(0, top, 0, bottom);
     const QRect area = viewport()->geometry();
     // Scrolled to the end, the view places the last row by the height of the hidden row header's
     // viewport. A hidden widget does not lay out its children, so that kept the grid's first height
-    // and left the last rows below the footer; it is sized here by hand.
-    verticalHeader()->setGeometry(area.left(), area.top(), 0, area.height());
-    verticalHeader()->viewport()->setGeometry(0, 0, 0, area.height());
+    // and left the last rows below the footer; it is sized here by hand, to the whole rows only, so
+    // that the last row ends where the last whole row does and the top row is never cut either.
+    const int rowPixels = std::max(1, verticalHeader()->defaultSectionSize());
+    const int wholeHeight = wholeRowsIn(area.height()) > 0 ? wholeRowsIn(area.height()) * rowPixels : area.height();
+    verticalHeader()->setGeometry(area.left(), area.top(), 0, wholeHeight);
+    verticalHeader()->viewport()->setGeometry(0, 0, 0, wholeHeight);
     m_topBand->setGeometry(area.left(), area.top() - top, area.width(), top);
     m_footerBand->setGeometry(area.left(), area.bottom() + 1, area.width(), bottom);
     m_topBand->show();
     m_footerBand->show();
-
-    // The scroll range was worked out for the viewport before the footer took its share.
-    const int rows = m_model ? m_model->rowCount() : 0;
-    const int rowPixels = std::max(1, verticalHeader()->defaultSectionSize());
-    const int fitting = std::max(1, area.height() / rowPixels);
-    verticalScrollBar()->setPageStep(fitting);
-    verticalScrollBar()->setRange(0, std::max(0, rows - fitting));
+    // The horizontal bar (where the grid scrolls sideways) may have come or gone with the margins.
+    setRowRange(area.height(), firstRow);
     m_inGeometryUpdate = false;
+}
+
+int ComparisonGrid::wholeRowsIn(int height) const
+{
+    return std::max(0, height) / std::max(1, verticalHeader()->defaultSectionSize());
+}
+
+void ComparisonGrid::setRowRange(int rowAreaHeight, int firstRow)
+{
+    // Only whole rows count as shown, so scrolled to the end the last row is whole above the footer.
+    const int rows = m_model ? m_model->rowCount() : 0;
+    const int fitting = std::max(1, wholeRowsIn(rowAreaHeight));
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(fitting);
+    bar->setRange(0, std::max(0, rows - fitting));
+    bar->setValue(firstRow);
 }
 
 void ComparisonGrid::updateBands()

@@ -127,6 +127,9 @@ private:
     void showEmptyGridInfo();
     void paintFrozenColumn();
     void updateBands();
+    int wholeRowsIn(int height) const;
+    void setRowRange(int rowAreaHeight, int firstRow);
+    QRect wholeRowArea() const; // the viewport's whole rows, from its top
 
     Setup m_setup;
     GridColours m_colours;

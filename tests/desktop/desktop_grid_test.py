@@ -1,7 +1,10 @@
-"""The comparison grid in the running program under a window manager: it settles for every row count."""
+"""The comparison grid in the running program under a window manager: it settles for every row count
+and window size, shows a scroll bar exactly when the rows do not fit, reaches its last row whole
+above the footer, and draws no part row."""
 
 import unittest
 
+import gridprobe
 import xdesktop as xd
 
 # Row counts around what fits the table window at each screen size: none, one, a screen, a few more.
@@ -9,18 +12,44 @@ ROW_COUNTS = range(0, 41)
 SCREENS = [(1920, 1080), (1366, 768)]
 
 
-def compare(program, window, rows):
-    """Writes a project of rows files, presses Compare and answers the box an empty view shows."""
-    program.workspace.write_project(rows)
-    program.click_button("Compare", window)
-    if rows == 0:
-        box = program.window_named("DEBUG INFO", timeout=10)
-        program.key(box, "Return")
-        xd.wait_for(lambda: box not in program.windows(), 10, "the DEBUG INFO box to close")
-
-
 class GridSettles(unittest.TestCase):
-    def test_idle_after_compare_for_every_row_count(self):
+    def settle(self, program, what):
+        try:
+            program.wait_idle(timeout=10, window=0.4)
+        except xd.HarnessError as error:
+            shot = program.session.evidence(what.replace(" ", "-"))
+            self.fail("%s: %s (%s)" % (what, error, shot))
+
+    def look(self, program, window):
+        return gridprobe.GridView(program.session.grab(), program.client_geometry(window))
+
+    def check_rows(self, program, window, rows, what):
+        """After Compare: the cursor on the first row, drawn with focus; then ctrl+End reaches the
+        last row, whole above the footer, with a scroll bar exactly when the view had to move."""
+        first = self.look(program, window)
+        self.assertTrue(first.gap_is_blank(), "%s: a part row below the last whole row" % what)
+        if rows == 0:
+            self.assertIsNone(first.cursor, what)
+            self.assertFalse(first.scroll_bar_shown(), "%s: a scroll bar without rows" % what)
+            return
+        self.assertEqual(first.cursor_screen_row(), 1, what)
+        self.assertTrue(first.cursor_focused, "%s: the cursor row is drawn without focus" % what)
+        height = first.row_height
+        program.key(window, "ctrl+End")
+        self.settle(program, what + " after ctrl+End")
+        last = self.look(program, window)
+        self.assertIsNotNone(last.cursor, what)
+        self.assertEqual(last.cursor[1] - last.cursor[0] + 2, height, "%s: the last row is cut" % what)
+        self.assertLessEqual(last.cursor[1] + 1, last.footer_top, what)
+        scrolled = last.cursor_screen_row() != rows
+        fits = rows <= first.whole_rows
+        self.assertEqual(scrolled, not fits, "%s: %d whole rows on the screen" % (what, first.whole_rows))
+        self.assertEqual(last.scroll_bar_shown(), not fits, "%s: the scroll bar" % what)
+        if scrolled:
+            self.assertEqual(last.cursor_screen_row(), last.whole_rows, "%s: the last row not at the bottom" % what)
+        self.assertTrue(last.gap_is_blank(), "%s: a part row below the last whole row" % what)
+
+    def test_every_row_count_settles_and_every_row_is_reachable(self):
         for width, height in SCREENS:
             with self.subTest(screen="%dx%d" % (width, height)), \
                     xd.XSession(width, height) as session, xd.Workspace() as workspace, \
@@ -28,12 +57,15 @@ class GridSettles(unittest.TestCase):
                 window = program.main_window()
                 program.wait_idle()
                 for rows in ROW_COUNTS:
-                    compare(program, window, rows)
+                    what = "%d rows at %dx%d" % (rows, width, height)
+                    workspace.write_project(rows)
+                    program.click_button("Compare", window)
+                    self.settle(program, what)
                     try:
-                        program.wait_idle(timeout=10, window=0.5)
-                    except xd.HarnessError as error:
-                        shot = session.evidence("grid-%d-rows" % rows)
-                        self.fail("%d rows at %dx%d: %s (%s)" % (rows, width, height, error, shot))
+                        self.check_rows(program, window, rows, what)
+                    except AssertionError:
+                        session.evidence(what.replace(" ", "-"))
+                        raise
 
 
 if __name__ == "__main__":

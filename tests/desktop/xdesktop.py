@@ -182,6 +182,7 @@ class XSession:
         _stop(self._wm)
         _stop(self._xvfb)
         self._wm = self._xvfb = None
+        self._log.close()
 
 
 class Picture:
@@ -343,6 +344,7 @@ class Program:
 
     def __exit__(self, *exc):
         self.kill()
+        self._stderr.close()
 
     def kill(self):
         if self.process is not None and self.process.poll() is None:
