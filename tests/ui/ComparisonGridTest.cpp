@@ -114,6 +114,22 @@ bool near(const QColor& actual, const QColor& expected, int tolerance = 6)
            std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
+// Counts the times a widget is shown or hidden.
+class ShowHideCounter : public QObject
+{
+public:
+    explicit ShowHideCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class ComparisonGridTest : public QObject
@@ -562,6 +578,69 @@ private slots:
         QVERIFY(f.grid->visualRect(f.grid->currentIndex()).bottom() <= f.grid->viewport()->height());
         turn(120 * 40);
         QCOMPARE(f.grid->cursorRow(), 1);
+    }
+
+    void settlesForEveryRowCountAndHeight()
+    {
+        // Around what fits: the row area takes 5 to 14 rows of 43 pixels over these heights, and
+        // every remainder of a row occurs. A grid whose bar came and went with each lay-out never
+        // went idle, kept its bar hidden and its last rows out of reach.
+        for (int rows : {0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 40}) {
+            GridFixture f(rows);
+            f.show();
+            ShowHideCounter bar(f.grid->verticalScrollBar());
+            for (int height = 420; height <= 820; height += 9) {
+                const QString what = QStringLiteral("%1 rows, grid height %2").arg(rows).arg(height);
+                f.grid->resize(f.grid->width(), height);
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                bar.count = 0;
+                for (int round = 0; round < 5; ++round)
+                    QCoreApplication::processEvents();
+                QVERIFY2(bar.count == 0, qPrintable(what + QStringLiteral(": the scroll bar still comes and goes")));
+
+                const int rowPixels = f.grid->verticalHeader()->defaultSectionSize();
+                const int whole = f.grid->viewport()->height() / rowPixels;
+                QCOMPARE(f.grid->verticalScrollBar()->isVisible(), rows > whole);
+
+                if (rows == 0)
+                    continue;
+                QTest::keyClick(f.grid, Qt::Key_End, Qt::ControlModifier);
+                QCOMPARE(f.grid->cursorRow(), rows);
+                const QRect last = f.grid->visualRect(f.grid->currentIndex());
+                QVERIFY2(last.top() >= 0 && last.bottom() < whole * rowPixels,
+                         qPrintable(what + QStringLiteral(": last row at %1..%2").arg(last.top()).arg(last.bottom())));
+                // The rows on the screen start whole at the top.
+                QCOMPARE(f.grid->rowViewportPosition(f.grid->rowAt(0)), 0);
+                QTest::keyClick(f.grid, Qt::Key_Home, Qt::ControlModifier);
+            }
+        }
+    }
+
+    void noPartRowBelowTheLastWholeRow()
+    {
+        // A grid height that leaves 20 pixels below its last whole row: the next row's cells,
+        // check box and lines are not drawn there, only the cells' background.
+        GridFixture f(40);
+        f.show();
+        const int rowPixels = f.grid->verticalHeader()->defaultSectionSize();
+        const int spare = f.grid->viewport()->height() % rowPixels;
+        f.grid->resize(f.grid->width(), f.grid->height() - spare + 20);
+        QCoreApplication::processEvents();
+        QWidget* viewport = f.grid->viewport();
+        const int wholeHeight = viewport->height() / rowPixels * rowPixels;
+        QCOMPARE(viewport->height() - wholeHeight, 20);
+        for (bool atEnd : {false, true}) {
+            if (atEnd)
+                QTest::keyClick(f.grid, Qt::Key_End, Qt::ControlModifier);
+            const QImage image = viewport->grab().toImage();
+            for (int y = wholeHeight; y < viewport->height(); ++y)
+                for (int x = 0; x < image.width(); x += 2)
+                    QVERIFY2(near(pixelAt(image, x, y), gridColours::cellBackground, 0),
+                             qPrintable(QStringLiteral("end %1: pixel %2,%3").arg(atEnd).arg(x).arg(y)));
+            // The last whole row is drawn to its bottom line.
+            QVERIFY(near(pixelAt(image, image.width() / 2, wholeHeight - 1), gridColours::gridLine, 0));
+        }
     }
 
     void lastRowIsInSightAtTheEnd()
