@@ -67,6 +67,33 @@ class GridSettles(unittest.TestCase):
                         session.evidence(what.replace(" ", "-"))
                         raise
 
+    def test_every_window_height_settles(self):
+        # A 1300-wide window taken through heights from 675 to 875 by the window manager, with a
+        # few rows more and fewer than fit, and back down again.
+        with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
+                xd.Program(session, workspace) as program:
+            window = program.main_window()
+            program.wait_idle()
+            for rows in (8, 12):
+                workspace.write_project(rows)
+                program.click_button("Compare", window)
+                self.settle(program, "%d rows" % rows)
+                heights = list(range(675, 876, 8)) + list(range(871, 674, -16))
+                for height in heights:
+                    what = "%d rows at 1300x%d" % (rows, height)
+                    program.resize(window, 1300, height)
+                    xd.wait_for(lambda: program.client_geometry(window).height == height, 10,
+                                "the window manager to resize the window to %d" % height)
+                    self.settle(program, what)
+                    view = self.look(program, window)
+                    try:
+                        fits = rows <= view.whole_rows
+                        self.assertEqual(view.scroll_bar_shown(), not fits, "%s: the scroll bar" % what)
+                        self.assertTrue(view.gap_is_blank(), "%s: a part row" % what)
+                    except AssertionError:
+                        session.evidence(what.replace(" ", "-"))
+                        raise
+
 
 if __name__ == "__main__":
     unittest.main()
