@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QWindow>
 
 namespace twinfold {
 
@@ -381,18 +382,30 @@ void TableWindow::setResizable(bool on)
     if (on == m_resizable)
         return;
     m_resizable = on;
-    QRect place = geometry();
-    bool wasVisible = isVisible();
     if (on) {
         setMinimumSize(minimumClientSize());
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setFixedSize(size());
     }
-    setWindowFlag(Qt::WindowMaximizeButtonHint, on);
-    setGeometry(place);
-    if (wasVisible)
-        show();
+    setMaximizeButton(on);
+}
+
+void TableWindow::setMaximizeButton(bool on)
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowMaximizeButtonHint, on);
+    QWindow* handle = windowHandle();
+    if (handle == nullptr) {
+        setWindowFlags(flags);
+        return;
+    }
+    // New flags given to the widget re-create its native window: it is unmapped and mapped again,
+    // and under a window manager comes back without Qt's activation, so the grid drew its cursor
+    // row without focus and showed no tooltips although keys still reached it. The flags go to the
+    // native window in place instead; the window manager takes the changed hints as they are.
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
 }
 
 void TableWindow::paintEvent(QPaintEvent* event)

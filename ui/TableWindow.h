@@ -103,6 +103,7 @@ private:
     void FUNSHEADER();
     void resizeOuter(int outerWidth, int outerHeight);
     QSize minimumClientSize() const;
+    void setMaximizeButton(bool on);
 
     TableEnvironment& m_env;
     TableShared& m_shared;

@@ -79,6 +79,14 @@ class GridView:
             return None
         return (self.cursor[0] - self.rows_top) // self.row_height + 1
 
+    def cursor_middle(self):
+        return (self.cursor[0] + self.cursor[1]) // 2
+
+    def column_lines(self, y):
+        """The x of each cell's right-hand grey line along the pixel row y, left to right."""
+        right = self.client.x + self.client.width
+        return [x for x in range(self.client.x, right) if close(self.picture.pixel(x, y), LINE, 2)]
+
     def gap_is_blank(self):
         """Below the last whole row, down to the footer, only the cells' background: no part row."""
         right = self.client.x + int(self.client.width * 0.9)
