@@ -107,6 +107,7 @@ private slots:
         QSize after;
         QSize afterCancel;
         bool fixed = false, maximizeOff = false, minimizeOn = false, maximizeBack = false;
+        bool sameWindow = false, stillFocused = false;
         bool exitDisabled = false, closed = false;
         int code = f.runMain([&](TableWindow& w) {
             w.resize(600, 400);
@@ -114,13 +115,25 @@ private slots:
             // The minimum is the outer size, frame included.
             after = w.frameGeometry().size();
             // The copy views switch the sizable frame and the maximize button off, never minimize.
+            QApplication::setActiveWindow(&w);
+            w.grid()->setFocus();
+            const WId native = w.winId();
             w.setResizable(false);
             fixed = w.minimumSize() == w.size() && w.maximumSize() == w.size();
-            maximizeOff = !w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
-            minimizeOn = w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+            maximizeOff = !w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint) &&
+                          !w.windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint);
+            minimizeOn = w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint) &&
+                         w.windowHandle()->flags().testFlag(Qt::WindowMinimizeButtonHint);
+            // The same native window, still visible, active and with the grid focused: a window
+            // made anew comes back from a window manager without activation.
+            QApplication::processEvents();
+            sameWindow = w.winId() == native && w.isVisible();
+            stillFocused = w.isActiveWindow() && w.grid()->hasFocus();
             // On again, with the same minimum.
             w.setResizable(true);
-            maximizeBack = w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+            maximizeBack = w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint) &&
+                           w.windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint);
+            sameWindow = sameWindow && w.winId() == native;
             w.resize(500, 300);
             QApplication::processEvents();
             afterCancel = w.frameGeometry().size();
@@ -137,6 +150,8 @@ private slots:
         QVERIFY(maximizeOff);
         QVERIFY(minimizeOn);
         QVERIFY(maximizeBack);
+        QVERIFY(sameWindow);
+        QVERIFY(stillFocused);
         QVERIFY(exitDisabled);
         QVERIFY(closed);
     }
