@@ -7,15 +7,16 @@ import unittest
 import gridprobe
 import xdesktop as xd
 
-# Row counts around what fits the table window at each screen size: none, one, a screen, a few more.
-ROW_COUNTS = range(0, 41)
+# Row counts around what fits the table window at each screen size: none, one, a screen, a few more;
+# and thousands.
+ROW_COUNTS = list(range(0, 41)) + [2500]
 SCREENS = [(1920, 1080), (1366, 768)]
 
 
 class GridSettles(unittest.TestCase):
     def settle(self, program, what):
         try:
-            program.wait_idle(timeout=10, window=0.4)
+            program.wait_idle(timeout=30, window=0.4)
         except xd.HarnessError as error:
             shot = program.session.evidence(what.replace(" ", "-"))
             self.fail("%s: %s (%s)" % (what, error, shot))
@@ -67,9 +68,25 @@ class GridSettles(unittest.TestCase):
                         session.evidence(what.replace(" ", "-"))
                         raise
 
-    def test_every_window_height_settles(self):
+    def check_size(self, program, window, rows, width, height):
+        what = "%d rows at %dx%d" % (rows, width, height)
+        program.resize(window, width, height)
+        xd.wait_for(lambda: (lambda g: (g.width, g.height))(program.client_geometry(window)) == (width, height),
+                    10, "the window manager to resize the window to %dx%d" % (width, height))
+        self.settle(program, what)
+        view = self.look(program, window)
+        try:
+            fits = rows <= view.whole_rows
+            self.assertEqual(view.scroll_bar_shown(), not fits, "%s: the scroll bar" % what)
+            self.assertTrue(view.gap_is_blank(), "%s: a part row" % what)
+        except AssertionError:
+            program.session.evidence(what.replace(" ", "-"))
+            raise
+
+    def test_every_window_size_settles(self):
         # A 1300-wide window taken through heights from 675 to 875 by the window manager, with a
-        # few rows more and fewer than fit, and back down again.
+        # few rows more and fewer than fit, and back down again; then widths around the columns'
+        # total, where the horizontal bar (on since Cancel) comes and goes.
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
@@ -78,22 +95,17 @@ class GridSettles(unittest.TestCase):
                 workspace.write_project(rows)
                 program.click_button("Compare", window)
                 self.settle(program, "%d rows" % rows)
-                heights = list(range(675, 876, 8)) + list(range(871, 674, -16))
-                for height in heights:
-                    what = "%d rows at 1300x%d" % (rows, height)
-                    program.resize(window, 1300, height)
-                    xd.wait_for(lambda: program.client_geometry(window).height == height, 10,
-                                "the window manager to resize the window to %d" % height)
-                    self.settle(program, what)
-                    view = self.look(program, window)
-                    try:
-                        fits = rows <= view.whole_rows
-                        self.assertEqual(view.scroll_bar_shown(), not fits, "%s: the scroll bar" % what)
-                        self.assertTrue(view.gap_is_blank(), "%s: a part row" % what)
-                    except AssertionError:
-                        session.evidence(what.replace(" ", "-"))
-                        raise
-
+                for height in list(range(675, 876, 8)) + list(range(871, 674, -16)):
+                    self.check_size(program, window, rows, 1300, height)
+                # Back in the whole table after a filter, the grid scrolls sideways where needed.
+                program.click_button("Filter1to2", window)
+                self.settle(program, "%d rows, Filter 1->2" % rows)
+                program.click_button("Cancel", window)
+                self.settle(program, "%d rows, Cancel" % rows)
+                for height in range(675, 876, 20):
+                    self.check_size(program, window, rows, 1300, height)
+                for width in range(1250, 1460, 15):
+                    self.check_size(program, window, rows, width, 760)
 
 if __name__ == "__main__":
     unittest.main()
