@@ -10,7 +10,6 @@ import xdesktop as xd
 # Row counts around what fits the table window at each screen size: none, one, a screen, a few more;
 # and thousands.
 ROW_COUNTS = list(range(0, 41)) + [2500]
-SCREENS = [(1920, 1080), (1366, 768)]
 
 
 class GridSettles(unittest.TestCase):
@@ -50,23 +49,27 @@ class GridSettles(unittest.TestCase):
             self.assertEqual(last.cursor_screen_row(), last.whole_rows, "%s: the last row not at the bottom" % what)
         self.assertTrue(last.gap_is_blank(), "%s: a part row below the last whole row" % what)
 
-    def test_every_row_count_settles_and_every_row_is_reachable(self):
-        for width, height in SCREENS:
-            with self.subTest(screen="%dx%d" % (width, height)), \
-                    xd.XSession(width, height) as session, xd.Workspace() as workspace, \
-                    xd.Program(session, workspace) as program:
-                window = program.main_window()
-                program.wait_idle()
-                for rows in ROW_COUNTS:
-                    what = "%d rows at %dx%d" % (rows, width, height)
-                    workspace.write_project(rows)
-                    program.click_button("Compare", window)
-                    self.settle(program, what)
-                    try:
-                        self.check_rows(program, window, rows, what)
-                    except AssertionError:
-                        session.evidence(what.replace(" ", "-"))
-                        raise
+    def check_every_row_count(self, width, height):
+        with xd.XSession(width, height) as session, xd.Workspace() as workspace, \
+                xd.Program(session, workspace) as program:
+            window = program.main_window()
+            program.wait_idle()
+            for rows in ROW_COUNTS:
+                what = "%d rows at %dx%d" % (rows, width, height)
+                workspace.write_project(rows)
+                program.click_button("Compare", window)
+                self.settle(program, what)
+                try:
+                    self.check_rows(program, window, rows, what)
+                except AssertionError:
+                    session.evidence(what.replace(" ", "-"))
+                    raise
+
+    def test_rows_at_1920x1080(self):
+        self.check_every_row_count(1920, 1080)
+
+    def test_rows_at_1366x768(self):
+        self.check_every_row_count(1366, 768)
 
     def check_size(self, program, window, rows, width, height):
         what = "%d rows at %dx%d" % (rows, width, height)

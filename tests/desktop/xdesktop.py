@@ -157,6 +157,14 @@ class XSession:
             raise HarnessError("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr))
         return done.stdout
 
+    def work_area(self):
+        """The screen's available area as the window manager reports it (_NET_WORKAREA)."""
+        out = self.x(["xprop", "-root", "_NET_WORKAREA"], check=False)
+        match = re.search(r"=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+)", out)
+        if not match:
+            return Geometry(0, 0, self.width, self.height)
+        return Geometry(*(int(v) for v in match.groups()))
+
     def screenshot(self, path):
         """The whole screen, as the user sees it, into a PNG."""
         self.x(["import", "-window", "root", path])
@@ -358,6 +366,11 @@ class Program:
 
     def running(self):
         return self.process.poll() is None
+
+    def exit(self, window=None, timeout=20):
+        """Presses Exit and waits for the program to end; returns its exit code."""
+        self.click_button("Exit", window)
+        return self.wait_exit(timeout)
 
     def wait_exit(self, timeout=20):
         try:
