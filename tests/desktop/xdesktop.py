@@ -16,6 +16,7 @@ Everything started here is stopped again when the with-block ends, also when a t
             p.wait_idle()
 """
 
+import ctypes
 import os
 import re
 import select
@@ -60,6 +61,17 @@ DEMO_ENTRIES = ["newer1.prg", "newer2.prg", "equal.prg", "only1.prg", "only2.ch"
 
 class HarnessError(AssertionError):
     pass
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _child_setup():
+    """In each child: a session of its own, and SIGKILL when the test process dies, so an X server
+    or a program is not left behind by a test runner that kills the test on a time-out."""
+    os.setsid()
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def wait_for(condition, timeout, what, interval=0.05):
@@ -112,7 +124,7 @@ class XSession:
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                  "%dx%dx%d" % (self.width, self.height, self.depth), "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self._log,
-                stderr=subprocess.STDOUT, start_new_session=True)
+                stderr=subprocess.STDOUT, preexec_fn=_child_setup)
             os.close(write_end)
             write_end = None
             number = b""
@@ -132,7 +144,7 @@ class XSession:
         self.display = ":" + number.decode().strip()
         self._wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
                                     stdin=subprocess.DEVNULL, stdout=self._log,
-                                    stderr=subprocess.STDOUT, start_new_session=True)
+                                    stderr=subprocess.STDOUT, preexec_fn=_child_setup)
         wait_for(self._wm_running, 20, "openbox to manage the screen")
 
     def _wm_running(self):
@@ -347,7 +359,7 @@ class Program:
             env=self.session.env(dict({"LC_ALL": "C.UTF-8", "XDG_RUNTIME_DIR": self.workspace.runtime},
                                       **self.extra_env)),
             stdin=subprocess.DEVNULL, stdout=self._stderr, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            preexec_fn=_child_setup)
         return self
 
     def __exit__(self, *exc):
