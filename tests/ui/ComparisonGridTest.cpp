@@ -643,6 +643,42 @@ private slots:
         }
     }
 
+    void cursorRowStaysAmongTheWholeRows()
+    {
+        // The keys that move the cursor row scroll the view so the row stands whole above the spare
+        // pixels at the bottom, which show no row.
+        for (int spare : {1, 20, 42}) {
+            GridFixture f(40);
+            f.show();
+            const int rowPixels = f.grid->verticalHeader()->defaultSectionSize();
+            const int now = f.grid->viewport()->height() % rowPixels;
+            f.grid->resize(f.grid->width(), f.grid->height() - now + spare);
+            QCoreApplication::processEvents();
+            const int wholeHeight = f.grid->viewport()->height() / rowPixels * rowPixels;
+            auto check = [&](const char* key, int step) {
+                const QRect cursor = f.grid->visualRect(f.grid->currentIndex());
+                QVERIFY2(cursor.top() >= 0 && cursor.bottom() < wholeHeight,
+                         qPrintable(QStringLiteral("spare %1, %2 %3: row %4 at %5..%6 of %7")
+                                        .arg(spare).arg(QLatin1String(key)).arg(step).arg(f.grid->cursorRow())
+                                        .arg(cursor.top()).arg(cursor.bottom()).arg(wholeHeight)));
+            };
+            for (int step = 1; step < 40; ++step) {
+                QTest::keyClick(f.grid, Qt::Key_Down);
+                check("Down", step);
+            }
+            QCOMPARE(f.grid->cursorRow(), 40);
+            for (int step = 1; step < 40; ++step) {
+                QTest::keyClick(f.grid, Qt::Key_Up);
+                check("Up", step);
+            }
+            for (int step = 1; step < 8; ++step) {
+                QTest::keyClick(f.grid, Qt::Key_PageDown);
+                check("PageDown", step);
+            }
+            QCOMPARE(f.grid->cursorRow(), 40);
+        }
+    }
+
     void lastRowIsInSightAtTheEnd()
     {
         // Between the super-header and the footer the viewport is shorter than the grid; at the end
