@@ -27,6 +27,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace twinfold {
 
@@ -623,7 +624,8 @@ void ComparisonGrid::paintEvent(QPaintEvent* event)
 
 QRect ComparisonGrid::wholeRowArea() const
 {
-    const int height = wholeRowsIn(viewport()->height()) * std::max(1, verticalHeader()->defaultSectionSize());
+    const int height =
+        wholeRowsIn(viewport()->height()) * std::max(1, verticalHeader()->defaultSectionSize());
     return QRect(0, 0, viewport()->width(), height);
 }
 
@@ -670,7 +672,13 @@ void ComparisonGrid::updateGeometries()
     m_inGeometryUpdate = true;
     const int top = topAreaHeight();
     const int bottom = footerAreaHeight();
-    const int firstRow = verticalScrollBar()->value();
+    // A view scrolled to the end stays there, whatever the passing ranges below do to the value.
+    const QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->maximum() > 0 && bar->value() == bar->maximum();
+    const int firstRow = atEnd ? std::numeric_limits<int>::max() : bar->value();
+    // So does a cursor row that was in sight: a shorter grid moves the rows rather than hide it.
+    const int cursor = currentIndex().isValid() ? currentIndex().row() : -1;
+    const bool cursorShown = cursor >= bar->value() && cursor < bar->value() + bar->pageStep();
     // The table view lays out its viewport without the bands (margins of its hidden headers only)
     // and sets a row range for that taller viewport, often none at all. Each margin change lays
     // the scroll bars out again from the range of that moment, and each range change asks for one
@@ -688,7 +696,8 @@ void ComparisonGrid::updateGeometries()
     // and left the last rows below the footer; it is sized here by hand, to the whole rows only, so
     // that the last row ends where the last whole row does and the top row is never cut either.
     const int rowPixels = std::max(1, verticalHeader()->defaultSectionSize());
-    const int wholeHeight = wholeRowsIn(area.height()) > 0 ? wholeRowsIn(area.height()) * rowPixels : area.height();
+    const int whole = wholeRowsIn(area.height());
+    const int wholeHeight = whole > 0 ? whole * rowPixels : area.height();
     verticalHeader()->setGeometry(area.left(), area.top(), 0, wholeHeight);
     verticalHeader()->viewport()->setGeometry(0, 0, 0, wholeHeight);
     m_topBand->setGeometry(area.left(), area.top() - top, area.width(), top);
@@ -697,6 +706,25 @@ void ComparisonGrid::updateGeometries()
     m_footerBand->show();
     // The horizontal bar (where the grid scrolls sideways) may have come or gone with the margins.
     setRowRange(area.height(), firstRow);
+    if (cursorShown) {
+        const int first = verticalScrollBar()->value();
+        const int fitting = verticalScrollBar()->pageStep();
+        if (cursor >= first + fitting)
+            verticalScrollBar()->setValue(cursor - fitting + 1);
+        else if (cursor < first)
+            verticalScrollBar()->setValue(cursor);
+    }
+    // The rows' offset was last worked out when the bar's value last changed, which may have been
+    // for the table view's passing range and the row header's old height: scrolled to the end, a
+    // taller grid then kept its last rows below the footer. With whole rows the offset is always
+    // the first shown row's position, also at the end.
+    const int offset = m_model && m_model->rowCount() > 0
+                           ? verticalHeader()->sectionPosition(verticalScrollBar()->value())
+                           : 0;
+    if (verticalHeader()->offset() != offset) {
+        verticalHeader()->setOffset(offset);
+        viewport()->update();
+    }
     m_inGeometryUpdate = false;
 }
 

@@ -82,6 +82,11 @@ class GridSettles(unittest.TestCase):
             fits = rows <= view.whole_rows
             self.assertEqual(view.scroll_bar_shown(), not fits, "%s: the scroll bar" % what)
             self.assertTrue(view.gap_is_blank(), "%s: a part row" % what)
+            # The cursor stands on the last row since ctrl+End: whole, at the bottom of the rows
+            # shown, whatever the resizing did.
+            self.assertIsNotNone(view.cursor, "%s: the last row out of sight" % what)
+            self.assertEqual(view.cursor[1] - view.cursor[0] + 2, view.row_height, "%s: the last row is cut" % what)
+            self.assertEqual(view.cursor_screen_row(), min(rows, view.whole_rows), what)
         except AssertionError:
             program.session.evidence(what.replace(" ", "-"))
             raise
@@ -98,6 +103,7 @@ class GridSettles(unittest.TestCase):
                 workspace.write_project(rows)
                 program.click_button("Compare", window)
                 self.settle(program, "%d rows" % rows)
+                program.key(window, "ctrl+End")
                 for height in list(range(675, 876, 8)) + list(range(871, 674, -16)):
                     self.check_size(program, window, rows, 1300, height)
                 # Back in the whole table after a filter, the grid scrolls sideways where needed.
@@ -105,6 +111,7 @@ class GridSettles(unittest.TestCase):
                 self.settle(program, "%d rows, Filter 1->2" % rows)
                 program.click_button("Cancel", window)
                 self.settle(program, "%d rows, Cancel" % rows)
+                program.key(window, "ctrl+End")
                 for height in range(675, 876, 20):
                     self.check_size(program, window, rows, 1300, height)
                 for width in range(1250, 1460, 15):

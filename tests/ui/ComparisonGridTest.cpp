@@ -617,6 +617,53 @@ private slots:
         }
     }
 
+    void atTheEndTheLastRowStaysAtTheBottomWhileTheGridGrowsAndShrinks()
+    {
+        // Scrolled to the end, a taller or shorter grid still shows whole rows down to the last one,
+        // with no empty row under it and no row cut at the top.
+        GridFixture f(40);
+        f.show();
+        const int rowPixels = f.grid->verticalHeader()->defaultSectionSize();
+        QTest::keyClick(f.grid, Qt::Key_End, Qt::ControlModifier);
+        const int base = f.grid->height();
+        for (int change : {rowPixels, 3 * rowPixels + 7, -rowPixels, -2 * rowPixels - 5, 11, -11, 5 * rowPixels}) {
+            f.grid->resize(f.grid->width(), f.grid->height() + change);
+            QCoreApplication::processEvents();
+            const int wholeHeight = f.grid->viewport()->height() / rowPixels * rowPixels;
+            const QRect last = f.grid->visualRect(f.grid->gridModel()->index(39, 3));
+            const QScrollBar* bar = f.grid->verticalScrollBar();
+            const QString what = QStringLiteral("height %1: last row at %2..%3, whole rows end at %4, bar at %5 of %6")
+                                     .arg(f.grid->height()).arg(last.top()).arg(last.bottom()).arg(wholeHeight)
+                                     .arg(bar->value()).arg(bar->maximum());
+            QVERIFY2(last.bottom() == wholeHeight - 1, qPrintable(what));
+            QVERIFY2(f.grid->rowViewportPosition(f.grid->rowAt(0)) == 0, qPrintable(what));
+        }
+        QVERIFY(f.grid->height() != base);
+    }
+
+    void aShorterGridKeepsTheCursorRowInSight()
+    {
+        // The cursor on the last row shown, on one in the middle, on the first: after the grid
+        // loses rows of height the cursor row is still there, whole.
+        const int rowPixels = GridFixture(1).grid->verticalHeader()->defaultSectionSize();
+        for (int downs : {0, 4, 8}) {
+            GridFixture f(8, 2, 620);
+            f.show();
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(f.grid, Qt::Key_Down);
+            for (int shorter : {2, 5, 7}) {
+                f.grid->resize(f.grid->width(), 620 - shorter * rowPixels);
+                QCoreApplication::processEvents();
+                const int wholeHeight = f.grid->viewport()->height() / rowPixels * rowPixels;
+                const QRect cursor = f.grid->visualRect(f.grid->currentIndex());
+                QVERIFY2(cursor.top() >= 0 && cursor.bottom() < wholeHeight,
+                         qPrintable(QStringLiteral("row %1, %2 rows shorter: at %3..%4 of %5")
+                                        .arg(f.grid->cursorRow()).arg(shorter).arg(cursor.top())
+                                        .arg(cursor.bottom()).arg(wholeHeight)));
+            }
+        }
+    }
+
     void noPartRowBelowTheLastWholeRow()
     {
         // A grid height that leaves 20 pixels below its last whole row: the next row's cells,
