@@ -1,0 +1,71 @@
+"""With a few rows more than fit, the program answers at once: the context menu and the backup
+dialog come up painted, and Exit ends it."""
+
+import time
+import unittest
+
+import gridprobe
+import xdesktop as xd
+
+# (screen, rows): a view a little taller than the table window at each screen size.
+CASES = [((1920, 1080), 13), ((1366, 768), 10)]
+
+
+def colours_in(picture, area):
+    """The distinct colours of an area of the screen, sampled every other pixel."""
+    seen = set()
+    for y in range(max(0, area.y), min(picture.height, area.y + area.height), 2):
+        for x in range(max(0, area.x), min(picture.width, area.x + area.width), 2):
+            seen.add(picture.pixel(x, y))
+    return len(seen)
+
+
+class Responsive(unittest.TestCase):
+    def check(self, program, window, rows):
+        session = program.session
+        program.workspace.write_project(rows)
+        program.click_button("Compare", window)
+        program.wait_idle(timeout=30, window=0.4)
+        view = gridprobe.GridView(session.grab(), program.client_geometry(window))
+        client = program.client_geometry(window)
+
+        # The context menu of a row, opened by a right click on the cursor row.
+        before = set(program.windows())
+        program.click(window, client.width // 2, view.cursor_middle() - client.y, button=3)
+        menu = xd.wait_for(lambda: set(program.windows()) - before, 3, "the context menu")
+        program.wait_idle(timeout=5, window=0.3)
+        area = program.client_geometry(menu.pop())
+        self.assertGreater(colours_in(session.grab(), area), 8, "the context menu is not painted")
+        program.key(window, "Escape")
+        xd.wait_for(lambda: not (set(program.windows()) - before), 3, "the context menu to close")
+
+        # The backup dialog.
+        program.click_button("Backup", window)
+        dialog = program.window_named("Archive file", timeout=3)
+        program.wait_idle(timeout=5, window=0.3)
+        self.assertGreater(colours_in(session.grab(), program.client_geometry(dialog)), 8,
+                           "the backup dialog is not painted")
+        program.key(dialog, "Escape")
+        xd.wait_for(lambda: dialog not in program.windows(), 3, "the backup dialog to close")
+        program.wait_idle(timeout=5, window=0.3)
+
+        started = time.monotonic()
+        self.assertEqual(program.exit(window, timeout=5), 0)
+        self.assertLess(time.monotonic() - started, 5)
+
+    def test_menu_dialog_and_exit_answer_with_rows_just_past_the_window(self):
+        for (width, height), rows in CASES:
+            with self.subTest(screen="%dx%d" % (width, height), rows=rows), \
+                    xd.XSession(width, height) as session, xd.Workspace() as workspace, \
+                    xd.Program(session, workspace) as program:
+                window = program.main_window()
+                program.wait_idle()
+                try:
+                    self.check(program, window, rows)
+                except AssertionError:
+                    session.evidence("response-%d-rows" % rows)
+                    raise
+
+
+if __name__ == "__main__":
+    unittest.main()
