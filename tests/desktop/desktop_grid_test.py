@@ -116,6 +116,39 @@ class GridSettles(unittest.TestCase):
                     self.check_size(program, window, rows, 1300, height)
                 for width in range(1250, 1460, 15):
                     self.check_size(program, window, rows, width, 760)
+    def test_maximise_and_restore_settle(self):
+        # Maximised the window takes the whole screen and more rows fit; restored it is back at
+        # its size. The place is stored so that the title bar lies on the screen.
+        with xd.XSession(1366, 768) as session, xd.Workspace() as workspace:
+            for key, value in {"col": 30, "row": 30, "width": 1000, "height": 600}.items():
+                workspace.set_config_value("Forma_1", key, value)
+            with xd.Program(session, workspace) as program:
+                window = program.main_window()
+                program.wait_idle()
+                for rows in (9, 14):
+                    workspace.write_project(rows)
+                    program.click_button("Compare", window)
+                    self.settle(program, "%d rows" % rows)
+                    program.key(window, "ctrl+End")
+                    restored = program.client_geometry(window)
+                    for step in ("maximised", "restored", "maximised", "restored"):
+                        what = "%d rows, %s" % (rows, step)
+                        program.double_click_title(window)
+                        grown = step == "maximised"
+                        xd.wait_for(lambda: (program.client_geometry(window).height > restored.height) == grown,
+                                    10, what)
+                        self.settle(program, what)
+                        view = self.look(program, window)
+                        try:
+                            fits = rows <= view.whole_rows
+                            self.assertEqual(view.scroll_bar_shown(), not fits, "%s: the scroll bar" % what)
+                            self.assertTrue(view.gap_is_blank(), "%s: a part row" % what)
+                            self.assertIsNotNone(view.cursor, "%s: the last row out of sight" % what)
+                            self.assertEqual(view.cursor_screen_row(), min(rows, view.whole_rows), what)
+                        except AssertionError:
+                            session.evidence(what.replace(" ", "-").replace(",", ""))
+                            raise
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -479,6 +479,15 @@ class Program:
         x, y = self.button_centre(window, name)
         self.click(window, x, y)
 
+    def double_click_title(self, window):
+        """A double click on the frame's title bar, which openbox takes as maximise or restore."""
+        frame = self.frame_geometry(window)
+        left, right, top, bottom = self.frame_extents(window) or (0, 0, 0, 0)
+        if top == 0:
+            raise HarnessError("the window has no title bar")
+        self.session.x(["xdotool", "mousemove", str(frame.x + frame.width // 3), str(frame.y + top // 2),
+                        "click", "--repeat", "2", "--delay", "80", "1"])
+
     def resize(self, window, width, height):
         """Resizes the client area as a user dragging the frame does (through the window manager)."""
         self.session.x(["xdotool", "windowsize", str(window), str(width), str(height)])
