@@ -56,6 +56,26 @@ class FocusStays(unittest.TestCase):
                     session.evidence("focus-step-%d-%s" % (number, step))
                     raise
 
+    def test_cancel_after_an_empty_view_gives_the_grid_its_focus_back(self):
+        # Every file is newer in folder 1: Filter 2->1 has no rows, Cancel brings them back.
+        with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
+                xd.Program(session, workspace) as program:
+            window = program.main_window()
+            program.wait_idle()
+            workspace.write_project(5)
+            program.click_button("Compare", window)
+            self.check_focused(program, window, "after Compare")
+            program.click_button("Filter2to1", window)
+            program.wait_idle(timeout=10, window=0.4)
+            self.assertEqual(program.active_window(), window, "the empty view's window is not active")
+            self.assertIsNone(self.look(program, window).cursor, "a cursor row in the empty view")
+            program.click_button("Cancel", window)
+            try:
+                self.check_focused(program, window, "after Cancel of the empty view")
+            except AssertionError:
+                session.evidence("focus-after-empty-view")
+                raise
+
 
 if __name__ == "__main__":
     unittest.main()
