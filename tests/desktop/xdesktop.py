@@ -462,7 +462,12 @@ class Program:
         self.session.x(["xdotool", "mousemove", "--window", str(window), str(x), str(y)])
 
     def key(self, window, *keys):
-        """Keys (xdotool names: Return, Escape, Down, ctrl+a ...) to the focused window."""
+        """Keys (xdotool names: Return, Escape, Down, ctrl+a ...) typed as a user types them, into
+        the active window, which must be window: keys sent to a window that is not active are
+        what a user cannot do, and toolkits ignore them."""
+        active = self.active_window()
+        if active != window:
+            raise HarnessError("keys %s for window %s, but %s is active" % (" ".join(keys), window, active))
         self.session.x(["xdotool", "key", "--clearmodifiers"] + list(keys))
 
     def button_centre(self, window, name):
