@@ -463,11 +463,14 @@ class Program:
 
     def key(self, window, *keys):
         """Keys (xdotool names: Return, Escape, Down, ctrl+a ...) typed as a user types them, into
-        the active window, which must be window: keys sent to a window that is not active are
-        what a user cannot do, and toolkits ignore them."""
-        active = self.active_window()
-        if active != window:
-            raise HarnessError("keys %s for window %s, but %s is active" % (" ".join(keys), window, active))
+        the active window, which must be window (a new dialog is given a few seconds to become
+        active): keys sent to a window that is not active are what a user cannot do, and toolkits
+        ignore them."""
+        try:
+            wait_for(lambda: self.active_window() == window, 5, "window %s to be active" % window)
+        except HarnessError:
+            raise HarnessError("keys %s for window %s, but %s is active"
+                               % (" ".join(keys), window, self.active_window()))
         self.session.x(["xdotool", "key", "--clearmodifiers"] + list(keys))
 
     def button_centre(self, window, name):
