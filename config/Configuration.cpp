@@ -3,6 +3,7 @@
 #include "config/IniFile.h"
 #include "core/DateTime.h"
 #include "core/ProgramInfo.h"
+#include "core/StartupPaths.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
@@ -62,29 +63,11 @@ std::string executableFolder(const std::string& executablePath)
     return folder;
 }
 
-std::string userConfigFolder()
-{
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The XDG rules ignore a relative value.
-    if (xdg != nullptr && xdg[0] == '/')
-        return std::string(xdg) + "/twinfold";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config/twinfold";
-}
-
 } // namespace
 
 std::string configFilePath(const std::string& executablePath)
 {
-    const std::string name = platform::executableBaseName(executablePath) + ".cnfg";
-    const std::string folder = platform::folderOf(executablePath);
-    const std::string besideExecutable = folder.empty() ? "." : folder;
-    if (::access(besideExecutable.c_str(), W_OK) == 0)
-        return folder + name;
-    const std::string userFolder = userConfigFolder();
-    std::error_code error;
-    std::filesystem::create_directories(userFolder, error);
-    return userFolder + "/" + name;
+    return configurationFolder(executablePath) + platform::executableBaseName(executablePath) + ".cnfg";
 }
 
 Configuration::Configuration(std::string executablePath) : m_executablePath(std::move(executablePath)) {}
@@ -198,6 +181,12 @@ SettingsRecord Configuration::MYCONFIGLOAD() const
         record.folder1 = folderDefault;
     if (record.folder2.empty())
         record.folder2 = folderDefault;
+    if (m_runFolders) {
+        record.folder1 = m_runFolders->folder1;
+        record.folder2 = m_runFolders->folder2;
+        if (m_runFolders->projectFile)
+            record.projectFile = *m_runFolders->projectFile;
+    }
     if (record.projectFile.empty())
         record.projectFile = folder;
     return record;
@@ -206,6 +195,8 @@ SettingsRecord Configuration::MYCONFIGLOAD() const
 void Configuration::MYCONFIGSAVE(const SettingsRecord& record, MessageBoxes& boxes) const
 {
     INISETFILESCNF(record, boxes, "", "", "FilesProcessing");
+    // What the user saved is what counts from now on, for this run too.
+    m_runFolders.reset();
 }
 
 } // namespace twinfold

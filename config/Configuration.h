@@ -1,10 +1,12 @@
 #pragma once
 
 #include "config/SettingsRecord.h"
+#include "core/CommandLine.h"
 #include "core/MessageBoxes.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace twinfold {
@@ -48,8 +50,13 @@ public:
     SettingsRecord MYCONFIGLOAD() const;
     void MYCONFIGSAVE(const SettingsRecord& record, MessageBoxes& boxes) const;
 
+    // Folders and project named on the command line: MYCONFIGLOAD gives them in place of the file's
+    // until a record is saved, and the file is left as it is.
+    void setRunFolders(std::optional<RunFolders> folders) { m_runFolders = std::move(folders); }
+
 private:
     std::string m_executablePath;
+    mutable std::optional<RunFolders> m_runFolders;
 };
 
 } // namespace twinfold

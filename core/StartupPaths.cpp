@@ -5,6 +5,12 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
 namespace twinfold {
 
 std::string StartupPaths::memoFile() const
@@ -26,6 +32,59 @@ StartupPaths computeStartupPaths(const std::string& executablePath, const std::s
     return paths;
 }
 
+namespace {
+
+// The trees a package manager installs into; a program there is shared, whoever may write it.
+constexpr const char* kInstalledTrees[] = {"/usr/", "/opt/", "/bin/", "/sbin/"};
+
+std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
+{
+    const char* value = std::getenv(variable);
+    // The XDG rules ignore a relative value.
+    if (value != nullptr && value[0] == '/')
+        return std::string(value) + "/twinfold";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + fallbackUnderHome + "/twinfold";
+}
+
+bool isWritableFolder(const std::string& folder)
+{
+    return platform::isFolder(folder) && ::access(folder.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+bool isUsersOwnFolder(const std::string& folder)
+{
+    const std::string withSlash = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
+    for (const char* tree : kInstalledTrees)
+        if (withSlash.starts_with(tree))
+            return false;
+    struct stat status{};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    // access() answers yes to root everywhere but on a read-only mount; the mode bits say what the
+    // owner meant.
+    return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0 &&
+           ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+std::string configurationFolder(const std::string& executablePath)
+{
+    const std::string folder = platform::folderOf(executablePath);
+    if (isUsersOwnFolder(folder.empty() ? "." : folder))
+        return folder;
+    const std::string userFolder = xdgFolder("XDG_CONFIG_HOME", "/.config");
+    std::error_code error;
+    std::filesystem::create_directories(userFolder, error);
+    return userFolder + "/";
+}
+
+std::string userDataFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
 void ISPROGDIR(const std::string& folder, MessageBoxes& boxes)
 {
     if (platform::isFolder(folder))
@@ -44,6 +103,16 @@ bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& t
                MessageBoxes& boxes)
 {
     ISPROGDIR(folder, boxes);
+    if (!isWritableFolder(folder)) {
+        // Without its working folder the program can keep no table, log or backup: say what to do
+        // instead of the table's own failure.
+        boxes.stop("Error!", semicolonsToLineBreaks("The folder for the work table cannot be made or written:;;" +
+                                                    folder + ";;") +
+                                 "The current folder must be writable: start the program in a folder of "
+                                 "your own, or from the desktop menu, which works in " +
+                                 userDataFolder() + ".");
+        return false;
+    }
     // What a run killed half-way through writing left here (a memo, a log, an archive) goes first.
     platform::removeStaleTemporaries(folder);
     table.open(folder, tableFileName);

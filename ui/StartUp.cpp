@@ -29,7 +29,7 @@ void ONINITFORMA(LauncherWindow& launcher, TableEnvironment& environment)
     launcher.close();
 }
 
-int runProgram(const StartUpEnvironment& environment)
+int runProgram(const StartUpEnvironment& environment, const std::optional<RunFolders>& runFolders)
 {
     platform::InstanceLock lock(environment.executablePath);
     std::string current = environment.currentFolder ? environment.currentFolder() : platform::currentFolder();
@@ -47,6 +47,7 @@ int runProgram(const StartUpEnvironment& environment)
         return 1;
 
     Configuration configuration(environment.executablePath);
+    configuration.setRunFolders(runFolders);
     std::function<std::string()> currentFolder = environment.currentFolder;
     if (!currentFolder)
         currentFolder = [] { return platform::currentFolder(); };
@@ -69,12 +70,12 @@ StartUpEnvironment StartUpEnvironment::fromProcess()
     return {platform::executablePath(), [] { return platform::currentFolder(); }};
 }
 
-int MAIN(const StartUpEnvironment& environment)
+int MAIN(const StartUpEnvironment& environment, const std::optional<RunFolders>& runFolders)
 {
     ErrorReport::setExecutablePath(environment.executablePath);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(false);
-    return ErrorReport::runGuarded([&] { return runProgram(environment); });
+    return ErrorReport::runGuarded([&] { return runProgram(environment, runFolders); });
 }
 
 } // namespace twinfold

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/CommandLine.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace twinfold {
@@ -16,8 +19,9 @@ struct StartUpEnvironment
 };
 
 // MAIN: single instance, paths, work table, launcher, configuration, table window, shutdown. Returns
-// the exit code. Needs a QApplication; everything runs on its thread.
-int MAIN(const StartUpEnvironment& environment);
+// the exit code. Needs a QApplication; everything runs on its thread. runFolders: the folders and project
+// of the command line, for this run.
+int MAIN(const StartUpEnvironment& environment, const std::optional<RunFolders>& runFolders = std::nullopt);
 
 // The single-instance message, in a stop box titled "Stop".
 inline constexpr const char* kAlreadyRunningText = "Программа уже запущена";
