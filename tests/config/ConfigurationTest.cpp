@@ -66,6 +66,32 @@ TEST_F(ConfigurationTest, FileGoesToTheUserConfigFolderWhenTheExecutableFolderCa
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.path("xdg/twinfold")));
 }
 
+// Folders named on the command line hold for the run and leave the file alone; saving a record in
+// the settings dialog writes it, and from then on the file counts again.
+TEST_F(ConfigurationTest, CommandLineFoldersHoldForTheRunUntilARecordIsSaved)
+{
+    const std::string stored = "[/FilesProcessing]\r\nPath1=/stored/one/\r\nPath2=/stored/two/\r\n"
+                               "FileProject=/stored/p.hbp\r\nlCheckC=F\r\n";
+    writeConfig(stored);
+    m_configuration.setRunFolders(RunFolders{"/run/one/", "/run/two/", std::nullopt});
+    SettingsRecord record = m_configuration.MYCONFIGLOAD();
+    EXPECT_EQ(record.folder1, "/run/one/");
+    EXPECT_EQ(record.folder2, "/run/two/");
+    EXPECT_EQ(record.projectFile, "/stored/p.hbp") << "no project given: the stored one";
+    EXPECT_FALSE(record.switches[2]) << "the file types stay the stored ones";
+    EXPECT_EQ(readBytes(m_file), stored);
+
+    m_configuration.setRunFolders(RunFolders{"/run/one/", "/run/two/", std::string("/run/p.lst")});
+    EXPECT_EQ(m_configuration.MYCONFIGLOAD().projectFile, "/run/p.lst");
+
+    record = m_configuration.MYCONFIGLOAD();
+    m_configuration.MYCONFIGSAVE(record, m_boxes);
+    EXPECT_NE(readBytes(m_file).find("Path1=/run/one/\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(m_file).find("FileProject=/run/p.lst\r\n"), std::string::npos);
+    writeConfig("[/FilesProcessing]\r\nPath1=/edited/\r\nPath2=/b/\r\nFileProject=/p.hbp\r\n");
+    EXPECT_EQ(m_configuration.MYCONFIGLOAD().folder1, "/edited/");
+}
+
 TEST_F(ConfigurationTest, FirstStartWritesOnlyTheInformationBlock)
 {
     const std::vector<std::string> about = {" Twinfold !",

@@ -3,9 +3,11 @@
 #include "core/WorkTable.h"
 #include "platform/OwnFiles.h"
 #include "support/RecordingBoxes.h"
+#include "support/ScopedVariable.h"
 #include "tests/core/TableTestSupport.h"
 
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,9 +74,92 @@ TEST(IsProgDir, PlainFileInTheWayShowsNothingAndTheTableCannotBeMade)
     TempFolder current;
     test::writeBytes(current.asFolder() + "BACKUP", "x");
     RecordingBoxes boxes;
-    WorkTable table;
-    EXPECT_THROW(MYOPENDBF(table, current.asFolder() + "BACKUP/", "twinfold.dbf", boxes), TableError);
+    ISPROGDIR(current.asFolder() + "BACKUP/", boxes);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Where BACKUP cannot be made or written, the program ends before any window with a box that says
+// what to do, rather than with the table's own failure.
+TEST(MyOpenDbf, WorkingFolderThatCannotBeUsedSaysTheCurrentFolderMustBeWritable)
+{
+    TempFolder current;
+    test::writeBytes(current.asFolder() + "BACKUP", "x");
+    const std::string missingParent = current.asFolder() + "gone/BACKUP/";
+    for (const std::string& folder : {current.asFolder() + "BACKUP/", missingParent}) {
+        SCOPED_TRACE(folder);
+        RecordingBoxes boxes;
+        WorkTable table;
+        EXPECT_FALSE(MYOPENDBF(table, folder, "twinfold.dbf", boxes));
+        ASSERT_FALSE(boxes.boxes.empty());
+        const auto& last = boxes.boxes.back();
+        EXPECT_EQ(last.kind, "stop");
+        EXPECT_NE(last.text.find(folder), std::string::npos);
+        EXPECT_NE(last.text.find("The current folder must be writable"), std::string::npos);
+        EXPECT_FALSE(table.isOpen());
+    }
+}
+
+// The configuration stays beside a copy of the program in the user's own folder; an installed
+// program, or one in a folder the user does not own or may not write, keeps it in the user's
+// configuration folder. Root may write /usr/bin, but a configuration there would be shared by all.
+TEST(ConfigurationFolder, BesideTheExecutableOnlyInAFolderOfTheUsersOwn)
+{
+    TempFolder root;
+    test::ScopedVariable configHome("XDG_CONFIG_HOME", root.path("xdg"));
+    const std::string own = root.folder("own") + "/";
+    const std::string readOnly = root.folder("read-only") + "/";
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string user = root.path("xdg/twinfold/");
+    struct Case
+    {
+        std::string executable, folder;
+    };
+    const Case cases[] = {
+        {own + "twinfold", own},
+        {readOnly + "twinfold", user},
+        {root.path("gone/twinfold"), user},
+        {"/usr/bin/twinfold", user},
+        {"/usr/local/bin/twinfold", user},
+        {"/opt/twinfold/bin/twinfold", user},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.executable);
+        EXPECT_EQ(configurationFolder(c.executable), c.folder);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(user));
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+}
+
+TEST(ConfigurationFolder, AFolderOfAnotherUserIsNotTheUsersOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder away";
+    TempFolder root;
+    const std::string other = root.folder("other");
+    ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(isUsersOwnFolder(other));
+    EXPECT_TRUE(isUsersOwnFolder(root.folder("mine")));
+}
+
+TEST(UserFolders, FollowTheXdgVariablesAndIgnoreARelativeOne)
+{
+    struct Case
+    {
+        std::optional<std::string> dataHome;
+        const char* expected;
+    };
+    test::ScopedVariable home("HOME", std::string("/home/u"));
+    const Case cases[] = {
+        {std::nullopt, "/home/u/.local/share/twinfold"},
+        {std::string("/data"), "/data/twinfold"},
+        {std::string("relative"), "/home/u/.local/share/twinfold"},
+        {std::string(""), "/home/u/.local/share/twinfold"},
+    };
+    for (const Case& c : cases) {
+        test::ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(userDataFolder(), c.expected);
+    }
 }
 
 TEST(IsProgDir, OtherFailureShowsTheErrorBoxWithItsDosNumber)

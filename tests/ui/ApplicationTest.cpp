@@ -42,6 +42,57 @@ std::optional<std::string> variable(const QString& value)
     return value.toStdString();
 }
 
+// One run of the built executable in a folder of its own, with the environment given; what it printed
+// and how it ended.
+struct Run
+{
+    int exitCode = -1;
+    QString out, err;
+    bool finished = false;
+};
+
+Run runExecutable(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder,
+                  int timeoutMs = 30000)
+{
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TWINFOLD_EXECUTABLE), arguments);
+    Run run;
+    if (!program.waitForStarted())
+        return run;
+    run.finished = program.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        program.kill();
+        program.waitForFinished();
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+// An environment without any display, the runtime folder (where the instance lock lies) in a folder
+// of the test's own.
+QProcessEnvironment displaylessEnvironment(const QString& runtimeFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    return env;
+}
+
+// A display number no X server listens on.
+QString deadDisplay()
+{
+    for (int n = 990; n < 1100; ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return QStringLiteral(":1099");
+}
+
 } // namespace
 
 class ApplicationTest : public QObject
@@ -109,6 +160,100 @@ private slots:
                                                    ? std::optional(qgetenv("QT_QPA_PLATFORM").toStdString())
                                                    : std::nullopt;
         QCOMPARE(now, variable(expected));
+    }
+
+    // --help and --version answer on the standard output and end at once: no display is needed, and
+    // no lock, work table or BACKUP folder is left behind. A wrong line gets one line and code 2.
+    void commandLineAnswersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "Usage: twinfold" << "";
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << "twinfold 0." << "";
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << ""
+                                        << "twinfold: unknown option --bogus";
+        QTest::newRow("one folder") << QStringList{QStringLiteral("a")} << 2 << "" << "twinfold: FOLDER2";
+        QTest::newRow("no display") << QStringList{} << 1 << ""
+                                    << "twinfold: cannot open a window: no display (DISPLAY is not set); start it "
+                                       "on the desktop, or on a virtual display: xvfb-run -a twinfold";
+    }
+    void commandLineAnswersWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir work, runtime;
+        const Run run = runExecutable(arguments, displaylessEnvironment(runtime.path()), work.path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
+        QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.startsWith(err), qPrintable(run.err));
+        if (!err.isEmpty()) {
+            QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+            QVERIFY(run.err.endsWith(QLatin1Char('\n')));
+        }
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void unreachableDisplayGivesOneLineNamingIt()
+    {
+        QTemporaryDir work, runtime;
+        QProcessEnvironment env = displaylessEnvironment(runtime.path());
+        const QString display = deadDisplay();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        const Run run = runExecutable({}, env, work.path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QStringLiteral("twinfold: cannot open a window on the display DISPLAY=%1; start it on the "
+                                         "desktop, or on a virtual display: xvfb-run -a twinfold\n")
+                              .arg(display));
+        QVERIFY(!QDir(work.path()).exists(QStringLiteral("BACKUP")));
+    }
+
+    // The menu entry starts the program with --data-folder: BACKUP goes under $XDG_DATA_HOME/twinfold,
+    // not into the folder it was started from (the home folder, for a menu).
+    void dataFolderOptionWorksInTheUsersDataFolder()
+    {
+        QTemporaryDir home;
+        QDir root(home.path());
+        root.mkpath(QStringLiteral("started-here"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("started-here")));
+        QProcess program;
+        program.setWorkingDirectory(root.filePath(QStringLiteral("started-here")));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TWINFOLD_EXECUTABLE), {QStringLiteral("--data-folder")});
+        QVERIFY(program.waitForStarted());
+        // The first start's box about the new folder waits for a person; the folder is made before it.
+        QTRY_VERIFY_WITH_TIMEOUT(root.exists(QStringLiteral("data/twinfold/BACKUP")), 30000);
+        QVERIFY(!root.exists(QStringLiteral("started-here/BACKUP")));
+        program.kill();
+        program.waitForFinished();
+    }
+
+    // Only Twinfold itself runs on the platform it prefers; what it starts gets the user's environment.
+    void ownPlatformChoiceIsNotPassedOn()
+    {
+        ScopedVariable w("WAYLAND_DISPLAY", std::string("wayland-0"));
+        ScopedVariable d("DISPLAY", std::string(":0"));
+        ScopedVariable p("QT_QPA_PLATFORM", std::nullopt);
+        GuardedApplication::preferXcbUnderWayland();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+        GuardedApplication::forgetOwnPlatformChoice();
+        QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+
+        ScopedVariable own("QT_QPA_PLATFORM", std::string("wayland"));
+        GuardedApplication::preferXcbUnderWayland();
+        GuardedApplication::forgetOwnPlatformChoice();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
     }
 
     void standardTextsAreRussian()
