@@ -7,6 +7,8 @@ namespace twinfold {
 
 namespace {
 
+constexpr int kCopyMarkColumn = 2; // 1-based
+
 // The table file keeps its texts blank-padded to the field width, and the grid shows them as
 // stored, so right-aligned and centred columns keep the padding's offset.
 QString asStored(const std::string& text, int width)
@@ -63,6 +65,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return int(cellAlignment(column));
     case CopyMarkRole:
         return m_table->row(index.row() + 1).lcopy;
+    case Qt::CheckStateRole:
+        // Read by screen readers only: the grid paints its own check boxes.
+        if (column == kCopyMarkColumn)
+            return m_table->row(index.row() + 1).lcopy ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::AccessibleTextRole:
+        if (column == kCopyMarkColumn && !m_copyMarkName.isEmpty())
+            return m_copyMarkName;
+        return {};
     case PictureRole:
         return qint64(m_table->row(index.row() + 1).fbmp);
     default:
@@ -77,7 +88,29 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     // Column 1 is locked: the cell cursor never stands in it.
     if (index.column() == 0)
         return Qt::ItemIsEnabled;
+    // Checkable for screen readers; a change of the mark goes through the grid's own edit, since
+    // setData takes nothing.
+    if (index.column() + 1 == kCopyMarkColumn)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_headings.size())
+        return {};
+    return m_headings[section];
+}
+
+void GridModel::setHeadings(const QStringList& headings)
+{
+    m_headings = headings;
+    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+void GridModel::setCopyMarkName(const QString& name)
+{
+    m_copyMarkName = name;
 }
 
 void GridModel::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 namespace twinfold {
 
@@ -26,6 +27,12 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The column headings as the grid paints them, for screen readers (the view's own header is
+    // hidden); empty until the grid names them.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void setHeadings(const QStringList& headings);
+    // What a screen reader says for a copy-mark cell; its checked state comes from the mark itself.
+    void setCopyMarkName(const QString& name);
 
     // The view's row count changed, or rows changed wholesale.
     void reload();
@@ -44,6 +51,8 @@ private:
 
     WorkTable* m_table = nullptr;
     int m_rows = 0;
+    QStringList m_headings;
+    QString m_copyMarkName;
 };
 
 } // namespace twinfold

@@ -1,12 +1,13 @@
 #include "ui/IconButton.h"
 
+#include "ui/FocusFrame.h"
+
 #include "ui/Images.h"
 #include "ui/Metrics.h"
 
 #include <QEnterEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <cmath>
 #include <qdrawutil.h>
 
@@ -213,13 +214,8 @@ void IconButton::paintEvent(QPaintEvent*)
         }
     }
 
-    if (down || hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = all.adjusted(4, 4, -4, -4);
-        option.backgroundColor = fillColour().value_or(palette().button().color());
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
-    }
+    if (down || hasFocus())
+        paintFocusFrame(p, all.adjusted(6, 6, -6, -6));
 }
 
 } // namespace twinfold

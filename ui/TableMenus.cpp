@@ -113,15 +113,20 @@ void TableMenus::SELECTFOOTERS(int, int pixelColumn, int, ComparisonGrid& grid)
     selectColumn(pixelColumn, grid);
 }
 
+void TableMenus::openMarkMenu()
+{
+    const int choice = FORMA_SELECTCHECK(m_grid.window()->objectName());
+    if (choice == kMarkAll || choice == kClearAll) {
+        setEveryMarkInView(m_table, choice == kMarkAll);
+        m_grid.resetToFirstRow();
+    }
+}
+
 void TableMenus::selectColumn(int pixelColumn, ComparisonGrid& grid)
 {
     const int column = std::max(1, grid.columnAtX(pixelColumn - grid.viewport()->geometry().left()));
     if (column == kMarkColumn) {
-        const int choice = FORMA_SELECTCHECK(grid.window()->objectName());
-        if (choice == kMarkAll || choice == kClearAll) {
-            setEveryMarkInView(m_table, choice == kMarkAll);
-            grid.resetToFirstRow();
-        }
+        openMarkMenu();
     } else if (column == kSizeColumn) {
         grid.setFooter(kSizeColumn, displayText(FOOT5SIZE(m_table)));
     }

@@ -39,6 +39,8 @@ public:
     void SELECTFOOTERS(int pixelRow, int pixelColumn, int rowPosition, ComparisonGrid& grid);
 
     QMenu* contextMenu() const { return m_contextMenu; }
+    // The mark menu, as a click on the check-box column's header opens it, and its choice applied.
+    void openMarkMenu();
 
     static QString fontText(const QString& face, int size);
     static QString screenText(bool largeFonts, int width, int height);

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "core/WorkTable.h"
 #include "tools/CompareTool.h"
+#include "ui/AccessibleNames.h"
 #include "ui/ButtonBar.h"
 #include "ui/ClickableLabel.h"
 #include "ui/Commands.h"
@@ -14,6 +15,7 @@
 #include "ui/IconButton.h"
 #include "ui/Background.h"
 #include "ui/Images.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/LanguageCombo.h"
 #include "ui/LauncherWindow.h"
 #include "ui/Metrics.h"
@@ -109,6 +111,8 @@ TableWindow::TableWindow(TableEnvironment& environment, TableShared& shared)
         h0 = kMinimumHeight;
     resize(w0, h0);
     buildControls();
+    installKeyboardAccess(*this);
+    nameForScreenReaders(*this);
     setMinimumSize(minimumClientSize());
 
     // Centred for the size it was made with: on a screen narrower than 780 / 0.7 the minimum size has

@@ -16,6 +16,9 @@ using namespace twinfold;
 
 namespace {
 
+// The sizes of the hicolor theme that desktops ask for; 256 is what software centres show.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 QString g_folder;
 QStringList g_written;
 
@@ -89,6 +92,14 @@ int main(int argc, char** argv)
     ok &= writeFile("cnfg84.png", pngBytes(drawSettingsPicture()));
     ok &= writeFile("zipavi.avi", encodeRle8Avi(drawBackupAnimation(26), 10));
     ok &= writeFile("minigui_finger.cur", encodeMonochromeCursor(drawHandCursor(), QPoint(6, 0)));
+
+    // The desktop's icon theme takes the program icon as PNG files, one per size, outside the resource.
+    for (int size : kDesktopIconSizes) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        QDir(g_folder).mkpath(folder);
+        ok &= writeFile(folder + "/twinfold.png", pngBytes(drawProgramIcon(size)));
+        g_written.removeLast();
+    }
 
     QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/twinfold/images\">\n";
     for (const QString& name : g_written)

@@ -2,6 +2,7 @@
 
 #include "BarButtons.h"
 #include "DemoPair.h"
+#include "PopupAnswer.h"
 #include "Screenshots.h"
 #include "WindowFixture.h"
 #include "core/CopyViews.h"
@@ -24,6 +25,7 @@
 #include <map>
 
 using namespace twinfold;
+using twinfold::test::PopupAnswer;
 using twinfold::test::press;
 using twinfold::test::saveScreenshot;
 using twinfold::test::WindowFixture;
@@ -60,33 +62,6 @@ int rowOf(const WorkTable& table, const QString& file)
             return k;
     return 0;
 }
-
-// Answers the next popup menu as soon as it is open, from inside its modal loop.
-class PopupAnswer : public QObject
-{
-public:
-    explicit PopupAnswer(std::function<void(QMenu&)> answer) : m_answer(std::move(answer))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                m_timer.stop();
-                m_answered = true;
-                m_answer(*menu);
-            } else if (++m_ticks > 400) {
-                m_timer.stop();
-            }
-        });
-        m_timer.start();
-    }
-    bool answered() const { return m_answered; }
-
-private:
-    std::function<void(QMenu&)> m_answer;
-    QTimer m_timer;
-    int m_ticks = 0;
-    bool m_answered = false;
-};
 
 // A caption as the menu draws it: a lone "&" marks the shortcut letter and is not drawn, "&&" is
 // drawn as one "&".
