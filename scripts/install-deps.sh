@@ -3,13 +3,16 @@
 set -euo pipefail
 packages=(
     build-essential cmake pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     zlib1g-dev libminizip-dev
     libgtest-dev googletest
     python3 python3-dbfread zip unzip
     xvfb xauth
     # the desktop tests: a window manager on the virtual screen, input and window queries, screenshots
     openbox xdotool x11-utils imagemagick
+    # the package test: CPack's dependency list, the validators of the menu entry, the metainfo and
+    # the manual page
+    dpkg-dev desktop-file-utils appstream groff-base
     fonts-liberation fonts-comic-neue fonts-dejavu-core
     # windres: a test compiles the Windows resource script
     binutils-mingw-w64-x86-64

@@ -60,6 +60,16 @@ std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lo
     return lookup.resolveForCreate(path);
 }
 
+// After the fixed texts, what was looked for and where, so the user knows what to install.
+std::string lookedForText(int nPubLang)
+{
+    std::string names;
+    for (const char* program : kComparisonPrograms)
+        names += (names.empty() ? "" : ", ") + std::string(program);
+    return pickText(nPubLang, "Искали в PATH: ", "Looked for on PATH: ") + names +
+           pickText(nPubLang, " (например, apt-get install meld)", " (for example, apt-get install meld)");
+}
+
 } // namespace
 
 std::string GETINSTALLWINMERGE()
@@ -78,7 +88,8 @@ void startComparisonProgram(const std::string& program, const WorkRow& row, int 
         boxes.stop(kStopTitle, semicolonsToLineBreaks(
                                    startErrorText(nPubLang) +
                                    pickText(nPubLang, "Не установлена эта программа на вашем копьютере !;;",
-                                            "Do not set this program on your computer as well !;;")));
+                                            "Do not set this program on your computer as well !;;")) +
+                                   lookedForText(nPubLang));
         return;
     }
     platform::PathLookup lookup;

@@ -206,9 +206,12 @@ TEST_F(ComparisonProgramTest, ReportsAMissingProgramInBothLanguages)
     };
     const std::vector<Case> cases{
         {1,
-         "Ошибка запуска WinMergeU.exe !\r\n\r\nНе установлена эта программа на вашем копьютере !\r\n\r\n"},
-        {2, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"},
-        {5, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"},
+         "Ошибка запуска WinMergeU.exe !\r\n\r\nНе установлена эта программа на вашем копьютере !\r\n\r\n"
+         "Искали в PATH: meld, kdiff3, kompare, bcompare (например, apt-get install meld)"},
+        {2, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"
+            "Looked for on PATH: meld, kdiff3, kompare, bcompare (for example, apt-get install meld)"},
+        {5, "Error start WinMergeU.exe !\r\n\r\nDo not set this program on your computer as well !\r\n\r\n"
+            "Looked for on PATH: meld, kdiff3, kompare, bcompare (for example, apt-get install meld)"},
     };
     for (const auto& c : cases) {
         RecordingBoxes boxes;
