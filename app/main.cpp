@@ -70,6 +70,8 @@ int main(int argc, char** argv)
     GuardedApplication application(toolkitArgc, toolkitArgv.data());
     GuardedApplication::explainDisplayFailures(false);
     GuardedApplication::forgetOwnPlatformChoice();
+    // Wayland compositors match the window to the menu entry by this name (X11 by WM_CLASS).
+    GuardedApplication::setDesktopFileName(QStringLiteral("twinfold"));
 
     return twinfold::MAIN(twinfold::StartUpEnvironment::fromProcess(), line.folders);
 }

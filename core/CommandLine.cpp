@@ -134,6 +134,7 @@ std::string helpText(const std::string& programName)
            "  Tab, Shift+Tab   move between the grid and the buttons; Space or Enter presses a button\n"
            "  Alt+C, Alt+B, Alt+X   Compare, Backup, Exit; Alt+1, Alt+2   Filter 1->2, Filter 2->1\n"
            "  Ctrl+1, Ctrl+2   Copy 1->2, Copy 2->1; Esc   Cancel a filter\n"
+           "  F1               About box\n"
            "  F2               settings dialog (folders, project file, file types)\n"
            "  F3               mark menu (mark all, clear all)\n"
            "  F4               language list\n"

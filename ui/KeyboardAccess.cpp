@@ -1,6 +1,7 @@
 #include "ui/KeyboardAccess.h"
 
 #include "ui/ButtonBar.h"
+#include "ui/ClickableLabel.h"
 #include "ui/ComparisonGrid.h"
 #include "ui/IconButton.h"
 #include "ui/TableMenus.h"
@@ -96,6 +97,11 @@ void installKeyboardAccess(TableWindow& window)
             emit grid->superHeaderClicked();
     });
     onKey(window, QKeySequence(Qt::Key_F4), [&window] { window.openLanguageSelector(); });
+    // The author notice opens the About box on a click; F1, or Tab to it and Space, does the same.
+    if (auto* notice = window.findChild<ClickableLabel*>(QStringLiteral("Label_3"))) {
+        notice->setFocusPolicy(Qt::TabFocus);
+        onKey(window, QKeySequence(Qt::Key_F1), [notice] { emit notice->clicked(); });
+    }
     if (auto* menus = grid->findChild<TableMenus*>(QStringLiteral("TableMenus"))) {
         onKey(window, QKeySequence(Qt::Key_F3), [grid, menus] {
             if (grid->isVisible())

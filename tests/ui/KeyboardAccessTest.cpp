@@ -115,6 +115,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("opens");
+        QTest::newRow("F1 About box") << int(Qt::Key_F1) << 0 << "About";
         QTest::newRow("F2 settings dialog") << int(Qt::Key_F2) << 0 << "Form_Cnfg";
         QTest::newRow("F3 mark menu") << int(Qt::Key_F3) << 0 << "mark menu";
         QTest::newRow("Menu key context menu") << int(Qt::Key_Menu) << 0 << "oBrw1_ContextMenu";
@@ -139,7 +140,11 @@ private slots:
             marksBefore = markedRows(w.table());
             w.grid()->setFocus();
             auto* combo = w.findChild<QComboBox*>(QStringLiteral("ComboEx_1"));
-            if (opens == QLatin1String("Form_Cnfg")) {
+            if (opens == QLatin1String("About")) {
+                typeKey(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                if (!QtMessageBoxes::shownBoxes().isEmpty())
+                    opened = QtMessageBoxes::shownBoxes().back().title;
+            } else if (opens == QLatin1String("Form_Cnfg")) {
                 DialogAnswer answer(&opened);
                 typeKey(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             } else if (opens == QLatin1String("ComboEx_1")) {
