@@ -7,9 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace twinfold {
 
@@ -47,11 +45,6 @@ std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
     return std::string(home != nullptr ? home : "") + fallbackUnderHome + "/twinfold";
 }
 
-bool isWritableFolder(const std::string& folder)
-{
-    return platform::isFolder(folder) && ::access(folder.c_str(), W_OK) == 0;
-}
-
 } // namespace
 
 bool isUsersOwnFolder(const std::string& folder)
@@ -60,13 +53,7 @@ bool isUsersOwnFolder(const std::string& folder)
     for (const char* tree : kInstalledTrees)
         if (withSlash.starts_with(tree))
             return false;
-    struct stat status{};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return false;
-    // access() answers yes to root everywhere but on a read-only mount; the mode bits say what the
-    // owner meant.
-    return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0 &&
-           ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    return platform::isOwnWritableFolder(folder.empty() ? "." : folder);
 }
 
 std::string configurationFolder(const std::string& executablePath)
@@ -103,7 +90,7 @@ bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& t
                MessageBoxes& boxes)
 {
     ISPROGDIR(folder, boxes);
-    if (!isWritableFolder(folder)) {
+    if (!platform::isWritableFolder(folder)) {
         // Without its working folder the program can keep no table, log or backup: say what to do
         // instead of the table's own failure.
         boxes.stop("Error!", semicolonsToLineBreaks("The folder for the work table cannot be made or written:;;" +

@@ -28,6 +28,11 @@ FileStatus fileStatus(const std::string& path);
 bool isFolder(const std::string& path);
 // An existing, non-hidden file that is not a folder.
 bool isPlainFile(const std::string& path);
+// A folder this process may make files in (root: anywhere but on a read-only mount).
+bool isWritableFolder(const std::string& path);
+// A folder of the user's own: owned by the effective user, writable for its owner by its mode bits
+// (which root's rights ignore) and writable by this process.
+bool isOwnWritableFolder(const std::string& path);
 
 // DOS numbering of an errno value: ENOENT 2 (3 when the folder part is missing), ENOTDIR 3, EACCES,
 // EPERM, EROFS, EEXIST, EBUSY, ETXTBSY 5, ENOSPC 112, ENAMETOOLONG 206, anything else 31.

@@ -80,6 +80,19 @@ bool isFolder(const std::string& path)
     return fileStatus(path).isFolder;
 }
 
+bool isWritableFolder(const std::string& path)
+{
+    return isFolder(path) && ::access(path.c_str(), W_OK) == 0;
+}
+
+bool isOwnWritableFolder(const std::string& path)
+{
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 bool isPlainFile(const std::string& path)
 {
     const FileStatus s = fileStatus(path);
