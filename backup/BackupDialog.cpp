@@ -10,6 +10,7 @@
 #include "ui/DialogButton.h"
 #include "ui/IconButton.h"
 #include "ui/Images.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/Metrics.h"
 #include "ui/Pause.h"
 #include "ui/QtText.h"
@@ -88,6 +89,9 @@ BackupDialog::BackupDialog(QWidget* parent, const std::string& workingFolder, st
     setFixedSize(kOuterWidth, kOuterHeight);
     createControls();
     applyGeometry();
+    installDialogKeys(*this, {{QKeySequence(Qt::CTRL | Qt::Key_S), "BUTTON_Save"},
+                              {QKeySequence(Qt::Key_Return), "BUTTON_Save"},
+                              {QKeySequence(Qt::Key_Enter), "BUTTON_Save"}});
 }
 
 void BackupDialog::createControls()

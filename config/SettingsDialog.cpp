@@ -8,6 +8,7 @@
 #include "ui/DialogButton.h"
 #include "ui/IconButton.h"
 #include "ui/Images.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/Metrics.h"
 #include "ui/QtText.h"
 #include "ui/WindowPlacement.h"
@@ -186,6 +187,11 @@ SettingsDialog::SettingsDialog(QWidget* parent, const Configuration& configurati
     setFixedSize(kOuterWidth, kOuterHeight);
 
     createControls(m_configuration.MYCONFIGLOAD());
+    installDialogKeys(*this, {{QKeySequence(Qt::CTRL | Qt::Key_S), "BUTTON_Save"},
+                              {QKeySequence(Qt::Key_F1), "BUTTON_Help"},
+                              {QKeySequence(Qt::CTRL | Qt::Key_1), "BUTTON_1"},
+                              {QKeySequence(Qt::CTRL | Qt::Key_2), "BUTTON_2"},
+                              {QKeySequence(Qt::CTRL | Qt::Key_P), "BUTTON_3"}});
     MYCHANGEOBJLANG(this, m_nPubLang);
     applyGeometry();
 }

@@ -141,7 +141,8 @@ std::string helpText(const std::string& programName)
            "  Space            clear or set the copy mark of the current row (check-box column)\n"
            "  Enter            open the row's files in the comparison program (Run column)\n"
            "  Menu, Shift+F10  the row's context menu (open a file, information)\n"
-           "In the dialogs Tab moves between the fields, Enter saves, Esc cancels.\n";
+           "Settings dialog: Tab between the fields, Ctrl+1, Ctrl+2, Ctrl+P the pickers, F1 help,\n"
+           "  Ctrl+S save, Esc cancel. Backup dialog: Enter or Ctrl+S writes the archive, Esc closes.\n";
 }
 
 std::string versionText()

@@ -2,9 +2,14 @@
 #include "BarButtons.h"
 #include "DemoPair.h"
 #include "PopupAnswer.h"
+#include "QtRecordingBoxes.h"
 #include "WindowFixture.h"
 
+#include "backup/BackupDialog.h"
+#include "core/DateTime.h"
 #include "core/WorkTable.h"
+#include "platform/FileSystem.h"
+#include "ui/QtMessageBoxes.h"
 #include "ui/ButtonBar.h"
 #include "ui/ComparisonGrid.h"
 #include "ui/GridBands.h"
@@ -17,10 +22,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 using namespace twinfold;
 using twinfold::test::PopupAnswer;
+using twinfold::test::QtRecordingBoxes;
 using twinfold::test::press;
 using twinfold::test::WindowFixture;
 using twinfold::test::writeDemoPair;
@@ -184,6 +192,76 @@ private slots:
         QCOMPARE(marksAfter, opens == QLatin1String("mark menu") ? 0 : marksBefore);
         if (opens == QLatin1String("filter"))
             QVERIFY(cancelled);
+    }
+
+    // The dialogs' large buttons stay out of the Tab order, so they have keys: in the settings dialog
+    // F1 help and Ctrl+S save, in the backup dialog Enter writes the archive.
+    void dialogsAnswerTheirKeys()
+    {
+        WindowFixture f;
+        writeDemoPair(f);
+        QString helpTitle;
+        int settingsResult = -1;
+        int code = f.runMain([&](TableWindow& w) {
+            w.grid()->setFocus();
+            typeKey(w, Qt::Key_C, Qt::AltModifier);
+            const auto whenDialog = [](const char* name, std::function<void(QDialog&)> act) {
+                auto* timer = new QTimer;
+                timer->setInterval(5);
+                QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (dialog == nullptr || dialog->objectName() != QLatin1String(name))
+                        return;
+                    timer->stop();
+                    timer->deleteLater();
+                    // The offscreen platform has no window manager to give the new dialog the focus.
+                    QApplication::setActiveWindow(dialog);
+                    if (!QTest::qWaitForWindowActive(dialog))
+                        qWarning("the dialog did not become active");
+                    act(*dialog);
+                });
+                timer->start();
+            };
+            whenDialog("Form_Cnfg", [&](QDialog& dialog) {
+                QObject::connect(&dialog, &QDialog::finished, [&](int result) { settingsResult = result; });
+                QTest::keyClick(&dialog, Qt::Key_F1);
+                if (!QtMessageBoxes::shownBoxes().isEmpty())
+                    helpTitle = QtMessageBoxes::shownBoxes().back().title;
+                QTest::keyClick(&dialog, Qt::Key_S, Qt::ControlModifier);
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            w.grid()->setFocus();
+            typeKey(w, Qt::Key_F2);
+
+            press(w, "oBut_Exit");
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(!helpTitle.isEmpty());
+        QVERIFY2(helpTitle != QLatin1String("About"), "F1 reached the table window behind the dialog");
+        QCOMPARE(settingsResult, int(QDialog::Accepted));
+    }
+
+    void backupDialogWritesTheArchiveOnEnter()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/BACKUP/");
+        QDir().mkpath(folder);
+        const std::string source = (dir.path() + QStringLiteral("/main.prg")).toStdString();
+        platform::writeFile(source, "function main\n");
+        QtRecordingBoxes boxes;
+        BackupDialog dialog(nullptr, folder.toStdString(), {source}, 2, boxes, LocalDateTime{2026, 12, 31, 23, 59, 58});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        const QStringList zips = QDir(folder).entryList({QStringLiteral("TwinfoldZip*.zip")}, QDir::Files);
+        QCOMPARE(zips.size(), 1);
+        QProcess unzip;
+        unzip.setWorkingDirectory(folder);
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), zips[0]});
+        QVERIFY(unzip.waitForFinished());
+        QVERIFY2(unzip.exitCode() == 0, unzip.readAllStandardOutput().constData());
     }
 
     // A key whose button is not shown does nothing: Copy without a filtered view copies nothing.
