@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace twinfold {
 
@@ -169,7 +171,22 @@ void Commands::exitProgram()
 void Commands::logChanged(const std::string& logText)
 {
     QPlainTextEdit* memo = m_window.memo();
-    memo->setPlainText(displayText(logText));
+    // The log only grows during a copy: the box takes the new lines alone, since setting the whole
+    // text again lays all of it out anew, a cost that grew with every file. A shorter text, or a box
+    // emptied meanwhile, starts over.
+    if (logText.size() < m_logShown || memo->document()->isEmpty())
+        m_logShown = 0;
+    // Up to the last complete line, so a CR LF or a character is never split between two calls.
+    const std::size_t lineEnd = logText.rfind('\n');
+    const std::size_t upTo = lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
+    if (m_logShown == 0) {
+        memo->setPlainText(displayText(logText.substr(0, upTo)));
+    } else if (upTo > m_logShown) {
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(displayText(logText.substr(m_logShown, upTo - m_logShown)));
+    }
+    m_logShown = upTo;
     memo->moveCursor(QTextCursor::End);
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
     // The box shows each step before the file's delete and copy, which do not process messages.

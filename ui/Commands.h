@@ -56,6 +56,8 @@ private:
     TableWindow& m_window;
     TableEnvironment& m_env;
     FileTypePictures& m_pictures;
+    // Bytes of the copy log the log box already shows.
+    std::size_t m_logShown = 0;
 };
 
 } // namespace twinfold
