@@ -10,11 +10,13 @@
 #include "core/WorkTable.h"
 #include "ui/Commands.h"
 #include "ui/ComparisonGrid.h"
+#include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
 #include "ui/TableWindow.h"
 #include "ui/WindowFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <algorithm>
@@ -114,6 +116,7 @@ void runSize(int files)
         f.writeFile("p2/" + name, "old", kOld);
     }
     f.writeProject(entries);
+    QDir().mkpath(QString::fromStdString(f.path("work/BACKUP")));
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
 
     std::vector<double> engine, window, whole;
@@ -152,7 +155,12 @@ void runSize(int files)
 
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A message box would wait for a click no one gives; it is recorded and shown on the output.
+    QtMessageBoxes::setRecording(true, true);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
