@@ -3,6 +3,7 @@
 #include "backup/BackupDialog.h"
 #include "backup/BackupList.h"
 #include "core/CopyViews.h"
+#include "core/Language.h"
 #include "core/WorkTable.h"
 #include "ui/ButtonBar.h"
 #include "ui/ComparisonGrid.h"
@@ -13,6 +14,7 @@
 #include "ui/QtText.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -41,6 +43,34 @@ void Commands::disableCommands()
 void Commands::enableCommands()
 {
     m_window.bar()->setEnabled(ButtonBar::kBrowseSet, true);
+}
+
+void Commands::examining(std::size_t examined, std::size_t total)
+{
+    auto* strip = m_window.findChild<QLabel*>(QStringLiteral("Label_StatusBar"));
+    if (!m_examining) {
+        m_examining = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (strip != nullptr)
+            m_statusBefore = strip->text();
+    }
+    if (strip != nullptr)
+        strip->setText(QStringLiteral("  ") + displayText(pickText(m_window.language(), "проверено ", "examined ")) +
+                       QString::number(examined) + displayText(pickText(m_window.language(), " из ", " of ")) +
+                       QString::number(total));
+    // The window stays painted; clicks and keys wait in the queue until the Compare has ended, as
+    // during the copy.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Commands::examiningDone()
+{
+    if (!m_examining)
+        return;
+    m_examining = false;
+    if (auto* strip = m_window.findChild<QLabel*>(QStringLiteral("Label_StatusBar")))
+        strip->setText(m_statusBefore);
+    QApplication::restoreOverrideCursor();
 }
 
 void Commands::refreshFooters()

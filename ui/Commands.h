@@ -4,6 +4,8 @@
 #include "core/FileCopy.h"
 #include "ui/TableWindow.h"
 
+#include <QString>
+
 #include <functional>
 #include <string>
 
@@ -39,6 +41,8 @@ public:
     // CompareHooks
     void disableCommands() override;
     void enableCommands() override;
+    void examining(std::size_t examined, std::size_t total) override;
+    void examiningDone() override;
     // CopyProgress
     void logChanged(const std::string& logText) override;
     void fileStarting() override;
@@ -58,6 +62,9 @@ private:
     FileTypePictures& m_pictures;
     // Bytes of the copy log the log box already shows.
     std::size_t m_logShown = 0;
+    // What the status strip showed before a long Compare put its progress there.
+    QString m_statusBefore;
+    bool m_examining = false;
 };
 
 } // namespace twinfold
