@@ -78,6 +78,7 @@ private slots:
 
     void typicalRunCopiesNewerFilesWithLog();
     void logBoxFollowsTheGrowingLog_data();
+    void longCompareShowsHowFarItIs();
     void logBoxFollowsTheGrowingLog();
     void launcherStaysHiddenBehindTheTableWindow();
     void failedCompareCheckLeavesTheBar();
@@ -296,6 +297,40 @@ void WindowsTest::logBoxFollowsTheGrowingLog()
     QCOMPARE(code, 0);
     QCOMPARE(seen, QString::fromUtf8(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(atEnd);
+}
+
+// While a long Compare's look-ups run, the status strip says how far they are under the wait pointer;
+// afterwards both are as before, in either language.
+void WindowsTest::longCompareShowsHowFarItIs()
+{
+    for (int language : {2, 1}) {
+        WindowFixture f;
+        writeDemoPair(f, language);
+        QString before, during, later, after;
+        bool waitDuring = false, waitAfter = true;
+        int code = f.runMain([&](TableWindow& w) {
+            auto* strip = w.findChild<QLabel*>(QStringLiteral("Label_StatusBar"));
+            QVERIFY(strip != nullptr);
+            before = strip->text();
+            w.commands()->examining(1200, 99999);
+            waitDuring = QApplication::overrideCursor() != nullptr &&
+                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            during = strip->text();
+            w.commands()->examining(5300, 99999);
+            later = strip->text();
+            w.commands()->examiningDone();
+            after = strip->text();
+            waitAfter = QApplication::overrideCursor() != nullptr;
+            press(w, "oBut_Exit");
+        });
+        QCOMPARE(code, 0);
+        QVERIFY(waitDuring);
+        QVERIFY(!waitAfter);
+        QCOMPARE(during.trimmed(), language == 1 ? QStringLiteral("проверено 1200 из 99999")
+                                                  : QStringLiteral("examined 1200 of 99999"));
+        QVERIFY2(later.contains(QStringLiteral("5300")), qPrintable(later));
+        QCOMPARE(after, before);
+    }
 }
 
 // The launcher lives as long as the program but is never seen once the table window is up; the
