@@ -13,6 +13,8 @@ packages=(
     fonts-liberation fonts-comic-neue fonts-dejavu-core
     # windres: a test compiles the Windows resource script
     binutils-mingw-w64-x86-64
+    # the network benchmark's slow share: a FUSE file system of our own
+    libfuse3-dev fuse3
 )
 missing=()
 for p in "${packages[@]}"; do
