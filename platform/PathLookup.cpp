@@ -54,24 +54,35 @@ std::u32string lowerCodePoints(const std::string& text)
     return out;
 }
 
+// The slot of a key, made when missing. Most calls find it, under the shared lock that threads may
+// hold together.
+template <typename Map>
+typename Map::mapped_type slotOf(std::shared_mutex& mutex, Map& map, const std::string& key)
+{
+    {
+        std::shared_lock<std::shared_mutex> lock(mutex);
+        if (auto it = map.find(key); it != map.end())
+            return it->second;
+    }
+    std::unique_lock<std::shared_mutex> lock(mutex);
+    typename Map::mapped_type& held = map[key];
+    if (!held)
+        held = std::make_shared<typename Map::mapped_type::element_type>();
+    return held;
+}
+
 } // namespace
 
 void PathLookup::addCachedBytes(std::size_t bytes)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cachedBytes += bytes;
+    m_cachedBytes.fetch_add(bytes, std::memory_order_relaxed);
 }
+
+
 
 std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& folder)
 {
-    std::shared_ptr<Listing> slot;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::shared_ptr<Listing>& held = m_listings[folder];
-        if (!held)
-            held = std::make_shared<Listing>();
-        slot = held;
-    }
+    const std::shared_ptr<Listing> slot = slotOf(m_mutex, m_listings, folder);
     // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
     // one waits here for the first.
     std::call_once(slot->listed, [&] {
@@ -116,12 +127,14 @@ std::optional<std::string> PathLookup::nearName(const std::string& folder, const
 
 void PathLookup::keepCachesBounded()
 {
+    if (m_cachedBytes.load(std::memory_order_relaxed) <= kCacheLimitBytes)
+        return;
     // A thread still at work in a slot keeps it alive through its own hold.
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_cachedBytes > kCacheLimitBytes) {
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    if (m_cachedBytes.load(std::memory_order_relaxed) > kCacheLimitBytes) {
         m_listings.clear();
         m_folders.clear();
-        m_cachedBytes = 0;
+        m_cachedBytes.store(0, std::memory_order_relaxed);
     }
 }
 
@@ -186,14 +199,7 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
 
 std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 {
-    std::shared_ptr<FolderSlot> slot;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::shared_ptr<FolderSlot>& held = m_folders[folder];
-        if (!held)
-            held = std::make_shared<FolderSlot>();
-        slot = held;
-    }
+    const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
     std::call_once(slot->resolved, [&] {
         // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.
         std::string bare = folder;
@@ -257,10 +263,10 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
 
 void PathLookup::forget()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_listings.clear();
     m_folders.clear();
-    m_cachedBytes = 0;
+    m_cachedBytes.store(0, std::memory_order_relaxed);
 }
 
 std::string withForwardSlashes(std::string path)

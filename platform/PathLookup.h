@@ -4,7 +4,9 @@
 
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -70,11 +72,12 @@ private:
     std::optional<std::string> caseBlindMatch(const std::string& folder, const std::string& name);
     void keepCachesBounded();
     void addCachedBytes(std::size_t bytes);
-    // Guards the maps and the byte count; what a slot holds is made under its own once_flag.
-    std::mutex m_mutex;
+    // Guards the maps, shared while a slot is only found; what a slot holds is made under its own
+    // once_flag.
+    std::shared_mutex m_mutex;
     std::map<std::string, std::shared_ptr<Listing>> m_listings;
     std::unordered_map<std::string, std::shared_ptr<FolderSlot>> m_folders;
-    std::size_t m_cachedBytes = 0;
+    std::atomic<std::size_t> m_cachedBytes{0};
 };
 
 // Windows paths separate their folders with "\"; every path the program stores or shows uses "/".
