@@ -14,11 +14,15 @@
 #include "ui/QtText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace twinfold {
 
@@ -47,17 +51,38 @@ void Commands::enableCommands()
 
 void Commands::examining(std::size_t examined, std::size_t total)
 {
-    auto* strip = m_window.findChild<QLabel*>(QStringLiteral("Label_StatusBar"));
-    if (!m_examining) {
-        m_examining = true;
+    const int lang = m_window.language();
+    const QString text = displayText(pickText(lang, "проверено ", "examined ")) + QString::number(examined) +
+                         displayText(pickText(lang, " из ", " of ")) + QString::number(total);
+    if (!m_progress) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (strip != nullptr)
-            m_statusBefore = strip->text();
+        // Over the middle of the grid, which the Compare leaves untouched until it fills it; the
+        // strip below is taken by the bar's buttons.
+        m_progress = new QLabel(&m_window);
+        m_progress->setObjectName(QStringLiteral("Label_Examining"));
+        m_progress->setAlignment(Qt::AlignCenter);
+        m_progress->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_progress->setAutoFillBackground(true);
+        QPalette palette = m_progress->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        m_progress->setPalette(palette);
+        QFont font = m_window.font();
+        font.setPointSize(std::max(font.pointSize(), 10) + 2);
+        m_progress->setFont(font);
+        // Wide enough for the largest count the text can hold, so it never changes size.
+        const QString widest = displayText(pickText(lang, "проверено ", "examined ")) + QString::number(total) +
+                               displayText(pickText(lang, " из ", " of ")) + QString::number(total);
+        const QFontMetrics metrics(font);
+        const QSize size(metrics.horizontalAdvance(widest) + 4 * metrics.height(), 3 * metrics.height());
+        const QRect area = m_window.grid()->isVisible() ? m_window.grid()->geometry() : m_window.rect();
+        QRect place(QPoint(0, 0), size.boundedTo(m_window.size()));
+        place.moveCenter(area.center());
+        m_progress->setGeometry(place);
+        m_progress->show();
+        m_progress->raise();
     }
-    if (strip != nullptr)
-        strip->setText(QStringLiteral("  ") + displayText(pickText(m_window.language(), "проверено ", "examined ")) +
-                       QString::number(examined) + displayText(pickText(m_window.language(), " из ", " of ")) +
-                       QString::number(total));
+    m_progress->setText(text);
     // The window stays painted; clicks and keys wait in the queue until the Compare has ended, as
     // during the copy.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -65,11 +90,10 @@ void Commands::examining(std::size_t examined, std::size_t total)
 
 void Commands::examiningDone()
 {
-    if (!m_examining)
+    if (!m_progress)
         return;
-    m_examining = false;
-    if (auto* strip = m_window.findChild<QLabel*>(QStringLiteral("Label_StatusBar")))
-        strip->setText(m_statusBefore);
+    delete m_progress;
+    m_progress = nullptr;
     QApplication::restoreOverrideCursor();
 }
 

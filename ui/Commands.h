@@ -4,7 +4,8 @@
 #include "core/FileCopy.h"
 #include "ui/TableWindow.h"
 
-#include <QString>
+#include <QLabel>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -62,9 +63,8 @@ private:
     FileTypePictures& m_pictures;
     // Bytes of the copy log the log box already shows.
     std::size_t m_logShown = 0;
-    // What the status strip showed before a long Compare put its progress there.
-    QString m_statusBefore;
-    bool m_examining = false;
+    // How far a long Compare's look-ups are, while they run.
+    QPointer<QLabel> m_progress;
 };
 
 } // namespace twinfold

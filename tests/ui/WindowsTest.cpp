@@ -299,37 +299,46 @@ void WindowsTest::logBoxFollowsTheGrowingLog()
     QVERIFY(atEnd);
 }
 
-// While a long Compare's look-ups run, the status strip says how far they are under the wait pointer;
-// afterwards both are as before, in either language.
+// While a long Compare's look-ups run, a box over the grid says how far they are under the wait
+// pointer, inside the window at any size; afterwards box and pointer are gone, in either language.
 void WindowsTest::longCompareShowsHowFarItIs()
 {
     for (int language : {2, 1}) {
-        WindowFixture f;
-        writeDemoPair(f, language);
-        QString before, during, later, after;
-        bool waitDuring = false, waitAfter = true;
-        int code = f.runMain([&](TableWindow& w) {
-            auto* strip = w.findChild<QLabel*>(QStringLiteral("Label_StatusBar"));
-            QVERIFY(strip != nullptr);
-            before = strip->text();
-            w.commands()->examining(1200, 99999);
-            waitDuring = QApplication::overrideCursor() != nullptr &&
-                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            during = strip->text();
-            w.commands()->examining(5300, 99999);
-            later = strip->text();
-            w.commands()->examiningDone();
-            after = strip->text();
-            waitAfter = QApplication::overrideCursor() != nullptr;
-            press(w, "oBut_Exit");
-        });
-        QCOMPARE(code, 0);
-        QVERIFY(waitDuring);
-        QVERIFY(!waitAfter);
-        QCOMPARE(during.trimmed(), language == 1 ? QStringLiteral("проверено 1200 из 99999")
-                                                  : QStringLiteral("examined 1200 of 99999"));
-        QVERIFY2(later.contains(QStringLiteral("5300")), qPrintable(later));
-        QCOMPARE(after, before);
+        for (QSize size : {QSize(800, 520), QSize(1344, 950)}) {
+            WindowFixture f;
+            writeDemoPair(f, language);
+            QString during, later;
+            bool waitDuring = false, waitAfter = true, shown = false, inside = false, gone = false;
+            int code = f.runMain([&](TableWindow& w) {
+                w.resize(size);
+                QApplication::processEvents();
+                w.commands()->examining(1200, 99999);
+                waitDuring = QApplication::overrideCursor() != nullptr &&
+                             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                auto* box = w.findChild<QLabel*>(QStringLiteral("Label_Examining"));
+                shown = box != nullptr && box->isVisible();
+                if (box != nullptr) {
+                    during = box->text();
+                    inside = w.rect().contains(box->geometry()) &&
+                             box->fontMetrics().horizontalAdvance(box->text()) < box->width();
+                }
+                w.commands()->examining(5300, 99999);
+                later = box != nullptr ? box->text() : QString();
+                w.commands()->examiningDone();
+                gone = w.findChild<QLabel*>(QStringLiteral("Label_Examining")) == nullptr;
+                waitAfter = QApplication::overrideCursor() != nullptr;
+                press(w, "oBut_Exit");
+            });
+            QCOMPARE(code, 0);
+            QVERIFY(waitDuring);
+            QVERIFY(shown);
+            QVERIFY(inside);
+            QCOMPARE(during, language == 1 ? QStringLiteral("проверено 1200 из 99999")
+                                           : QStringLiteral("examined 1200 of 99999"));
+            QVERIFY2(later.contains(QStringLiteral("5300")), qPrintable(later));
+            QVERIFY(gone);
+            QVERIFY(!waitAfter);
+        }
     }
 }
 
