@@ -9,6 +9,7 @@
 #include "core/WorkTable.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
-#include <algorithm>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -180,8 +180,8 @@ int main()
                 median(fill) / median(loop));
     std::printf("processor time: loop %.3f s, fill %.3f s, ratio %.2f\n", median(loopCpu), median(fillCpu),
                 median(fillCpu) / median(loopCpu));
-    std::printf("memory of the rows: %.0f bytes a row (target 300 or less), sizeof(WorkRow) %zu\n", bytesPerRow,
-                sizeof(twinfold::WorkRow));
+    std::printf("memory of the rows: %.0f bytes a row (target 300 or less), sizeof(WorkRow) %zu\n",
+                bytesPerRow, sizeof(twinfold::WorkRow));
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);

@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < files; ++i) {
         const std::string name = "module" + std::to_string(i) + ".prg";
         entries.push_back(name);
-        writeFile(one + name, "function main" + std::to_string(i) + "\n" + std::string(200 + i % 300, 'x'), kOld + 3600);
+        writeFile(one + name, "function main" + std::to_string(i) + "\n" + std::string(200 + i % 300, 'x'),
+                  kOld + 3600);
     }
     const auto makeTargetsOld = [&] {
         for (const std::string& name : entries)

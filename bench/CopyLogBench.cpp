@@ -142,8 +142,9 @@ void runSize(int files)
         w.close();
     });
     const double e = median(engine), s = median(window);
-    std::printf("%6d files: engine alone %7.3f s, with the log box %7.3f s, ratio %5.2f, log box %6.3f ms a file",
-                files, e, s, s / e, (s - e) * 1000.0 / files);
+    std::printf(
+        "%6d files: engine alone %7.3f s, with the log box %7.3f s, ratio %5.2f, log box %6.3f ms a file",
+        files, e, s, s / e, (s - e) * 1000.0 / files);
     if (timeWhole) {
         const double o = median(whole);
         std::printf("; whole text each file %7.3f s (%6.3f ms a file)", o, (o - e) * 1000.0 / files);

@@ -134,8 +134,14 @@ public:
             ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, &status, 0);
     }
-    bool mounted() const { return m_why.empty(); }
-    const std::string& whyNot() const { return m_why; }
+    bool mounted() const
+    {
+        return m_why.empty();
+    }
+    const std::string& whyNot() const
+    {
+        return m_why;
+    }
 
 private:
     std::string m_mountPoint, m_why;
@@ -180,7 +186,8 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < count; ++i) {
         // Every third file is missing on the share, so the case-blind fallback lists its folder.
-        const std::string entry = "Sub" + std::to_string(i % kSubfolders) + "/file" + std::to_string(i) + ".prg";
+        const std::string entry =
+            "Sub" + std::to_string(i % kSubfolders) + "/file" + std::to_string(i) + ".prg";
         entries.push_back(entry);
         makeFile(one + entry, kBaseTime + i);
         if (i % 3 != 0)
@@ -193,8 +200,8 @@ int main(int argc, char** argv)
         std::printf("network compare: skipped, %s\n", mounted.whyNot().c_str());
         return 0;
     }
-    std::printf("project: %d entries in %d subfolders, folder 2 on a share of %ld us a metadata call\n", count,
-                kSubfolders, delay);
+    std::printf("project: %d entries in %d subfolders, folder 2 on a share of %ld us a metadata call\n",
+                count, kSubfolders, delay);
 
     twinfold::WorkTable table;
     std::filesystem::create_directories(root + "/work");
@@ -214,7 +221,8 @@ int main(int argc, char** argv)
     const double l = median(loop), f = median(fill);
     std::printf("serial stat loop over the share (2 x %d paths): %.3f s\n", count, l);
     std::printf("SAVEDBF fill, folder 2 on the share:            %.3f s\n", f);
-    std::printf("ratio fill / loop: %.3f (target 0.15 or less), medians of %d alternating runs\n", f / l, kRounds);
+    std::printf("ratio fill / loop: %.3f (target 0.15 or less), medians of %d alternating runs\n", f / l,
+                kRounds);
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);

@@ -7,9 +7,6 @@
 // Usage: slow_share SOURCE MOUNTPOINT [--delay-us=N] [FUSE options, e.g. -f]
 // It serves the calls on up to 64 threads, as a share answers many callers at once.
 #define FUSE_USE_VERSION 312
-#include <fuse3/fuse_lowlevel.h>
-#include <fuse3/fuse.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -18,6 +15,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fuse3/fuse.h>
+#include <fuse3/fuse_lowlevel.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>

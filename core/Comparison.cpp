@@ -141,7 +141,8 @@ std::vector<std::array<SideLookup, 2>> lookUpEntries(const std::vector<std::stri
             std::unique_lock<std::mutex> lock(mutex);
             while (running > 0) {
                 const auto now = std::chrono::steady_clock::now();
-                const auto wakeAt = now < start + kProgressDelay ? start + kProgressDelay : now + kProgressInterval;
+                const auto wakeAt =
+                    now < start + kProgressDelay ? start + kProgressDelay : now + kProgressInterval;
                 if (finished.wait_until(lock, wakeAt, [&] { return running == 0; }))
                     break;
                 if (progress != nullptr) {

@@ -296,7 +296,8 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
         progress.logChanged(log);
         progress.fileStarting();
 
-        const ReplaceResult result = replaceFile(paths.source, paths.target, recordedSeconds(from), &swept, &renamedInto);
+        const ReplaceResult result =
+            replaceFile(paths.source, paths.target, recordedSeconds(from), &swept, &renamedInto);
         log += copyLogStatusLines(nPubLang, result, from.date, from.time);
         progress.fileFinished();
     }

@@ -78,8 +78,6 @@ void PathLookup::addCachedBytes(std::size_t bytes)
     m_cachedBytes.fetch_add(bytes, std::memory_order_relaxed);
 }
 
-
-
 std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& folder)
 {
     const std::shared_ptr<Listing> slot = slotOf(m_mutex, m_listings, folder);

@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace twinfold {
@@ -71,8 +70,9 @@ void Commands::examining(std::size_t examined, std::size_t total)
         font.setPointSize(std::max(font.pointSize(), 10) + 2);
         m_progress->setFont(font);
         // Wide enough for the largest count the text can hold, so it never changes size.
-        const QString widest = displayText(pickText(lang, "проверено ", "examined ")) + QString::number(total) +
-                               displayText(pickText(lang, " из ", " of ")) + QString::number(total);
+        const QString widest = displayText(pickText(lang, "проверено ", "examined ")) +
+                               QString::number(total) + displayText(pickText(lang, " из ", " of ")) +
+                               QString::number(total);
         const QFontMetrics metrics(font);
         const QSize size(metrics.horizontalAdvance(widest) + 4 * metrics.height(), 3 * metrics.height());
         const QRect area = m_window.grid()->isVisible() ? m_window.grid()->geometry() : m_window.rect();
@@ -232,7 +232,8 @@ void Commands::logChanged(const std::string& logText)
         m_logShown = 0;
     // Up to the last complete line, so a CR LF or a character is never split between two calls.
     const std::size_t lineEnd = logText.rfind('\n');
-    const std::size_t upTo = lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
+    const std::size_t upTo =
+        lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
     if (m_logShown == 0) {
         memo->setPlainText(displayText(logText.substr(0, upTo)));
     } else if (upTo > m_logShown) {

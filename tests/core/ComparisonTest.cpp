@@ -443,7 +443,8 @@ TEST_F(SaveDbfTest, FieldsNeverGivenAValueHoldBlanks)
 // Every field a row holds but its number, record ID and picture, one side after the other.
 std::string describe(const WorkRow& row)
 {
-    std::string text = (row.lcopy ? "copy|" : "keep|") + row.fileExt + "|" + row.runFunc + "|" + row.entryName;
+    std::string text =
+        (row.lcopy ? "copy|" : "keep|") + row.fileExt + "|" + row.runFunc + "|" + row.entryName;
     for (int s = 1; s <= 2; ++s) {
         const RowSide& side = row.side(s);
         text += "|" + side.dir + "|" + side.path + "|" + side.file + "|" + std::to_string(side.size) + "|" +
