@@ -238,16 +238,17 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
     folder1 = withTrailingSlash(std::move(folder1));
     folder2 = withTrailingSlash(std::move(folder2));
 
+    // One look-up for the whole fill: each folder is listed at most once, however many entries
+    // fall back to the case-blind search in it. It runs while the table still holds the previous
+    // fill, which the windows may paint meanwhile.
+    const std::vector<std::array<SideLookup, 2>> looked = lookUpEntries(entries, folder1, folder2, progress);
+
     for (int r = 1; r <= table.recordCount(); ++r) {
         if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
             pictures.deleteBitmap(bitmap);
     }
     table.clear();
     table.reserve(entries.size());
-
-    // One look-up for the whole fill: each folder is listed at most once, however many entries
-    // fall back to the case-blind search in it.
-    const std::vector<std::array<SideLookup, 2>> looked = lookUpEntries(entries, folder1, folder2, progress);
     std::string path1;
     int nn = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
