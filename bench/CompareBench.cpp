@@ -1,5 +1,7 @@
 // The whole Compare fill (look-up, work table, memo) of a project of 99,999 entries against a bare
-// loop that only stats the same 2 x 99,999 paths. Target: the fill within 2x of the loop.
+// loop that only stats the same 2 x 99,999 paths, medians of alternating runs; and the memory the
+// rows take once the fill is done, over the empty table. Targets: the fill within 1.5x of the loop,
+// at most 300 bytes a row.
 #include "Stopwatch.h"
 #include "core/Comparison.h"
 #include "core/FileTypePictures.h"
@@ -7,12 +9,14 @@
 #include "core/WorkTable.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,6 +63,19 @@ double cpuSeconds()
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd; // small blocks and the large ones mapped on their own
 }
 
 double bareStatLoop(const std::vector<std::string>& entries, const std::string& one, const std::string& two)
@@ -136,25 +153,35 @@ int main()
     table.open(root + "/work/", "bench.dbf");
     HandlePictures pictures;
 
-    // Warm the caches for both sides alike, then time each side by side, best of three.
+    // The heap the rows hold: the empty table against the filled one, after the fill's own
+    // temporaries have gone.
+    twinfold::SAVEDBF({}, one, two, table, pictures, 2);
+    const std::size_t emptyHeap = heapInUse();
+    twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
+    const double bytesPerRow = static_cast<double>(heapInUse() - emptyHeap) / table.count();
+
+    // Warm the caches for both sides alike, then time each side by side.
     bareStatLoop(entries, one, two);
-    double loop = 1e9, fill = 1e9, loopCpu = 1e9, fillCpu = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    std::vector<double> loop, fill, loopCpu, fillCpu;
+    for (int round = 0; round < 5; ++round) {
         double cpuStart = cpuSeconds();
-        loop = std::min(loop, bareStatLoop(entries, one, two));
-        loopCpu = std::min(loopCpu, cpuSeconds() - cpuStart);
+        loop.push_back(bareStatLoop(entries, one, two));
+        loopCpu.push_back(cpuSeconds() - cpuStart);
         cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
-        fill = std::min(fill, secondsSince(start));
-        fillCpu = std::min(fillCpu, cpuSeconds() - cpuStart);
+        fill.push_back(secondsSince(start));
+        fillCpu.push_back(cpuSeconds() - cpuStart);
     }
     std::printf("rows in the table: %d\n", table.count());
-    std::printf("bare stat loop (2 x %d paths): %.3f s\n", kEntries, loop);
-    std::printf("SAVEDBF fill (look-up, rows, DBF and memo): %.3f s\n", fill);
-    std::printf("ratio fill / loop: %.2f (target 2.00 or less)\n", fill / loop);
-    std::printf("processor time: loop %.3f s, fill %.3f s, ratio %.2f\n", loopCpu, fillCpu,
-                fillCpu / loopCpu);
+    std::printf("bare stat loop (2 x %d paths): %.3f s\n", kEntries, median(loop));
+    std::printf("SAVEDBF fill (look-up, rows, DBF and memo): %.3f s\n", median(fill));
+    std::printf("ratio fill / loop: %.2f (target 1.50 or less), medians of 5 alternating runs\n",
+                median(fill) / median(loop));
+    std::printf("processor time: loop %.3f s, fill %.3f s, ratio %.2f\n", median(loopCpu), median(fillCpu),
+                median(fillCpu) / median(loopCpu));
+    std::printf("memory of the rows: %.0f bytes a row (target 300 or less), sizeof(WorkRow) %zu\n",
+                bytesPerRow, sizeof(twinfold::WorkRow));
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);

@@ -148,7 +148,8 @@ bool CHECKPATHPROJECT(CompareContext& context)
         return false;
     }
     sortEntries(entries);
-    SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang);
+    SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
+            &context.hooks);
     context.hooks.enableCommands();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Configuration.h"
+#include "core/Comparison.h"
 #include "core/FileTypePictures.h"
 #include "core/MessageBoxes.h"
 #include "core/WorkTable.h"
@@ -10,11 +11,11 @@
 
 namespace twinfold {
 
-// What the Compare command asks of the windows while it reads and fills.
-class CompareHooks
+// What the Compare command asks of the windows while it reads and fills; a long fill also reports
+// how far its look-ups are.
+class CompareHooks : public CompareProgress
 {
 public:
-    virtual ~CompareHooks() = default;
     // Disable / enable "oBut_Comp", "oBut_1to2", "oBut_2to1", "oBut_Zip" and "oBut_Exit".
     virtual void disableCommands() = 0;
     virtual void enableCommands() = 0;

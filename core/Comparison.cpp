@@ -7,7 +7,15 @@
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace twinfold {
 
@@ -34,26 +42,125 @@ std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& l
     return found;
 }
 
+// What the look-up found for one side of an entry: the file, or where a copy would create it.
+struct SideLookup
+{
+    std::optional<platform::PathLookup::Found> found;
+    std::string createPath;
+};
+
+SideLookup lookUpSide(platform::PathLookup& lookup, const std::string& path)
+{
+    SideLookup looked;
+    looked.found = findPlainFile(lookup, path);
+    if (!looked.found)
+        looked.createPath = lookup.resolveForCreate(path);
+    return looked;
+}
+
 // Fills one side of a row from the looked-up path; the path found on disk is the one recorded, so
 // later commands open exactly that file. A missing file still records the folder as found, which is
 // where a copy would create it.
-bool fillSide(platform::PathLookup& lookup, const std::string& path, RowSide& side)
+bool fillSide(const SideLookup& looked, RowSide& side)
 {
-    auto found = findPlainFile(lookup, path);
     side.exact = true;
-    if (!found) {
-        side.path = platform::folderOf(lookup.resolveForCreate(path));
+    if (!looked.found) {
+        side.path = platform::folderOf(looked.createPath);
         return false;
     }
-    side.path = platform::folderOf(found->path);
-    side.file = platform::fileNameOf(found->path);
-    side.size = found->status.size;
+    const platform::PathLookup::Found& found = *looked.found;
+    side.path = platform::folderOf(found.path);
+    side.file = platform::fileNameOf(found.path);
+    side.size = found.status.size;
     side.found = true;
-    side.modifiedSeconds = found->status.modifiedSeconds;
+    side.modifiedSeconds = found.status.modifiedSeconds;
     const LocalDateTime local = toLocal(side.modifiedSeconds);
     side.date = TableDate{local.year, local.month, local.day};
     side.time = timeText(local).append(2, ' '); // HH:MM:SS blank-padded to the field's 10
     return true;
+}
+
+// On a network share every stat is a round trip; the look-ups, which only stat and list folders,
+// therefore run on a few threads at once, through one shared look-up so each folder is still listed
+// once. Each entry's result lands in its own slot, so the rows come out as a serial run makes them.
+// A small project is looked up on the calling thread alone.
+constexpr std::size_t kLookupThreads = 16;
+constexpr std::size_t kEntriesPerThread = 64;
+constexpr auto kProgressDelay = std::chrono::milliseconds(500);
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+std::vector<std::array<SideLookup, 2>> lookUpEntries(const std::vector<std::string>& entries,
+                                                     const std::string& folder1, const std::string& folder2,
+                                                     CompareProgress* progress)
+{
+    const std::size_t total = entries.size();
+    std::vector<std::array<SideLookup, 2>> results(total);
+    platform::PathLookup lookup;
+    std::atomic<std::size_t> next{0}, examined{0};
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = 0;
+
+    auto work = [&] {
+        try {
+            std::string path;
+            for (std::size_t i; (i = next.fetch_add(1)) < total;) {
+                // Project entries come from Windows projects, where "\" separates folders.
+                const std::string entry = platform::withForwardSlashes(entries[i]);
+                results[i][0] = lookUpSide(lookup, path.assign(folder1).append(entry));
+                results[i][1] = lookUpSide(lookup, path.assign(folder2).append(entry));
+                examined.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            next.store(total); // the others stop after their current entry
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--running == 0)
+            finished.notify_all();
+    };
+
+    const std::size_t threadCount = std::clamp<std::size_t>(total / kEntriesPerThread, 1, kLookupThreads);
+    if (threadCount == 1 && progress == nullptr) {
+        running = 1;
+        work();
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(threadCount);
+        running = threadCount;
+        for (std::size_t t = 0; t < threadCount; ++t)
+            threads.emplace_back(work);
+        // The calling thread only reports: after half a second, how far the look-ups are, so the
+        // windows can show it and keep themselves painted.
+        const auto start = std::chrono::steady_clock::now();
+        bool shown = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (running > 0) {
+                const auto now = std::chrono::steady_clock::now();
+                const auto wakeAt =
+                    now < start + kProgressDelay ? start + kProgressDelay : now + kProgressInterval;
+                if (finished.wait_until(lock, wakeAt, [&] { return running == 0; }))
+                    break;
+                if (progress != nullptr) {
+                    lock.unlock();
+                    progress->examining(examined.load(std::memory_order_relaxed), total);
+                    shown = true;
+                    lock.lock();
+                }
+            }
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        if (shown)
+            progress->examiningDone();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return results;
 }
 
 void applyDecision(PairState state, const char* word, WorkRow& row)
@@ -125,11 +232,16 @@ const char* statusWord(int nPubLang)
 }
 
 void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
-             WorkTable& table, FileTypePictures& pictures, int nPubLang)
+             WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress)
 {
     const char* word = statusWord(nPubLang);
     folder1 = withTrailingSlash(std::move(folder1));
     folder2 = withTrailingSlash(std::move(folder2));
+
+    // One look-up for the whole fill: each folder is listed at most once, however many entries
+    // fall back to the case-blind search in it. It runs while the table still holds the previous
+    // fill, which the windows may paint meanwhile.
+    const std::vector<std::array<SideLookup, 2>> looked = lookUpEntries(entries, folder1, folder2, progress);
 
     for (int r = 1; r <= table.recordCount(); ++r) {
         if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
@@ -137,17 +249,11 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
     }
     table.clear();
     table.reserve(entries.size());
-
-    // One look-up for the whole fill: each folder is listed at most once, however many entries
-    // fall back to the case-blind search in it.
-    platform::PathLookup lookup;
-    std::string path1, path2;
+    std::string path1;
     int nn = 0;
-    for (const std::string& rawEntry : entries) {
-        // Project entries come from Windows projects, where "\" separates folders.
-        const std::string entry = platform::withForwardSlashes(rawEntry);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string entry = platform::withForwardSlashes(entries[i]);
         path1.assign(folder1).append(entry);
-        path2.assign(folder2).append(entry);
 
         WorkRow row;
         row.nn = ++nn;
@@ -160,10 +266,10 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
         if (icon != 0)
             pictures.destroyIcon(icon);
 
-        const bool found1 = fillSide(lookup, path1, row.side1);
-        const bool found2 = fillSide(lookup, path2, row.side2);
+        const bool found1 = fillSide(looked[i][0], row.side1);
+        const bool found2 = fillSide(looked[i][1], row.side2);
         if (!found1 && !found2) {
-            const std::string marker = "  ??? - " + platform::fileNameOf(path2);
+            const std::string marker = "  ??? - " + platform::fileNameOf(entry);
             row.side1.file = marker;
             row.side2.file = marker;
         }

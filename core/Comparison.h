@@ -24,9 +24,20 @@ PairState decidePair(bool found1, std::int64_t modified1, bool found2, std::int6
 const char* statusWord(int nPubLang); // "новый" / "new"
 inline constexpr const char* kMissingBothStatus = "? .hbp";
 
+// What a Compare tells the windows while its look-ups run longer than half a second: how many
+// entries are examined out of how many, about ten times a second, from the thread that called
+// SAVEDBF; then once that they are done.
+class CompareProgress
+{
+public:
+    virtual ~CompareProgress() = default;
+    virtual void examining(std::size_t /*examined*/, std::size_t /*total*/) {}
+    virtual void examiningDone() {}
+};
+
 // Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
 // fill are released first.
 void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
-             WorkTable& table, FileTypePictures& pictures, int nPubLang);
+             WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress = nullptr);
 
 } // namespace twinfold

@@ -132,8 +132,15 @@ CopyPaths copyPaths(const WorkRow& row, const RowSide& from, const RowSide& to)
 
 } // namespace
 
+void FoldersToSync::syncAll()
+{
+    for (const std::string& folder : folders)
+        syncFolder(folder);
+    folders.clear();
+}
+
 ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds,
-                          SweptFolders* swept)
+                          SweptFolders* swept, FoldersToSync* pending)
 {
     ReplaceResult result;
     // A NUL would cut the path the system sees, and the copy would go to another file.
@@ -208,7 +215,10 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
         output.discard();
         return failed(error, replaced);
     }
-    syncFolder(platform::folderOf(replaced));
+    if (pending != nullptr)
+        pending->folders.insert(folder);
+    else
+        syncFolder(folder);
     result.copyStatus = 0;
     return result;
 }
@@ -271,6 +281,7 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
     std::string log = copyLogHead(title);
     progress.logChanged(log);
     SweptFolders swept;
+    FoldersToSync renamedInto;
 
     const int count = table.count();
     for (int k = 1; k <= count; ++k) {
@@ -285,11 +296,13 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
         progress.logChanged(log);
         progress.fileStarting();
 
-        const ReplaceResult result = replaceFile(paths.source, paths.target, recordedSeconds(from), &swept);
+        const ReplaceResult result =
+            replaceFile(paths.source, paths.target, recordedSeconds(from), &swept, &renamedInto);
         log += copyLogStatusLines(nPubLang, result, from.date, from.time);
         progress.fileFinished();
     }
 
+    renamedInto.syncAll();
     log += copyLogEnd(nPubLang);
     progress.logChanged(log);
     // Written as the log box shows it; a log that cannot be written is left without a word.

@@ -37,14 +37,25 @@ struct SweptFolders
     std::set<std::string> folders;
 };
 
+// The folders that files were renamed into, each to be synced once when the command's copies are
+// done: every file is durable before its rename, and one folder sync then makes all the renames in
+// that folder durable, instead of one sync per file.
+struct FoldersToSync
+{
+    std::set<std::string> folders;
+    // Syncs each folder once and forgets them.
+    void syncAll();
+};
+
 // Replaces target by source without ever losing the old target: the copy goes into a temporary file
 // in the target's folder, gets the source's permission bits and the given time, and is renamed over
 // the target. A read-only target stays untouched. Never goes through a wildcard.
 // A symbolic link as target keeps pointing at the replaced file; run as root, the replaced file keeps
 // its owner and group. Before the first copy into a folder (each time without swept), the
-// temporaries of runs no longer alive are removed from it.
+// temporaries of runs no longer alive are removed from it. The target's folder is synced after the
+// rename at once, or, with pending, added to it for the caller to sync.
 ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds,
-                          SweptFolders* swept = nullptr);
+                          SweptFolders* swept = nullptr, FoldersToSync* pending = nullptr);
 
 // The log pieces, each with its CR LF line ends, in the language given.
 std::string copyLogHead(const std::string& title);

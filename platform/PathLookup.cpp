@@ -54,35 +54,60 @@ std::u32string lowerCodePoints(const std::string& text)
     return out;
 }
 
-} // namespace
-
-const std::vector<std::string>& PathLookup::listing(const std::string& folder)
+// The slot of a key, made when missing. Most calls find it, under the shared lock that threads may
+// hold together.
+template <typename Map>
+typename Map::mapped_type slotOf(std::shared_mutex& mutex, Map& map, const std::string& key)
 {
-    auto it = m_listings.find(folder);
-    if (it == m_listings.end())
     {
-        it = m_listings.emplace(folder, folderEntries(folder)).first;
-        m_cachedBytes += kEntryOverhead + folder.size();
-        for (const std::string& entry : it->second)
-            m_cachedBytes += kEntryOverhead + entry.size();
+        std::shared_lock<std::shared_mutex> lock(mutex);
+        if (auto it = map.find(key); it != map.end())
+            return it->second;
     }
-    return it->second;
+    std::unique_lock<std::shared_mutex> lock(mutex);
+    typename Map::mapped_type& held = map[key];
+    if (!held)
+        held = std::make_shared<typename Map::mapped_type::element_type>();
+    return held;
 }
 
-const std::string* PathLookup::caseBlindMatch(const std::string& folder, const std::string& name)
+} // namespace
+
+void PathLookup::addCachedBytes(std::size_t bytes)
 {
-    auto it = m_loweredNames.find(folder);
-    if (it == m_loweredNames.end()) {
-        std::unordered_map<std::string, std::string> lowered;
+    m_cachedBytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& folder)
+{
+    const std::shared_ptr<Listing> slot = slotOf(m_mutex, m_listings, folder);
+    // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
+    // one waits here for the first.
+    std::call_once(slot->listed, [&] {
+        slot->names = folderEntries(folder);
+        std::size_t bytes = kEntryOverhead + folder.size();
+        for (const std::string& entry : slot->names)
+            bytes += kEntryOverhead + entry.size();
+        addCachedBytes(bytes);
+    });
+    return slot;
+}
+
+std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder, const std::string& name)
+{
+    const std::shared_ptr<Listing> slot = listing(folder);
+    std::call_once(slot->lowered, [&] {
+        std::size_t bytes = kEntryOverhead + folder.size();
         // The listing is in byte order and emplace keeps the first: the name Windows would take.
-        for (const std::string& entry : listing(folder))
-            if (lowered.emplace(lowerText(entry), entry).second)
-                m_cachedBytes += 2 * (kEntryOverhead + entry.size());
-        it = m_loweredNames.emplace(folder, std::move(lowered)).first;
-        m_cachedBytes += kEntryOverhead + folder.size();
-    }
-    auto match = it->second.find(lowerText(name));
-    return match == it->second.end() ? nullptr : &match->second;
+        for (const std::string& entry : slot->names)
+            if (slot->byLoweredName.emplace(lowerText(entry), entry).second)
+                bytes += 2 * (kEntryOverhead + entry.size());
+        addCachedBytes(bytes);
+    });
+    auto match = slot->byLoweredName.find(lowerText(name));
+    if (match == slot->byLoweredName.end())
+        return std::nullopt;
+    return match->second;
 }
 
 std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)
@@ -90,20 +115,25 @@ std::optional<std::string> PathLookup::nearName(const std::string& folder, const
     const std::string bare = withoutTrailingBlanksAndDots(name);
     if (bare != name && fileStatus(joined(folder, bare)).exists)
         return bare;
-    if (const std::string* match = caseBlindMatch(folder, bare))
-        return *match;
+    if (std::optional<std::string> match = caseBlindMatch(folder, bare))
+        return match;
     // A Linux name may itself end with a blank or a dot: one in another letter case is found too.
     if (bare != name)
-        if (const std::string* match = caseBlindMatch(folder, name))
-            return *match;
+        return caseBlindMatch(folder, name);
     return std::nullopt;
 }
 
 void PathLookup::keepCachesBounded()
 {
-    // Between two calls no pointer into the caches is held, so they may go.
-    if (m_cachedBytes > kCacheLimitBytes)
-        forget();
+    if (m_cachedBytes.load(std::memory_order_relaxed) <= kCacheLimitBytes)
+        return;
+    // A thread still at work in a slot keeps it alive through its own hold.
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    if (m_cachedBytes.load(std::memory_order_relaxed) > kCacheLimitBytes) {
+        m_listings.clear();
+        m_folders.clear();
+        m_cachedBytes.store(0, std::memory_order_relaxed);
+    }
 }
 
 std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
@@ -123,7 +153,7 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
         return resolveLevelByLevel(wanted);
     // A missing file costs one stat and a search of its folder's listing: the folder itself is
     // resolved once per object, however many entries live in it.
-    const std::string* foundFolder = resolvedFolder(folder);
+    const std::optional<std::string> foundFolder = resolvedFolder(folder);
     if (!foundFolder)
         return std::nullopt;
     std::string candidate = joined(*foundFolder, name);
@@ -165,26 +195,24 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
     return Found{current, status};
 }
 
-const std::string* PathLookup::resolvedFolder(const std::string& folder)
+std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 {
-    auto it = m_folders.find(folder);
-    if (it == m_folders.end()) {
+    const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
+    std::call_once(slot->resolved, [&] {
         // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.
         std::string bare = folder;
         while (bare.size() > 1 && bare.back() == '/')
             bare.pop_back();
-        std::optional<std::string> found;
         const FileStatus status = fileStatus(bare);
         if (status.exists) {
             if (status.isFolder)
-                found = bare;
+                slot->path = bare;
         } else if (auto walked = resolveLevelByLevel(bare); walked && walked->status.isFolder) {
-            found = walked->path;
+            slot->path = walked->path;
         }
-        m_cachedBytes += 2 * kEntryOverhead + folder.size() + (found ? found->size() : 0);
-        it = m_folders.emplace(folder, std::move(found)).first;
-    }
-    return it->second ? &*it->second : nullptr;
+        addCachedBytes(2 * kEntryOverhead + folder.size() + (slot->path ? slot->path->size() : 0));
+    });
+    return slot->path;
 }
 
 std::string PathLookup::resolveForCreate(const std::string& path)
@@ -194,7 +222,7 @@ std::string PathLookup::resolveForCreate(const std::string& path)
     const std::string folder = folderOf(wanted);
     if (folder.empty())
         return wanted;
-    const std::string* found = resolvedFolder(folder);
+    const std::optional<std::string> found = resolvedFolder(folder);
     return found ? joined(*found, fileNameOf(wanted)) : wanted;
 }
 
@@ -214,12 +242,13 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
 
     std::string folder = folderOf(wanted);
     if (!folder.empty()) {
-        const std::string* found = resolvedFolder(folder);
+        const std::optional<std::string> found = resolvedFolder(folder);
         if (!found)
             return std::nullopt;
         folder = *found;
     }
-    for (const std::string& entry : listing(folder)) {
+    const std::shared_ptr<Listing> names = listing(folder);
+    for (const std::string& entry : names->names) {
         if (!wildcardMatch(name, entry))
             continue;
         const std::string candidate = joined(folder, entry);
@@ -232,10 +261,10 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
 
 void PathLookup::forget()
 {
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_listings.clear();
-    m_loweredNames.clear();
     m_folders.clear();
-    m_cachedBytes = 0;
+    m_cachedBytes.store(0, std::memory_order_relaxed);
 }
 
 std::string withForwardSlashes(std::string path)

@@ -2,8 +2,12 @@
 
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +20,15 @@ namespace twinfold::platform {
 // in byte order. "\" is read as "/". A folder's listing is read once for the lifetime of the object (one
 // Compare), not once per entry, as long as the remembered folders stay within 64 MiB; past that
 // they are read anew. A path longer than the system opens (PATH_MAX) names nothing.
+// Several threads may look up through one object at once: each folder is still resolved and listed
+// once, by the first thread that needs it, while the others wait for it.
 class PathLookup
 {
 public:
+    PathLookup() = default;
+    PathLookup(const PathLookup&) = delete;
+    PathLookup& operator=(const PathLookup&) = delete;
+
     struct Found
     {
         std::string path; // the path as it exists on disk
@@ -35,22 +45,39 @@ public:
     void forget();
 
 private:
-    const std::vector<std::string>& listing(const std::string& folder);
-    // The folder part of a path (ending with "/") as found on disk, or nullptr; remembered, since a
-    // Compare asks for the same few folders once per entry.
-    const std::string* resolvedFolder(const std::string& folder);
+    // A folder's names in byte order, and for each lowered name the first of them, each made once.
+    struct Listing
+    {
+        std::once_flag listed, lowered;
+        std::vector<std::string> names;
+        std::unordered_map<std::string, std::string> byLoweredName;
+    };
+    struct FolderSlot
+    {
+        std::once_flag resolved;
+        std::optional<std::string> path;
+    };
+    // The slots are shared with the threads using them, so forgetting never pulls one from under a
+    // thread: it only lets go of the object's own hold.
+    std::shared_ptr<Listing> listing(const std::string& folder);
+    // The folder part of a path (ending with "/") as found on disk; remembered, since a Compare asks
+    // for the same few folders once per entry.
+    std::optional<std::string> resolvedFolder(const std::string& folder);
     // The walk one level at a time, for the paths that the exact name does not find.
     std::optional<Found> resolveLevelByLevel(const std::string& wanted);
     // The name that stands for a name the folder does not hold exactly: without its trailing blanks
     // and dots, then in another letter case.
     std::optional<std::string> nearName(const std::string& folder, const std::string& name);
     // The folder's first name in byte order for each lowered name, built once with its listing.
-    const std::string* caseBlindMatch(const std::string& folder, const std::string& name);
+    std::optional<std::string> caseBlindMatch(const std::string& folder, const std::string& name);
     void keepCachesBounded();
-    std::map<std::string, std::vector<std::string>> m_listings;
-    std::map<std::string, std::unordered_map<std::string, std::string>> m_loweredNames;
-    std::unordered_map<std::string, std::optional<std::string>> m_folders;
-    std::size_t m_cachedBytes = 0;
+    void addCachedBytes(std::size_t bytes);
+    // Guards the maps, shared while a slot is only found; what a slot holds is made under its own
+    // once_flag.
+    std::shared_mutex m_mutex;
+    std::map<std::string, std::shared_ptr<Listing>> m_listings;
+    std::unordered_map<std::string, std::shared_ptr<FolderSlot>> m_folders;
+    std::atomic<std::size_t> m_cachedBytes{0};
 };
 
 // Windows paths separate their folders with "\"; every path the program stores or shows uses "/".

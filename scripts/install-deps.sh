@@ -16,6 +16,10 @@ packages=(
     fonts-liberation fonts-comic-neue fonts-dejavu-core
     # windres: a test compiles the Windows resource script
     binutils-mingw-w64-x86-64
+    # the network benchmark's slow share: a FUSE file system of our own
+    libfuse3-dev fuse3
+    # the copy engine benchmark compares with rsync
+    rsync
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "backup/BackupDialog.h"
 #include "backup/BackupList.h"
 #include "core/CopyViews.h"
+#include "core/Language.h"
 #include "core/WorkTable.h"
 #include "ui/ButtonBar.h"
 #include "ui/ComparisonGrid.h"
@@ -13,8 +14,14 @@
 #include "ui/QtText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace twinfold {
 
@@ -39,6 +46,55 @@ void Commands::disableCommands()
 void Commands::enableCommands()
 {
     m_window.bar()->setEnabled(ButtonBar::kBrowseSet, true);
+}
+
+void Commands::examining(std::size_t examined, std::size_t total)
+{
+    const int lang = m_window.language();
+    const QString text = displayText(pickText(lang, "проверено ", "examined ")) + QString::number(examined) +
+                         displayText(pickText(lang, " из ", " of ")) + QString::number(total);
+    if (!m_progress) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Over the middle of the grid, which the Compare leaves untouched until it fills it; the
+        // strip below is taken by the bar's buttons.
+        m_progress = new QLabel(&m_window);
+        m_progress->setObjectName(QStringLiteral("Label_Examining"));
+        m_progress->setAlignment(Qt::AlignCenter);
+        m_progress->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_progress->setAutoFillBackground(true);
+        QPalette palette = m_progress->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        m_progress->setPalette(palette);
+        QFont font = m_window.font();
+        font.setPointSize(std::max(font.pointSize(), 10) + 2);
+        m_progress->setFont(font);
+        // Wide enough for the largest count the text can hold, so it never changes size.
+        const QString widest = displayText(pickText(lang, "проверено ", "examined ")) +
+                               QString::number(total) + displayText(pickText(lang, " из ", " of ")) +
+                               QString::number(total);
+        const QFontMetrics metrics(font);
+        const QSize size(metrics.horizontalAdvance(widest) + 4 * metrics.height(), 3 * metrics.height());
+        const QRect area = m_window.grid()->isVisible() ? m_window.grid()->geometry() : m_window.rect();
+        QRect place(QPoint(0, 0), size.boundedTo(m_window.size()));
+        place.moveCenter(area.center());
+        m_progress->setGeometry(place);
+        m_progress->show();
+        m_progress->raise();
+    }
+    m_progress->setText(text);
+    // The window stays painted; clicks and keys wait in the queue until the Compare has ended, as
+    // during the copy.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Commands::examiningDone()
+{
+    if (!m_progress)
+        return;
+    delete m_progress;
+    m_progress = nullptr;
+    QApplication::restoreOverrideCursor();
 }
 
 void Commands::refreshFooters()
@@ -169,7 +225,23 @@ void Commands::exitProgram()
 void Commands::logChanged(const std::string& logText)
 {
     QPlainTextEdit* memo = m_window.memo();
-    memo->setPlainText(displayText(logText));
+    // The log only grows during a copy: the box takes the new lines alone, since setting the whole
+    // text again lays all of it out anew, a cost that grew with every file. A shorter text, or a box
+    // emptied meanwhile, starts over.
+    if (logText.size() < m_logShown || memo->document()->isEmpty())
+        m_logShown = 0;
+    // Up to the last complete line, so a CR LF or a character is never split between two calls.
+    const std::size_t lineEnd = logText.rfind('\n');
+    const std::size_t upTo =
+        lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
+    if (m_logShown == 0) {
+        memo->setPlainText(displayText(logText.substr(0, upTo)));
+    } else if (upTo > m_logShown) {
+        QTextCursor end(memo->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(displayText(logText.substr(m_logShown, upTo - m_logShown)));
+    }
+    m_logShown = upTo;
     memo->moveCursor(QTextCursor::End);
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
     // The box shows each step before the file's delete and copy, which do not process messages.

@@ -4,6 +4,9 @@
 #include "core/FileCopy.h"
 #include "ui/TableWindow.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <functional>
 #include <string>
 
@@ -39,6 +42,8 @@ public:
     // CompareHooks
     void disableCommands() override;
     void enableCommands() override;
+    void examining(std::size_t examined, std::size_t total) override;
+    void examiningDone() override;
     // CopyProgress
     void logChanged(const std::string& logText) override;
     void fileStarting() override;
@@ -56,6 +61,10 @@ private:
     TableWindow& m_window;
     TableEnvironment& m_env;
     FileTypePictures& m_pictures;
+    // Bytes of the copy log the log box already shows.
+    std::size_t m_logShown = 0;
+    // How far a long Compare's look-ups are, while they run.
+    QPointer<QLabel> m_progress;
 };
 
 } // namespace twinfold

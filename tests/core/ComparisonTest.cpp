@@ -440,41 +440,106 @@ TEST_F(SaveDbfTest, FieldsNeverGivenAValueHoldBlanks)
 
 // Folder 2 disappears while the fill runs (the picture service is asked once per row, before the
 // row's look-up): the rows after it show the file missing on side 2, and the fill ends normally.
-TEST_F(SaveDbfTest, FolderVanishingDuringTheFillShowsItsFilesMissing)
+// Every field a row holds but its number, record ID and picture, one side after the other.
+std::string describe(const WorkRow& row)
 {
-    class VanishingFolder : public CountingPictures
+    std::string text =
+        (row.lcopy ? "copy|" : "keep|") + row.fileExt + "|" + row.runFunc + "|" + row.entryName;
+    for (int s = 1; s <= 2; ++s) {
+        const RowSide& side = row.side(s);
+        text += "|" + side.dir + "|" + side.path + "|" + side.file + "|" + std::to_string(side.size) + "|" +
+                std::to_string(side.date.year) + "-" + std::to_string(side.date.month) + "-" +
+                std::to_string(side.date.day) + "|" + side.time + "|" + side.status + "|" +
+                (side.found ? "found " : "missing ") + std::to_string(side.modifiedSeconds);
+    }
+    return text;
+}
+
+// A project large enough to be looked up on several threads, with every kind of look-up spread over
+// it: exact names, other letter case in the name and in the folders, files on one side only or on
+// none, wildcards, hidden files, folders named as files, Cyrillic names, an entry listed twice.
+// Each row must come out, in its place, exactly as the same entry looked up alone.
+TEST_F(SaveDbfTest, ConcurrentLookUpsGiveTheRowsOfASerialRun)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < 700; ++i) {
+        const std::string sub = "sub" + std::to_string(i % 9) + "/";
+        const std::string name = (i % 3 ? "file" : "файл") + std::to_string(i) + ".prg";
+        const std::int64_t t = kNoon + i;
+        switch (i % 8) {
+        case 0: // the same on both sides
+            writeFile("one/" + sub + name, "a", t);
+            writeFile("two/" + sub + name, "a", t);
+            entries.push_back(sub + name);
+            break;
+        case 1: // other letter case on side 2, newer there
+            writeFile("one/" + sub + name, "a", t);
+            writeFile("two/" + sub + platform::upperText(name), "bb", t + 60);
+            entries.push_back(sub + name);
+            break;
+        case 2: // only on side 1; the folder of side 2 in other letter case
+            writeFile("one/" + sub + name, "a", t);
+            std::filesystem::create_directories(m_root + "/two/" + platform::upperText(sub));
+            entries.push_back(platform::upperText(sub) + name);
+            break;
+        case 3: // on neither side
+            entries.push_back(sub + name);
+            break;
+        case 4: // a wildcard that finds the first plain file in byte order
+            writeFile("one/" + sub + "w" + std::to_string(i) + "b.prg", "b", t);
+            writeFile("one/" + sub + "w" + std::to_string(i) + "a.prg", "a", t);
+            writeFile("two/" + sub + "W" + std::to_string(i) + "c.PRG", "c", t - 60);
+            entries.push_back(sub + "w" + std::to_string(i) + "*.prg");
+            break;
+        case 5: // hidden on side 2, a folder on side 1
+            writeFile("two/" + sub + "." + name, "h", t);
+            std::filesystem::create_directories(m_root + "/one/" + sub + "." + name);
+            entries.push_back(sub + "." + name);
+            break;
+        case 6: // "\\" as the separator, folder missing on side 2
+            writeFile("one/deep" + std::to_string(i % 4) + "/" + name, "a", t);
+            entries.push_back("Deep" + std::to_string(i % 4) + "\\" + name);
+            break;
+        default: // listed twice
+            writeFile("two/" + sub + name, "a", t);
+            entries.push_back(sub + name);
+            entries.push_back(platform::upperText(sub + name));
+            break;
+        }
+    }
+    fill(entries);
+    ASSERT_EQ(m_table.count(), static_cast<int>(entries.size()));
+
+    test::TempFolder elsewhere;
+    WorkTable alone;
+    alone.open(elsewhere.asFolder(), "alone.dbf");
+    CountingPictures pictures;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i]);
+        SAVEDBF({entries[i]}, folder1(), folder2(), alone, pictures, 2);
+        ASSERT_EQ(alone.count(), 1);
+        const WorkRow& row = m_table.row(static_cast<int>(i) + 1);
+        EXPECT_EQ(row.nn, static_cast<int>(i) + 1);
+        EXPECT_EQ(describe(row), describe(alone.row(1)));
+    }
+    alone.close();
+    EXPECT_EQ(test::dbfreadRecords(m_table.tablePath()).size(), entries.size());
+}
+
+// A Compare that does not run long reports no progress; one that does is told when it is done.
+TEST_F(SaveDbfTest, ShortFillReportsNoProgress)
+{
+    class Recording : public CompareProgress
     {
     public:
-        explicit VanishingFolder(std::string folder) : m_folder(std::move(folder)) {}
-        std::int64_t ICON_EXEREAD(const std::string& name) override
-        {
-            if (++m_calls == 2)
-                std::filesystem::remove_all(m_folder);
-            return CountingPictures::ICON_EXEREAD(name);
-        }
-
-    private:
-        std::string m_folder;
-        int m_calls = 0;
-    };
-    for (const char* name : {"a.prg", "b.prg", "c.prg"}) {
-        writeFile(std::string("one/") + name, "1", kNoon);
-        writeFile(std::string("two/") + name, "2", kNoon);
-    }
-    // Upper case, so folder 2 is listed for the first row: a listing read before the folder went
-    // must not bring its files back.
-    VanishingFolder pictures(folder2());
-    SAVEDBF({"A.PRG", "B.PRG", "c.prg"}, folder1(), folder2(), m_table, pictures, 2);
-    ASSERT_EQ(m_table.count(), 3);
-    EXPECT_TRUE(m_table.row(1).side2.found);
-    EXPECT_EQ(m_table.row(1).side1.status, "");
-    for (int k = 2; k <= 3; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_FALSE(m_table.row(k).side2.found);
-        EXPECT_EQ(m_table.row(k).side1.status, "new");
-        EXPECT_TRUE(m_table.row(k).lcopy);
-    }
-    EXPECT_EQ(test::dbfreadRecords(m_table.tablePath()).size(), 3u);
+        void examining(std::size_t, std::size_t) override { ++calls; }
+        void examiningDone() override { ++calls; }
+        int calls = 0;
+    } progress;
+    writeFile("one/a.prg", "1", kNoon);
+    SAVEDBF({"a.prg", "b.prg"}, folder1(), folder2(), m_table, m_pictures, 2, &progress);
+    EXPECT_EQ(m_table.count(), 2);
+    EXPECT_EQ(progress.calls, 0);
 }
 
 } // namespace

@@ -486,6 +486,53 @@ TEST_F(CopyTest, FailedReplaceKeepsTheTargetAndItsLogLineCarriesTheFailure)
     }
 }
 
+// The folders a command's copies were renamed into are synced once each at its end: the folder the
+// replaced file really lies in (a link's target folder, not the link's), each once however many files
+// went there, and none for a copy that failed.
+TEST_F(CopyTest, FoldersToSyncHoldEachRenamedIntoFolderOnce)
+{
+    for (const char* name : {"a.prg", "b.prg", "c.prg", "d.prg"})
+        writeFile(std::string("one/") + name, name, kStamp);
+    writeFile("two/b.prg", "old", kStamp - 60);
+    writeFile("two/ro.prg", "kept", kStamp - 60, 0444);
+    std::filesystem::create_directories(m_root + "/elsewhere");
+    std::filesystem::create_directories(m_root + "/two/sub");
+    ASSERT_EQ(::symlink("../elsewhere/c.prg", (folder2() + "/c.prg").c_str()), 0);
+
+    FoldersToSync pending;
+    SweptFolders swept;
+    const struct
+    {
+        const char* from;
+        const char* to;
+        int copyStatus;
+    } copies[] = {
+        {"a.prg", "two/a.prg", 0},      // new file
+        {"b.prg", "two/b.prg", 0},      // replaced, same folder
+        {"c.prg", "two/c.prg", 0},      // through a link: the file lies in elsewhere/
+        {"d.prg", "two/sub/d.prg", 0},  // another folder
+        {"a.prg", "two/ro.prg", -1},    // read-only: nothing renamed
+        {"a.prg", "missing/a.prg", -1}, // no folder
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.to);
+        EXPECT_EQ(replaceFile(folder1() + "/" + copy.from, m_root + "/" + copy.to, kStamp, &swept, &pending)
+                      .copyStatus,
+                  copy.copyStatus);
+    }
+    std::set<std::string> real;
+    for (const std::string& folder : pending.folders)
+        real.insert(std::filesystem::canonical(folder).string());
+    EXPECT_EQ(pending.folders.size(), 3u);
+    EXPECT_EQ(real, (std::set<std::string>{std::filesystem::canonical(folder2()).string(),
+                                           std::filesystem::canonical(folder2() + "/sub").string(),
+                                           std::filesystem::canonical(m_root + "/elsewhere").string()}));
+    EXPECT_EQ(readFile("elsewhere/c.prg"), "c.prg");
+    EXPECT_EQ(readFile("two/b.prg"), "b.prg");
+    pending.syncAll();
+    EXPECT_TRUE(pending.folders.empty());
+}
+
 TEST(ReplaceFile, NeverGoesThroughAWildcard)
 {
     test::TempFolder folder;

@@ -2,7 +2,12 @@
 
 #include "support/TempFolder.h"
 
+#include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <vector>
 
 using namespace twinfold::platform;
 using twinfold::test::TempFolder;
@@ -97,6 +102,57 @@ TEST(PathLookup, FolderListingIsReadOncePerObject)
     EXPECT_TRUE(PathLookup().resolve(root / "dir/LATER.prg"));
     lookup.forget();
     EXPECT_TRUE(lookup.resolve(root / "dir/LATER.prg"));
+}
+
+// A listing read before its folder went must not bring the folder's files back: each name found in
+// it is confirmed on disk.
+TEST(PathLookup, ListingOfAVanishedFolderFindsNothing)
+{
+    TempFolder root;
+    for (const char* name : {"dir/a.prg", "dir/b.prg", "dir/c.prg"})
+        root.write(name);
+    PathLookup lookup;
+    ASSERT_TRUE(lookup.resolve(root / "dir/A.PRG"));
+    std::filesystem::remove_all(root / "dir");
+    EXPECT_FALSE(lookup.resolve(root / "dir/B.PRG"));
+    EXPECT_FALSE(lookup.resolve(root / "dir/c.prg"));
+    EXPECT_FALSE(lookup.findFirstPlainFile(root / "dir/*.prg"));
+}
+
+// Many threads through one object: each finds what a fresh object finds, and a folder is listed once.
+TEST(PathLookup, ThreadsShareOneObject)
+{
+    TempFolder root;
+    std::vector<std::string> asked;
+    for (int f = 0; f < 12; ++f)
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "Dir" + std::to_string(f) + "/File" + std::to_string(i) + ".prg";
+            root.write(name);
+            asked.push_back(root / ("dir" + std::to_string(f) + "/file" + std::to_string(i) + ".PRG"));
+            asked.push_back(root / ("DIR" + std::to_string(f) + "/none" + std::to_string(i) + ".prg"));
+        }
+    PathLookup shared;
+    std::vector<std::optional<PathLookup::Found>> found(asked.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < asked.size();)
+                found[i] = shared.resolve(asked[i]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto alone = PathLookup().resolve(asked[i]);
+        ASSERT_EQ(found[i].has_value(), alone.has_value()) << asked[i];
+        if (alone) {
+            EXPECT_EQ(found[i]->path, alone->path);
+        }
+    }
+    // Listed once: a file made in a folder after the threads looked there stays unseen.
+    root.write("Dir3/Late.prg");
+    EXPECT_FALSE(shared.resolve(root / "dir3/late.prg"));
+    EXPECT_TRUE(PathLookup().resolve(root / "dir3/late.prg"));
 }
 
 TEST(PathLookup, ResolveForCreateKeepsTheWrittenName)

@@ -6,7 +6,9 @@
 #include "core/WorkTable.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
+#include "platform/Codepage.h"
 #include "ui/ButtonBar.h"
+#include "ui/Commands.h"
 #include "ui/ComparisonGrid.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileTypeIcons.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QScreen>
 #include <QtTest>
 
@@ -74,6 +77,9 @@ private slots:
     void aboutLinesAreOneLanguage();
 
     void typicalRunCopiesNewerFilesWithLog();
+    void logBoxFollowsTheGrowingLog_data();
+    void longCompareShowsHowFarItIs();
+    void logBoxFollowsTheGrowingLog();
     void launcherStaysHiddenBehindTheTableWindow();
     void failedCompareCheckLeavesTheBar();
     void filterTwoToOneEmptiesWhenLastMarkCleared();
@@ -233,6 +239,11 @@ void WindowsTest::typicalRunCopiesNewerFilesWithLog()
     QDir backup(QString::fromStdString(f.path("work/BACKUP")));
     QStringList logs = backup.entryList({QStringLiteral("copy*.log")}, QDir::Files);
     QCOMPARE(logs.size(), 1);
+    // The log box, which takes the log piece by piece, shows the whole log as the file holds it.
+    QString logFile = QString::fromStdString(
+        platform::cp1251ToUtf8(f.readFile("work/BACKUP/" + logs[0].toStdString())));
+    logFile.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(seen.memo, logFile);
     QVERIFY(!f.exists("work/BACKUP/twinfold.dbf"));
     QVERIFY(!f.exists("work/BACKUP/twinfold.fpt"));
     QVERIFY(!f.exists("work/BACKUP/twinfold.dbf.cdx"));
@@ -243,6 +254,92 @@ void WindowsTest::typicalRunCopiesNewerFilesWithLog()
     QString cnfg = QString::fromStdString(f.readFile("app/twinfold.cnfg"));
     QVERIFY(cnfg.contains(QStringLiteral("[Forma_1]")));
     QVERIFY(cnfg.contains(QStringLiteral("[Information]")));
+}
+
+void WindowsTest::logBoxFollowsTheGrowingLog_data()
+{
+    // The log texts handed to the box one after another (UTF-8 bytes, CR LF), and what it shows.
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<QByteArray>("shown");
+    const QByteArray head = "\r\n---[ Copy ]---\r\n\r\n";
+    const QByteArray file = "Copy /a/привет.prg\r\nto /b/привет.prg\r\n";
+    const QByteArray status = "   status: 0\r\n\r\n";
+    QTest::newRow("grows piece by piece")
+        << QByteArrayList{head, head + file, head + file + status, head + file + status + file}
+        << head + file + status + file;
+    // A text that stops inside a line (between CR and LF, or inside a character) shows up to its last
+    // whole line; the rest follows with the next text.
+    const qsizetype inCharacter = file.indexOf("привет") + 1;
+    QTest::newRow("cut inside a line")
+        << QByteArrayList{head + "Copy /a\r", head + file.left(inCharacter), head + file} << head + file;
+    QTest::newRow("a shorter text starts over")
+        << QByteArrayList{head + file + status, head, head + status} << head + status;
+    QTest::newRow("the same text twice") << QByteArrayList{head + file, head + file} << head + file;
+}
+
+void WindowsTest::logBoxFollowsTheGrowingLog()
+{
+    QFETCH(QByteArrayList, texts);
+    QFETCH(QByteArray, shown);
+    WindowFixture f;
+    writeDemoPair(f, 2, kLongerEqualCopy);
+    QString seen;
+    bool atEnd = false;
+    int code = f.runMain([&](TableWindow& w) {
+        w.memo()->show();
+        for (const QByteArray& text : texts)
+            w.commands()->logChanged(text.toStdString());
+        seen = w.memo()->toPlainText();
+        QScrollBar* bar = w.memo()->verticalScrollBar();
+        atEnd = bar->value() == bar->maximum();
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(seen, QString::fromUtf8(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(atEnd);
+}
+
+// While a long Compare's look-ups run, a box over the grid says how far they are under the wait
+// pointer, inside the window at any size; afterwards box and pointer are gone, in either language.
+void WindowsTest::longCompareShowsHowFarItIs()
+{
+    for (int language : {2, 1}) {
+        for (QSize size : {QSize(800, 520), QSize(1344, 950)}) {
+            WindowFixture f;
+            writeDemoPair(f, language);
+            QString during, later;
+            bool waitDuring = false, waitAfter = true, shown = false, inside = false, gone = false;
+            int code = f.runMain([&](TableWindow& w) {
+                w.resize(size);
+                QApplication::processEvents();
+                w.commands()->examining(1200, 99999);
+                waitDuring = QApplication::overrideCursor() != nullptr &&
+                             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                auto* box = w.findChild<QLabel*>(QStringLiteral("Label_Examining"));
+                shown = box != nullptr && box->isVisible();
+                if (box != nullptr) {
+                    during = box->text();
+                    inside = w.rect().contains(box->geometry()) &&
+                             box->fontMetrics().horizontalAdvance(box->text()) < box->width();
+                }
+                w.commands()->examining(5300, 99999);
+                later = box != nullptr ? box->text() : QString();
+                w.commands()->examiningDone();
+                gone = w.findChild<QLabel*>(QStringLiteral("Label_Examining")) == nullptr;
+                waitAfter = QApplication::overrideCursor() != nullptr;
+                press(w, "oBut_Exit");
+            });
+            QCOMPARE(code, 0);
+            QVERIFY(waitDuring);
+            QVERIFY(shown);
+            QVERIFY(inside);
+            QCOMPARE(during, language == 1 ? QStringLiteral("проверено 1200 из 99999")
+                                           : QStringLiteral("examined 1200 of 99999"));
+            QVERIFY2(later.contains(QStringLiteral("5300")), qPrintable(later));
+            QVERIFY(gone);
+            QVERIFY(!waitAfter);
+        }
+    }
 }
 
 // The launcher lives as long as the program but is never seen once the table window is up; the

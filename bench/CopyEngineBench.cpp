@@ -1,0 +1,146 @@
+// The copy engine of the copy command (no window, no pause) over N small files against
+// `rsync -a --fsync` copying the same files into the same older targets. Both make every file
+// durable; the engine also syncs each target folder once. Target: within 1.2 of rsync's wall time.
+// Before each run the targets are put back to their older state, alike for both.
+// Arguments: files (default 1000), rounds (default 5).
+#include "Stopwatch.h"
+#include "core/Comparison.h"
+#include "core/FileCopy.h"
+#include "core/FileTypePictures.h"
+#include "core/WorkTable.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using twinfold::bench::Clock;
+using twinfold::bench::secondsSince;
+
+namespace {
+
+constexpr std::int64_t kOld = 1459500000;
+
+class NoPictures : public twinfold::FileTypePictures
+{
+public:
+    std::int64_t ICON_EXEREAD(const std::string&) override { return 0; }
+    std::int64_t BMPFROMICON(std::int64_t) override { return 0; }
+    void destroyIcon(std::int64_t) override {}
+    void deleteBitmap(std::int64_t) override {}
+};
+
+class SilentProgress : public twinfold::CopyProgress
+{
+public:
+    void logChanged(const std::string&) override {}
+    void fileStarting() override {}
+    void fileFinished() override {}
+};
+
+void writeFile(const std::string& path, const std::string& content, std::int64_t modified)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
+    ::futimens(fd, times);
+    ::close(fd);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool runRsync(const std::string& from, const std::string& to)
+{
+    const char* argv[] = {"rsync", "-a", "--fsync", from.c_str(), to.c_str(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, "rsync", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return false;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int files = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const twinfold::test::TempFolder folder;
+    const std::string one = folder.path() + "/one/", two = folder.path() + "/two/";
+    std::filesystem::create_directories(one);
+    std::filesystem::create_directories(two);
+    std::filesystem::create_directories(folder.path() + "/work");
+    std::vector<std::string> entries;
+    for (int i = 0; i < files; ++i) {
+        const std::string name = "module" + std::to_string(i) + ".prg";
+        entries.push_back(name);
+        writeFile(one + name, "function main" + std::to_string(i) + "\n" + std::string(200 + i % 300, 'x'),
+                  kOld + 3600);
+    }
+    const auto makeTargetsOld = [&] {
+        for (const std::string& name : entries)
+            writeFile(two + name, "old", kOld);
+        ::sync();
+    };
+    makeTargetsOld();
+
+    twinfold::WorkTable table;
+    table.open(folder.path() + "/work/", "bench.dbf");
+    NoPictures pictures;
+    twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
+    table.buildView(twinfold::CopyView::OneToTwo);
+    if (table.count() != files) {
+        std::printf("the copy view holds %d rows, not %d\n", table.count(), files);
+        return 1;
+    }
+
+    SilentProgress progress;
+    std::vector<double> engine, rsync;
+    bool haveRsync = true;
+    for (int round = 0; round < rounds; ++round) {
+        makeTargetsOld();
+        auto start = Clock::now();
+        twinfold::MYBUTTONCOPYFILE(12, "Copy", table, 2, folder.path() + "/work/", progress);
+        engine.push_back(secondsSince(start));
+        if (!haveRsync)
+            continue;
+        makeTargetsOld();
+        start = Clock::now();
+        haveRsync = runRsync(one, two);
+        rsync.push_back(secondsSince(start));
+    }
+    const double e = median(engine);
+    std::printf("%d small files, median of %d alternating runs\n", files, rounds);
+    std::printf("copy engine (MYBUTTONCOPYFILE, no window): %.3f s\n", e);
+    if (haveRsync) {
+        const double r = median(rsync);
+        std::printf("rsync -a --fsync:                          %.3f s\n", r);
+        std::printf("ratio engine / rsync: %.2f (target 1.20 or less)\n", e / r);
+    } else {
+        std::printf("rsync -a --fsync: not available, no ratio\n");
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
+    table.close();
+    return 0;
+}
