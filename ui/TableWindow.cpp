@@ -23,6 +23,7 @@
 #include "ui/QtText.h"
 #include "ui/SuperHeaderText.h"
 #include "ui/TableMenus.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -109,18 +110,21 @@ TableWindow::TableWindow(TableEnvironment& environment, TableShared& shared)
     // A first start on a very short screen still gets a window the controls fit into.
     if (h0 < kMinimumHeight)
         h0 = kMinimumHeight;
-    resize(w0, h0);
+    // W0 x H0 is the outer size; the controls are laid out for the client the frame leaves of it, as far
+    // as the frame is known before the window is up.
+    resize(QRect(0, 0, w0, h0).marginsRemoved(expectedFrameMargins()).size());
     buildControls();
     installKeyboardAccess(*this);
     nameForScreenReaders(*this);
+    m_placement = new OuterPlacement(*this, OuterPlacement::Sizing::Resizable);
     setMinimumSize(minimumClientSize());
 
     // Centred for the size it was made with: on a screen narrower than 780 / 0.7 the minimum size has
     // widened it already, but the place is still the one W0 gives.
     QScreen* screen = QGuiApplication::primaryScreen();
     int workHeight = screen != nullptr ? screen->availableGeometry().height() : h0;
-    move((screenWidth() - w0) / 2, (workHeight - h0) / 2);
-    m_initialOuterHeight = h0;
+    m_initialOuter = QRect((screenWidth() - w0) / 2, (workHeight - h0) / 2, w0, h0);
+    move(m_initialOuter.topLeft());
 }
 
 TableWindow::~TableWindow() = default;
@@ -299,28 +303,24 @@ void TableWindow::pickLanguage(int number)
     m_flag->setFocus();
 }
 
-void TableWindow::resizeOuter(int outerWidth, int outerHeight)
-{
-    QSize frame = frameGeometry().size() - size();
-    resize(outerWidth - frame.width(), outerHeight - frame.height());
-}
-
 void TableWindow::initStep()
 {
     std::optional<WindowRect> stored = m_env.configuration.INIGETPOSWINDOW("Forma_1");
-    if (stored) {
-        move(stored->left, stored->top);
-        resizeOuter(stored->width, stored->height);
-    }
     MYTITLEFORMLANG();
     // Created top-most so it comes up above everything; from now on an ordinary window.
     QRect place = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     setGeometry(place);
     show();
-    // H0 is an outer height; where the frame is known by now, the client gives way to it.
-    if (!stored)
-        resizeOuter(m_totalColumnWidth, m_initialOuterHeight);
+    // The stored rectangle is an outer one, and so is the first start's: H0 high, as wide as the grid's
+    // columns, the left edge of the centred W0 kept. Either is brought inside the screen's available
+    // area, so that a rectangle stored on a larger screen, or edited by hand, leaves the title bar and
+    // every control in reach.
+    const WindowRect outer = stored ? *stored
+                                    : WindowRect{m_initialOuter.left(), m_initialOuter.top(), m_totalColumnWidth,
+                                                 m_initialOuter.height()};
+    setMinimumSize(minimumClientSize(availableAreaFor(outer)));
+    m_placement->place(fitInside(outer, availableAreaFor(outer)));
     TBLFOCUS();
 }
 
@@ -335,7 +335,8 @@ void TableWindow::showEvent(QShowEvent* event)
 
 void TableWindow::closeEvent(QCloseEvent* event)
 {
-    QRect outer = frameGeometry();
+    // A maximized window stores the rectangle it has now, as a plain one.
+    const QRect outer = m_placement->outerRect();
     m_env.configuration.INISETPOSWINDOW("Forma_1", ss(windowTitle()),
                                         WindowRect{outer.left(), outer.top(), outer.width(), outer.height()});
     QWidget::closeEvent(event);
@@ -344,9 +345,19 @@ void TableWindow::closeEvent(QCloseEvent* event)
 
 QSize TableWindow::minimumClientSize() const
 {
-    // 780 x 500 is the outer size: the frame, once the window manager reports it, counts in.
-    const QSize frame = frameGeometry().size() - size();
-    return {std::max(1, kMinimumWidth - frame.width()), std::max(1, kMinimumHeight - frame.height())};
+    const QScreen* own = screen();
+    return minimumClientSize(own != nullptr ? own->availableGeometry() : QRect(0, 0, kMinimumWidth, kMinimumHeight));
+}
+
+QSize TableWindow::minimumClientSize(const QRect& area) const
+{
+    // 780 x 500 is the outer size: the frame, once the window manager reports it, counts in. On a screen
+    // smaller than that the window may be as small as the screen's free area, so that it fits there.
+    const QMargins frame = m_placement != nullptr ? m_placement->frame() : expectedFrameMargins();
+    const int outerWidth = std::min(kMinimumWidth, area.width());
+    const int outerHeight = std::min(kMinimumHeight, area.height());
+    return {std::max(1, outerWidth - frame.left() - frame.right()),
+            std::max(1, outerHeight - frame.top() - frame.bottom())};
 }
 
 void TableWindow::resizeEvent(QResizeEvent* event)

@@ -22,6 +22,7 @@ class Configuration;
 class DesktopFileTypePictures;
 class LanguageCombo;
 class LauncherWindow;
+class OuterPlacement;
 class QtMessageBoxes;
 class WorkTable;
 
@@ -101,8 +102,8 @@ private:
     void buildControls();
     void initStep();
     void FUNSHEADER();
-    void resizeOuter(int outerWidth, int outerHeight);
     QSize minimumClientSize() const;
+    QSize minimumClientSize(const QRect& area) const;
     void setMaximizeButton(bool on);
 
     TableEnvironment& m_env;
@@ -119,7 +120,8 @@ private:
     std::unique_ptr<DesktopFileTypePictures> m_pictures;
     std::unique_ptr<Commands> m_commands;
     int m_totalColumnWidth = 0;
-    int m_initialOuterHeight = 0; // H0
+    QRect m_initialOuter; // centred, W0 x H0
+    OuterPlacement* m_placement = nullptr;
     bool m_initDone = false;
     bool m_resizable = true;
 };

@@ -1,23 +1,187 @@
 #include "ui/WindowPlacement.h"
 
-#include <QRect>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace twinfold {
 
+namespace {
+
+// How long a window waits for the window manager to report its frame: openbox answers within a few
+// milliseconds, a loaded machine or a compositing manager may take a good part of a second.
+constexpr int kFrameCheckMilliseconds = 10;
+constexpr int kFrameChecks = 300;
+
+QMargins g_expectedFrame;
+
+long long overlap(const WindowRect& outer, const QRect& area)
+{
+    const long long left = std::max<long long>(outer.left, area.left());
+    const long long top = std::max<long long>(outer.top, area.top());
+    const long long right = std::min<long long>(static_cast<long long>(outer.left) + outer.width,
+                                                static_cast<long long>(area.left()) + area.width());
+    const long long bottom = std::min<long long>(static_cast<long long>(outer.top) + outer.height,
+                                                 static_cast<long long>(area.top()) + area.height());
+    return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+}
+
+// One axis of fitInside: the length cut to the span, the start moved in.
+void fitSpan(long long& start, long long& length, long long spanStart, long long spanLength)
+{
+    length = std::clamp<long long>(length, 1, std::max<long long>(1, spanLength));
+    start = std::clamp(start, spanStart, std::max(spanStart, spanStart + spanLength - length));
+}
+
+} // namespace
+
+QRect fitInside(const WindowRect& outer, const QRect& area)
+{
+    long long left = outer.left, top = outer.top, width = outer.width, height = outer.height;
+    fitSpan(left, width, area.left(), area.width());
+    fitSpan(top, height, area.top(), area.height());
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
+}
+
+QRect centredOn(QSize outer, const QRect& area)
+{
+    return {area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2,
+            outer.width(), outer.height()};
+}
+
+QScreen* screenFor(const WindowRect& outer)
+{
+    QScreen* best = QGuiApplication::primaryScreen();
+    long long bestOverlap = best != nullptr ? overlap(outer, best->geometry()) : 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const long long part = overlap(outer, screen->geometry());
+        if (part > bestOverlap) {
+            best = screen;
+            bestOverlap = part;
+        }
+    }
+    return best;
+}
+
+QRect availableAreaFor(const WindowRect& outer)
+{
+    const QScreen* screen = screenFor(outer);
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, outer.width, outer.height);
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect client = window.geometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom());
+    if (!frame.isNull())
+        g_expectedFrame = frame;
+    return frame;
+}
+
+QMargins expectedFrameMargins()
+{
+    return g_expectedFrame;
+}
+
+OuterPlacement::OuterPlacement(QWidget& window, Sizing sizing)
+    : QObject(&window), m_window(window), m_sizing(sizing), m_timer(new QTimer(this))
+{
+    m_timer->setInterval(kFrameCheckMilliseconds);
+    connect(m_timer, &QTimer::timeout, this, &OuterPlacement::checkFrame);
+    window.installEventFilter(this);
+}
+
+QMargins OuterPlacement::frame() const
+{
+    const QMargins own = frameMargins(m_window);
+    return own.isNull() ? expectedFrameMargins() : own;
+}
+
+void OuterPlacement::place(const QRect& outer)
+{
+    m_outer = outer;
+    apply();
+    // A frame reported already is the one the window keeps; otherwise the window manager's report is
+    // awaited, and the rectangle applied again for it.
+    m_settled = !frameMargins(m_window).isNull();
+    m_checksLeft = kFrameChecks;
+    if (m_settled)
+        m_timer->stop();
+    else
+        m_timer->start();
+}
+
+QRect OuterPlacement::outerRect() const
+{
+    return m_window.geometry().marginsAdded(frame());
+}
+
+void OuterPlacement::apply()
+{
+    // A maximized or full-screen window has the place its window manager gave it.
+    if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    m_applied = frame();
+    const QRect client = m_outer.marginsRemoved(m_applied);
+    const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+    // A resizable window keeps its minimum size: its owner bounds that by the screen.
+    if (m_sizing == Sizing::Fixed)
+        m_window.setFixedSize(size);
+    m_window.setGeometry(QRect(client.topLeft(), size));
+}
+
+void OuterPlacement::checkFrame()
+{
+    if (m_settled)
+        return;
+    const QMargins reported = frameMargins(m_window);
+    if (!reported.isNull()) {
+        m_settled = true;
+        m_timer->stop();
+        if (reported != m_applied)
+            apply();
+        return;
+    }
+    if (--m_checksLeft <= 0) {
+        // No frame after all: a window manager that draws none, or none at all.
+        m_settled = true;
+        m_timer->stop();
+    }
+}
+
+bool OuterPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && !m_settled) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            // Not from inside the event itself: the window's geometry is being changed right now.
+            QTimer::singleShot(0, this, &OuterPlacement::checkFrame);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void fitOuterSizeAndCentre(QWidget& window, QSize outer)
 {
-    const QRect frame = window.frameGeometry();
-    const int frameWidth = frame.width() - window.width();
-    const int frameHeight = frame.height() - window.height();
-    if (frameWidth > 0 || frameHeight > 0)
-        window.setFixedSize(outer.width() - frameWidth, outer.height() - frameHeight);
-    if (const QScreen* screen = window.screen()) {
-        const QRect area = screen->geometry();
-        window.move(area.x() + (area.width() - outer.width()) / 2,
-                    area.y() + (area.height() - outer.height()) / 2);
-    }
+    auto* placement = window.findChild<OuterPlacement*>(QString(), Qt::FindDirectChildrenOnly);
+    if (placement == nullptr)
+        placement = new OuterPlacement(window, OuterPlacement::Sizing::Fixed);
+    const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : &window;
+    const QScreen* screen = owner->screen();
+    const QRect whole = screen != nullptr ? screen->geometry() : QRect(QPoint(0, 0), outer);
+    const QRect centred = centredOn(outer, whole);
+    placement->place(fitInside(WindowRect{centred.left(), centred.top(), outer.width(), outer.height()},
+                               screen != nullptr ? screen->availableGeometry() : whole));
 }
 
 } // namespace twinfold
