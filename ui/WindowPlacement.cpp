@@ -105,7 +105,7 @@ QMargins OuterPlacement::frame() const
 void OuterPlacement::place(const QRect& outer)
 {
     m_outer = outer;
-    apply();
+    apply(frame());
     // A frame reported already is the one the window keeps; otherwise the window manager's report is
     // awaited, and the rectangle applied again for it.
     m_settled = !frameMargins(m_window).isNull();
@@ -121,12 +121,12 @@ QRect OuterPlacement::outerRect() const
     return m_window.geometry().marginsAdded(frame());
 }
 
-void OuterPlacement::apply()
+void OuterPlacement::apply(const QMargins& frame)
 {
     // A maximized or full-screen window has the place its window manager gave it.
     if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    m_applied = frame();
+    m_applied = frame;
     const QRect client = m_outer.marginsRemoved(m_applied);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
     // A resizable window keeps its minimum size: its owner bounds that by the screen.
@@ -144,13 +144,16 @@ void OuterPlacement::checkFrame()
         m_settled = true;
         m_timer->stop();
         if (reported != m_applied)
-            apply();
+            apply(reported);
         return;
     }
     if (--m_checksLeft <= 0) {
-        // No frame after all: a window manager that draws none, or none at all.
+        // No frame after all (a window manager that draws none, or none at all): the client is the
+        // whole outer rectangle, whatever frame was expected.
         m_settled = true;
         m_timer->stop();
+        if (!m_applied.isNull())
+            apply(QMargins());
     }
 }
 

@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void apply();
+    void apply(const QMargins& frame);
     void checkFrame();
 
     QWidget& m_window;

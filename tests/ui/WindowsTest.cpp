@@ -511,7 +511,8 @@ void WindowsTest::storedWindowPlaceAndLanguageComeBack()
     WindowFixture f;
     writeDemoPair(f, 2, kLongerEqualCopy);
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), 7);
-    f.configuration().INISETPOSWINDOW("Forma_1", "x", WindowRect{30, 40, 900, 640});
+    // Inside the test screen (800 x 600), so the rectangle comes back as it was stored.
+    f.configuration().INISETPOSWINDOW("Forma_1", "x", WindowRect{10, 40, 785, 540});
     struct Seen
     {
         QRect outer;
@@ -522,8 +523,8 @@ void WindowsTest::storedWindowPlaceAndLanguageComeBack()
         seen.caption = w.bar()->button(QStringLiteral("oBut_Comp"))->caption();
     });
     QCOMPARE(code, 0);
-    QCOMPARE(seen.outer.size(), QSize(900, 640));
-    QCOMPARE(seen.outer.topLeft(), QPoint(30, 40));
+    QCOMPARE(seen.outer.size(), QSize(785, 540));
+    QCOMPARE(seen.outer.topLeft(), QPoint(10, 40));
     // A language number outside 1..5 counts as 2.
     QCOMPARE(seen.caption, QStringLiteral("Compare"));
     QCOMPARE(f.configuration().INIGETLANGPROG("", "SetLang"), 2);
@@ -539,13 +540,12 @@ void WindowsTest::firstStartSizesTheWindowToItsColumns()
     struct Seen
     {
         QRect outer;
-        int columns = 0, border = 0;
+        int columns = 0;
         QStringList afterResize;
     } seen;
     int code = f.runMain([&](TableWindow& w) {
         QApplication::processEvents();
         seen.outer = w.frameGeometry();
-        seen.border = w.geometry().left() - w.frameGeometry().left();
         seen.columns = w.totalColumnWidth();
         w.resize(w.width() - 60, w.height() - 30);
         QApplication::processEvents();
@@ -557,13 +557,13 @@ void WindowsTest::firstStartSizesTheWindowToItsColumns()
     const int w0 = all.width() * 7 / 10;
     const int h0 = all.height() - (all.height() - screen->availableGeometry().height()) - 10;
     QVERIFY(seen.columns > 0);
-    QCOMPARE(seen.outer.width(), seen.columns);
-    QCOMPARE(seen.outer.height(), h0);
-    // A platform that learns of the frame only once the window is up puts the frame's border outside
-    // the place asked for.
-    const QPoint place((all.width() - w0) / 2, (screen->availableGeometry().height() - h0) / 2);
-    QVERIFY2(qAbs(seen.outer.left() - place.x()) <= seen.border, qPrintable(QString::number(seen.outer.left())));
-    QVERIFY2(qAbs(seen.outer.top() - place.y()) <= seen.border, qPrintable(QString::number(seen.outer.top())));
+    // Columns wider than the screen's free area give a window as wide as that area, at its left edge.
+    const QRect area = screen->availableGeometry();
+    const bool fits = seen.columns <= area.width();
+    QCOMPARE(seen.outer.width(), fits ? seen.columns : area.width());
+    QCOMPARE(seen.outer.height(), std::min(h0, area.height()));
+    const QPoint place(fits ? (all.width() - w0) / 2 : area.left(), (area.height() - h0) / 2);
+    QCOMPARE(seen.outer.topLeft(), place);
     QCOMPARE(seen.afterResize, names({"oBut_Comp", "oBut_Exit"}));
 }
 

@@ -1,0 +1,226 @@
+"""Window places under a window manager: the frame on the screen, the stored rectangle kept, every
+window inside the screen, the dialogs' outer sizes."""
+
+import os
+import re
+import unittest
+
+import xdesktop as xd
+
+SHOTS = xd.SHOT_FOLDER
+SECTION = "Forma_1"
+
+
+def settled_frame(program, window, timeout=10):
+    """The window's outer rectangle once the window manager has framed it and it stopped moving."""
+    last = [None]
+
+    def steady():
+        if program.frame_extents(window) is None:
+            return None
+        now = program.frame_geometry(window)
+        same = last[0] is not None and now == last[0]
+        last[0] = now
+        return now if same else None
+    return xd.wait_for(steady, timeout, "the window to settle in its frame", interval=0.25)
+
+
+def stored_rectangle(workspace):
+    values = [workspace.config_value(SECTION, key) for key in ("col", "row", "width", "height")]
+    return None if None in values else xd.Geometry(*(int(v) for v in values))
+
+
+def store_rectangle(workspace, x, y, width, height):
+    for key, value in zip(("col", "row", "width", "height"), (x, y, width, height)):
+        workspace.set_config_value(SECTION, key, value)
+
+
+def resident_kib(program):
+    with open("/proc/%d/status" % program.process.pid) as f:
+        return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
+
+
+def net_wm_state(program, window):
+    return program.session.x(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+
+
+def exit_program(program, window):
+    """Exit, as the user ends a run; the rectangle is stored on the way out."""
+    program.click_button("Exit", window)
+    program.wait_exit()
+
+
+def screen_of(session):
+    return xd.Geometry(0, 0, session.width, session.height)
+
+
+class TableWindowPlace(unittest.TestCase):
+    # The first start: H0 = screen height - 10 high, centred for W0 = 0.7 of the width, then as wide as
+    # the grid's columns (1414 at 1920x1080, 1142 at 1366x768), brought inside the screen where they
+    # do not fit (1024x768).
+    SCREENS = [(1920, 1080), (1366, 768), (1024, 768)]
+
+    def test_frame_lies_on_the_screen_and_the_stored_place_stays_over_restarts(self):
+        for width, height in self.SCREENS:
+            with self.subTest(screen="%dx%d" % (width, height)), \
+                    xd.XSession(width, height) as session, xd.Workspace() as workspace:
+                screen = screen_of(session)
+                seen, stored = [], []
+                for run in range(1, 4):
+                    with xd.Program(session, workspace) as program:
+                        window = program.main_window()
+                        frame = settled_frame(program, window)
+                        session.screenshot(os.path.join(SHOTS, "placement-start%d-%dx%d.png" % (run, width, height)))
+                        seen.append(frame)
+                        # Not only inside the screen: the grid's columns (or the screen) give the width.
+                        self.assertTrue(frame.inside(screen), "run %d: %r outside %r" % (run, frame, screen))
+                        exit_program(program, window)
+                    stored.append(stored_rectangle(workspace))
+                    self.assertEqual(stored[-1], seen[-1], "run %d stored another rectangle" % run)
+                first = seen[0]
+                self.assertEqual((first.y, first.height), ((height - (height - 10)) // 2, height - 10))
+                if first.width < width:
+                    self.assertEqual(first.x, (width - int(width * 0.7)) // 2)
+                else:
+                    self.assertEqual((first.x, first.width), (0, width))
+                self.assertEqual(seen[1], first)
+                self.assertEqual(seen[2], first)
+                self.assertEqual(stored[2], first)
+
+    # Rectangles of another screen or edited by hand: the window comes up inside the screen, its
+    # memory that of an ordinary window, and its Exit button can be pressed.
+    OUT_OF_REACH = [
+        ("width 100000", (100, 50, 100000, 700)),
+        ("100000 square", (0, 0, 100000, 100000)),
+        ("above and left", (-500, -300, 900, 600)),
+        ("below and right", (5000, 3000, 900, 600)),
+        ("title bar above the top", (287, -15, 1416, 1095)),
+    ]
+
+    def test_a_stored_rectangle_out_of_reach_is_brought_inside_the_screen(self):
+        with xd.XSession(1366, 768) as session:
+            screen = screen_of(session)
+            for name, rectangle in self.OUT_OF_REACH:
+                with self.subTest(stored=name), xd.Workspace() as workspace:
+                    with xd.Program(session, workspace) as program:
+                        exit_program(program, program.main_window())
+                    store_rectangle(workspace, *rectangle)
+                    with xd.Program(session, workspace) as program:
+                        window = program.main_window()
+                        frame = settled_frame(program, window)
+                        self.assertTrue(frame.inside(screen), "%r outside %r" % (frame, screen))
+                        self.assertLess(resident_kib(program), 400 * 1024)
+                        session.screenshot(os.path.join(SHOTS, "placement-%s.png" % name.replace(" ", "-")))
+                        exit_program(program, window)
+                    self.assertEqual(stored_rectangle(workspace), frame)
+
+    def test_a_maximized_close_starts_as_large_as_the_screen_not_larger(self):
+        with xd.XSession(1366, 768) as session, xd.Workspace() as workspace:
+            with xd.Program(session, workspace) as program:
+                window = program.main_window()
+                frame = settled_frame(program, window)
+                top = program.frame_extents(window)[2]
+                # A double click on the title bar maximizes under openbox.
+                session.x(["xdotool", "mousemove", str(frame.x + 200), str(frame.y + top // 2),
+                           "click", "--repeat", "2", "--delay", "120", "1"])
+                xd.wait_for(lambda: "MAXIMIZED_HORZ" in net_wm_state(program, window), 10, "the maximized state")
+                maximized = settled_frame(program, window)
+                self.assertEqual(maximized, screen_of(session))
+                exit_program(program, window)
+            self.assertEqual(stored_rectangle(workspace), screen_of(session))
+            for run in range(2):
+                with xd.Program(session, workspace) as program:
+                    window = program.main_window()
+                    frame = settled_frame(program, window)
+                    self.assertNotIn("MAXIMIZED", net_wm_state(program, window))
+                    self.assertEqual(frame, screen_of(session))
+                    session.screenshot(os.path.join(SHOTS, "placement-after-maximized-%d.png" % run))
+                    exit_program(program, window)
+                self.assertEqual(stored_rectangle(workspace), screen_of(session))
+
+    # In the copy views and after a copy the window is not resizable, and the window manager draws a
+    # thinner frame: an Exit from there stores the rectangle the window came up with all the same.
+    def test_exit_after_a_copy_keeps_the_stored_place(self):
+        with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace:
+            places = []
+            for run in range(3):
+                # The last run's copy made the pair equal: folder 1 is newer again.
+                workspace.write_file("folder2/newer1.prg", "two old", xd.OLD)
+                with xd.Program(session, workspace) as program:
+                    window = program.main_window()
+                    places.append(settled_frame(program, window))
+                    program.click_button("Compare", window)
+                    program.wait_idle()
+                    program.click_button("Filter1to2", window)
+                    program.wait_idle()
+                    program.click_button("Copy1to2", window)
+                    program.wait_idle()
+                    session.screenshot(os.path.join(SHOTS, "placement-copied-%d.png" % run))
+                    exit_program(program, window)
+                self.assertEqual(stored_rectangle(workspace), places[0], "run %d" % run)
+            self.assertEqual(places[1], places[0])
+            self.assertEqual(places[2], places[0])
+
+
+def expect_colour(test, picture, x, y, colour, what):
+    test.assertEqual(picture.pixel(x, y), colour, "%s at %d, %d" % (what, x, y))
+
+
+class DialogPlace(unittest.TestCase):
+    # 760 x 650 and 500 x 330 are outer sizes, centred on the screen; on an 800 x 600 screen the
+    # settings dialog is cut to the screen's height. The bottom-row buttons stand where the client size
+    # puts them: a colour inside each, the dialog's own colour just above.
+    SCREENS = [(1920, 1080), (800, 600)]
+
+    def test_settings_dialog(self):
+        for width, height in self.SCREENS:
+            with self.subTest(screen="%dx%d" % (width, height)), \
+                    xd.XSession(width, height) as session, xd.Workspace() as workspace, \
+                    xd.Program(session, workspace) as program:
+                window = program.main_window()
+                settled_frame(program, window)
+                # The super-header band at the grid's top opens the dialog.
+                program.click(window, 400, 148 + 40)
+                dialog = program.window_named("Настройка")
+                frame = settled_frame(program, dialog)
+                outer_height = min(650, height)
+                self.assertEqual(frame, xd.Geometry((width - 760) // 2, max(0, (height - 650) // 2),
+                                                    760, outer_height))
+                client = program.client_geometry(dialog)
+                picture = session.grab()
+                session.screenshot(os.path.join(SHOTS, "placement-settings-%dx%d.png" % (width, height)))
+                gap = (client.width - 80 - 2 * 240) / 4.0
+                buttons = [(int(2 * gap + 80), (35, 179, 15), "Save"), (int(3 * gap + 320), (255, 0, 0), "Cancel")]
+                for left, colour, name in buttons:
+                    x, y = client.x + left + 230, client.y + client.height - 100
+                    expect_colour(self, picture, x, y + 6, colour, name)
+                    expect_colour(self, picture, x, y - 4, (231, 178, 30), "above " + name)
+                program.key(dialog, "Escape")
+                xd.wait_for(lambda: dialog not in program.windows(), 10, "the dialog to close")
+
+    def test_backup_dialog(self):
+        for width, height in self.SCREENS:
+            with self.subTest(screen="%dx%d" % (width, height)), \
+                    xd.XSession(width, height) as session, xd.Workspace() as workspace, \
+                    xd.Program(session, workspace) as program:
+                window = program.main_window()
+                settled_frame(program, window)
+                program.click_button("Compare", window)
+                program.wait_idle()
+                program.click_button("Backup", window)
+                dialog = program.window_named("Archive file")
+                frame = settled_frame(program, dialog)
+                self.assertEqual(frame, xd.Geometry((width - 500) // 2, (height - 330) // 2, 500, 330))
+                client = program.client_geometry(dialog)
+                picture = session.grab()
+                session.screenshot(os.path.join(SHOTS, "placement-backup-%dx%d.png" % (width, height)))
+                x = client.x + (client.width - 380) // 2 + 200 + 180
+                y = client.y + client.height - 76
+                expect_colour(self, picture, x, y + 6, (255, 0, 0), "Cancel")
+                self.assertNotEqual(picture.pixel(x, y - 4), (255, 0, 0), "above Cancel")
+                program.key(dialog, "Escape")
+                xd.wait_for(lambda: dialog not in program.windows(), 10, "the dialog to close")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,239 @@
+#include "ui/WindowPlacement.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+#include <climits>
+
+using namespace twinfold;
+
+Q_DECLARE_METATYPE(WindowRect)
+
+namespace {
+
+// The three screens of WindowPlacementScreens.json: a laptop panel, a wide monitor right of it and a
+// small one below it.
+const QRect kLaptop(0, 0, 1366, 768);
+const QRect kWide(1366, 0, 1920, 1080);
+const QRect kSmall(0, 768, 640, 480);
+
+// Waits until the window's frame is reported and its outer rectangle is the one expected.
+bool settlesAt(const QWidget& window, const QRect& outer)
+{
+    return QTest::qWaitFor([&] { return window.frameGeometry() == outer; }, 2000);
+}
+
+} // namespace
+
+class WindowPlacementTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        QCOMPARE(areas.size(), 3);
+        QVERIFY(areas.contains(kLaptop) && areas.contains(kWide) && areas.contains(kSmall));
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kLaptop);
+    }
+
+    void rectanglesAreBroughtInsideTheArea_data()
+    {
+        QTest::addColumn<WindowRect>("outer");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("fitted");
+        const QRect hd(0, 0, 1920, 1080);
+        QTest::newRow("inside stays") << WindowRect{288, 5, 1414, 1070} << hd << QRect(288, 5, 1414, 1070);
+        QTest::newRow("whole area stays") << WindowRect{0, 0, 1920, 1080} << hd << hd;
+        QTest::newRow("stored width 100000") << WindowRect{288, 5, 100000, 1070} << hd << QRect(0, 5, 1920, 1070);
+        QTest::newRow("columns wider than 1024")
+            << WindowRect{154, 5, 1142, 758} << QRect(0, 0, 1024, 768) << QRect(0, 5, 1024, 758);
+        QTest::newRow("title bar above the top") << WindowRect{287, -15, 1416, 1095} << hd << QRect(287, 0, 1416, 1080);
+        QTest::newRow("off to the left and top") << WindowRect{-500, -300, 800, 600} << hd << QRect(0, 0, 800, 600);
+        QTest::newRow("off to the right and bottom")
+            << WindowRect{1800, 1000, 800, 600} << hd << QRect(1120, 480, 800, 600);
+        QTest::newRow("largest numbers") << WindowRect{INT_MAX, INT_MAX, INT_MAX, INT_MAX} << hd << hd;
+        QTest::newRow("smallest places") << WindowRect{INT_MIN, INT_MIN, 800, 600} << hd << QRect(0, 0, 800, 600);
+        QTest::newRow("far right and up") << WindowRect{INT_MAX, INT_MIN, 800, 600} << hd << QRect(1120, 0, 800, 600);
+        // A panel along the left and one along the top: the free area does not start at 0, 0.
+        QTest::newRow("area after panels")
+            << WindowRect{0, 0, 800, 600} << QRect(60, 30, 1860, 1050) << QRect(60, 30, 800, 600);
+        QTest::newRow("area on a second screen")
+            << WindowRect{0, 0, 100000, 100000} << kWide << kWide;
+    }
+    void rectanglesAreBroughtInsideTheArea()
+    {
+        QFETCH(WindowRect, outer);
+        QFETCH(QRect, area);
+        QFETCH(QRect, fitted);
+        QCOMPARE(fitInside(outer, area), fitted);
+    }
+
+    void centringCutsTheHalves_data()
+    {
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("settings on 1920x1080") << QSize(760, 650) << QRect(0, 0, 1920, 1080) << QPoint(580, 215);
+        QTest::newRow("backup on 1366x768") << QSize(500, 330) << QRect(0, 0, 1366, 768) << QPoint(433, 219);
+        QTest::newRow("on a screen to the right") << QSize(500, 330) << kWide << QPoint(1366 + 710, 375);
+        QTest::newRow("larger than the area") << QSize(760, 650) << kSmall << QPoint(-60, 768 - 85);
+    }
+    void centringCutsTheHalves()
+    {
+        QFETCH(QSize, outer);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, place);
+        QCOMPARE(centredOn(outer, area), QRect(place, outer));
+    }
+
+    void theScreenHoldingMostOfTheRectangleIsChosen_data()
+    {
+        QTest::addColumn<WindowRect>("outer");
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("on the laptop") << WindowRect{100, 100, 800, 600} << kLaptop;
+        QTest::newRow("on the wide one") << WindowRect{2000, 100, 800, 600} << kWide;
+        QTest::newRow("more on the laptop") << WindowRect{1000, 100, 600, 600} << kLaptop;
+        QTest::newRow("more on the wide one") << WindowRect{1200, 100, 600, 600} << kWide;
+        QTest::newRow("mostly on the small one") << WindowRect{10, 700, 600, 400} << kSmall;
+        QTest::newRow("on none: the primary") << WindowRect{-5000, -5000, 800, 600} << kLaptop;
+        QTest::newRow("below the wide one: the primary") << WindowRect{2000, 1100, 800, 600} << kLaptop;
+        QTest::newRow("ending before 0, 0: the primary") << WindowRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << kLaptop;
+        QTest::newRow("from the top left over all") << WindowRect{0, 0, 100000, 100000} << kWide;
+    }
+    void theScreenHoldingMostOfTheRectangleIsChosen()
+    {
+        QFETCH(WindowRect, outer);
+        QFETCH(QRect, area);
+        QCOMPARE(availableAreaFor(outer), area);
+    }
+
+    // The client gets the outer rectangle less the frame, so the frame lands where it was asked for,
+    // before and after the window is up.
+    void aResizableWindowTakesTheOuterRectangle()
+    {
+        QWidget window;
+        auto* placement = new OuterPlacement(window, OuterPlacement::Sizing::Resizable);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect outer(1500, 40, 900, 640);
+        placement->place(outer);
+        QVERIFY2(settlesAt(window, outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(window.frameGeometry().x())
+                                                         .arg(window.frameGeometry().y())
+                                                         .arg(window.frameGeometry().width())
+                                                         .arg(window.frameGeometry().height())));
+        const QMargins frame = frameMargins(window);
+        QVERIFY(!frame.isNull());
+        QCOMPARE(window.geometry(), outer.marginsRemoved(frame));
+        QCOMPARE(placement->outerRect(), outer);
+        QCOMPARE(expectedFrameMargins(), frame);
+        // Still resizable.
+        QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+        // Placed again while up, the frame already known.
+        placement->place(QRect(10, 20, 500, 400));
+        QCOMPARE(window.frameGeometry(), QRect(10, 20, 500, 400));
+    }
+
+    void aWindowPlacedBeforeItIsUpGetsItsFrameOnceReported()
+    {
+        QWidget window;
+        auto* placement = new OuterPlacement(window, OuterPlacement::Sizing::Resizable);
+        const QRect outer(200, 100, 700, 500);
+        placement->place(outer);
+        // Before the window is up its outer rectangle is reckoned with the frame seen last.
+        QCOMPARE(placement->outerRect(), outer);
+        window.show();
+        QVERIFY(settlesAt(window, outer));
+        QCOMPARE(window.geometry(), outer.marginsRemoved(frameMargins(window)));
+    }
+
+    // A window manager whose frame differs from the one expected: the rectangle is applied again.
+    void aFrameUnlikeTheExpectedOneIsMadeUpFor()
+    {
+        QWidget framed;
+        framed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&framed));
+        QVERIFY(!frameMargins(framed).isNull());
+        QWidget frameless(nullptr, Qt::FramelessWindowHint);
+        auto* placement = new OuterPlacement(frameless, OuterPlacement::Sizing::Resizable);
+        const QRect outer(300, 200, 640, 480);
+        placement->place(outer);
+        QCOMPARE(frameless.geometry(), outer.marginsRemoved(expectedFrameMargins()));
+        frameless.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frameless));
+        // No frame is reported: once the window has waited long enough for one, its client is the
+        // whole outer rectangle.
+        QTRY_COMPARE(frameless.geometry(), outer);
+        QCOMPARE(frameless.frameGeometry(), outer);
+    }
+
+    void aFixedWindowGetsItsClientAsItsFixedSize()
+    {
+        QWidget window;
+        auto* placement = new OuterPlacement(window, OuterPlacement::Sizing::Fixed);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect outer(100, 100, 500, 330);
+        placement->place(outer);
+        QVERIFY(settlesAt(window, outer));
+        const QSize client = outer.marginsRemoved(frameMargins(window)).size();
+        QCOMPARE(window.minimumSize(), client);
+        QCOMPARE(window.maximumSize(), client);
+    }
+
+    void aMaximizedWindowKeepsThePlaceItWasGiven()
+    {
+        QWidget window;
+        auto* placement = new OuterPlacement(window, OuterPlacement::Sizing::Resizable);
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect maximized = window.frameGeometry();
+        placement->place(QRect(10, 10, 300, 200));
+        QCOMPARE(window.frameGeometry(), maximized);
+        // A maximized window reports the rectangle it has as its own.
+        QCOMPARE(placement->outerRect(), maximized);
+    }
+
+    // Dialogs open centred on the screen of the window they belong to, inside its free area.
+    void dialogsAreCentredOnTheirOwnersScreen_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("settings, laptop") << QRect(50, 50, 900, 600) << QSize(760, 650) << QRect(303, 59, 760, 650);
+        QTest::newRow("backup, wide one") << QRect(1500, 50, 900, 600) << QSize(500, 330)
+                                          << QRect(1366 + 710, 375, 500, 330);
+        QTest::newRow("settings, small one: cut to it")
+            << QRect(20, 800, 600, 400) << QSize(760, 650) << kSmall;
+    }
+    void dialogsAreCentredOnTheirOwnersScreen()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, outer);
+        QFETCH(QRect, placed);
+        QWidget window;
+        window.setGeometry(owner);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDialog dialog(&window);
+        dialog.setFixedSize(outer);
+        // Each showing places the dialog afresh, as the two dialogs do in their showEvent.
+        for (int showing = 0; showing < 2; ++showing) {
+            dialog.show();
+            fitOuterSizeAndCentre(dialog, outer);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY2(settlesAt(dialog, placed), qPrintable(QString::number(dialog.frameGeometry().width())));
+            QCOMPARE(dialog.size(), placed.marginsRemoved(frameMargins(dialog)).size());
+            dialog.hide();
+        }
+    }
+};
+
+QTEST_MAIN(WindowPlacementTest)
+#include "WindowPlacementTest.moc"
