@@ -335,8 +335,10 @@ void TableWindow::showEvent(QShowEvent* event)
 
 void TableWindow::closeEvent(QCloseEvent* event)
 {
-    // A maximized window stores the rectangle it has now, as a plain one.
-    const QRect outer = m_placement->outerRect();
+    // A maximized window stores the rectangle it has now, as a plain one. Without its sizable border
+    // the window manager draws a thinner frame; the rectangle stored is the one the window takes when
+    // it comes back, sizable, so that an Exit after a copy does not shrink it run by run.
+    const QRect outer = m_resizable ? m_placement->outerRect() : geometry().marginsAdded(m_sizableFrame);
     m_env.configuration.INISETPOSWINDOW("Forma_1", ss(windowTitle()),
                                         WindowRect{outer.left(), outer.top(), outer.width(), outer.height()});
     QWidget::closeEvent(event);
@@ -396,6 +398,8 @@ void TableWindow::setResizable(bool on)
 {
     if (on == m_resizable)
         return;
+    if (!on)
+        m_sizableFrame = m_placement->frame();
     m_resizable = on;
     if (on) {
         setMinimumSize(minimumClientSize());

@@ -3,6 +3,7 @@
 #include "ui/TableFonts.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -122,6 +123,7 @@ private:
     int m_totalColumnWidth = 0;
     QRect m_initialOuter; // centred, W0 x H0
     OuterPlacement* m_placement = nullptr;
+    QMargins m_sizableFrame; // the frame while the window was last sizable
     bool m_initDone = false;
     bool m_resizable = true;
 };

@@ -25,6 +25,12 @@ def settled_frame(program, window, timeout=10):
     return xd.wait_for(steady, timeout, "the window to settle in its frame", interval=0.25)
 
 
+def shot(session, name):
+    """A screenshot kept for a person to look at, passed or failed."""
+    os.makedirs(SHOTS, exist_ok=True)
+    return session.screenshot(os.path.join(SHOTS, "placement-%s.png" % name))
+
+
 def stored_rectangle(workspace):
     values = [workspace.config_value(SECTION, key) for key in ("col", "row", "width", "height")]
     return None if None in values else xd.Geometry(*(int(v) for v in values))
@@ -70,7 +76,7 @@ class TableWindowPlace(unittest.TestCase):
                     with xd.Program(session, workspace) as program:
                         window = program.main_window()
                         frame = settled_frame(program, window)
-                        session.screenshot(os.path.join(SHOTS, "placement-start%d-%dx%d.png" % (run, width, height)))
+                        shot(session, "start%d-%dx%d" % (run, width, height))
                         seen.append(frame)
                         # Not only inside the screen: the grid's columns (or the screen) give the width.
                         self.assertTrue(frame.inside(screen), "run %d: %r outside %r" % (run, frame, screen))
@@ -110,7 +116,7 @@ class TableWindowPlace(unittest.TestCase):
                         frame = settled_frame(program, window)
                         self.assertTrue(frame.inside(screen), "%r outside %r" % (frame, screen))
                         self.assertLess(resident_kib(program), 400 * 1024)
-                        session.screenshot(os.path.join(SHOTS, "placement-%s.png" % name.replace(" ", "-")))
+                        shot(session, name.replace(" ", "-"))
                         exit_program(program, window)
                     self.assertEqual(stored_rectangle(workspace), frame)
 
@@ -134,7 +140,7 @@ class TableWindowPlace(unittest.TestCase):
                     frame = settled_frame(program, window)
                     self.assertNotIn("MAXIMIZED", net_wm_state(program, window))
                     self.assertEqual(frame, screen_of(session))
-                    session.screenshot(os.path.join(SHOTS, "placement-after-maximized-%d.png" % run))
+                    shot(session, "after-maximized-%d" % run)
                     exit_program(program, window)
                 self.assertEqual(stored_rectangle(workspace), screen_of(session))
 
@@ -155,7 +161,7 @@ class TableWindowPlace(unittest.TestCase):
                     program.wait_idle()
                     program.click_button("Copy1to2", window)
                     program.wait_idle()
-                    session.screenshot(os.path.join(SHOTS, "placement-copied-%d.png" % run))
+                    shot(session, "copied-%d" % run)
                     exit_program(program, window)
                 self.assertEqual(stored_rectangle(workspace), places[0], "run %d" % run)
             self.assertEqual(places[1], places[0])
@@ -188,7 +194,7 @@ class DialogPlace(unittest.TestCase):
                                                     760, outer_height))
                 client = program.client_geometry(dialog)
                 picture = session.grab()
-                session.screenshot(os.path.join(SHOTS, "placement-settings-%dx%d.png" % (width, height)))
+                shot(session, "settings-%dx%d" % (width, height))
                 gap = (client.width - 80 - 2 * 240) / 4.0
                 buttons = [(int(2 * gap + 80), (35, 179, 15), "Save"), (int(3 * gap + 320), (255, 0, 0), "Cancel")]
                 for left, colour, name in buttons:
@@ -213,7 +219,7 @@ class DialogPlace(unittest.TestCase):
                 self.assertEqual(frame, xd.Geometry((width - 500) // 2, (height - 330) // 2, 500, 330))
                 client = program.client_geometry(dialog)
                 picture = session.grab()
-                session.screenshot(os.path.join(SHOTS, "placement-backup-%dx%d.png" % (width, height)))
+                shot(session, "backup-%dx%d" % (width, height))
                 x = client.x + (client.width - 380) // 2 + 200 + 180
                 y = client.y + client.height - 76
                 expect_colour(self, picture, x, y + 6, (255, 0, 0), "Cancel")
