@@ -107,7 +107,7 @@ std::optional<WindowRect> Configuration::INIGETPOSWINDOW(const std::string& wind
     rect.top = clampToInt(iniNumber(GETINI(windowName, "row", "0", file)));
     rect.width = clampToInt(iniNumber(GETINI(windowName, "width", "0", file)));
     rect.height = clampToInt(iniNumber(GETINI(windowName, "height", "0", file)));
-    // Only the size is tested: a window left partly off-screen comes back there.
+    // Only the size is tested; the window itself brings a place off the screen back inside it.
     if (rect.width <= 0 || rect.height <= 0)
         return std::nullopt;
     return rect;
