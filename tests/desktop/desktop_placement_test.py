@@ -3,6 +3,7 @@ window inside the screen, the dialogs' outer sizes."""
 
 import os
 import re
+import subprocess
 import unittest
 
 import xdesktop as xd
@@ -60,6 +61,42 @@ def screen_of(session):
     return xd.Geometry(0, 0, session.width, session.height)
 
 
+class Panel:
+    """A panel along one edge of the screen, as a desktop's taskbar or dock: a window that reserves
+    that strip (_NET_WM_STRUT), so the window manager's work area leaves it out."""
+
+    def __init__(self, session, side, size):
+        self.session, self.side, self.size = session, side, size
+        self.process = None
+
+    def __enter__(self):
+        w, h, n = self.session.width, self.session.height, self.size
+        place = {"top": (w, n, 0, 0), "bottom": (w, n, 0, h - n), "left": (n, h, 0, 0)}[self.side]
+        title = "panel-%s" % self.side
+        self.process = subprocess.Popen(
+            ["xmessage", "-geometry", "%dx%d+%d+%d" % place, "-title", title, title],
+            env=self.session.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        window = xd.wait_for(lambda: self.session.x(["xdotool", "search", "--name", "^%s$" % title],
+                                                    check=False).split(), 20, "the panel window")[0]
+        strut = {"top": "0, 0, %d, 0", "bottom": "0, 0, 0, %d", "left": "%d, 0, 0, 0"}[self.side] % n
+        self.session.x(["xprop", "-id", window, "-f", "_NET_WM_STRUT", "32c", "-set", "_NET_WM_STRUT", strut])
+        self.area = {"top": xd.Geometry(0, n, w, h - n), "bottom": xd.Geometry(0, 0, w, h - n),
+                     "left": xd.Geometry(n, 0, w - n, h)}[self.side]
+        xd.wait_for(lambda: self.work_area() == self.area, 20, "the work area to leave the panel out")
+        return self
+
+    def work_area(self):
+        out = self.session.x(["xprop", "-root", "_NET_WORKAREA"], check=False)
+        match = re.search(r"=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+)", out)
+        return xd.Geometry(*(int(v) for v in match.groups())) if match else None
+
+    def __exit__(self, *exc):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
 class TableWindowPlace(unittest.TestCase):
     # The first start: H0 = screen height - 10 high, centred for W0 = 0.7 of the width, then as wide as
     # the grid's columns (1414 at 1920x1080, 1142 at 1366x768), brought inside the screen where they
@@ -92,6 +129,33 @@ class TableWindowPlace(unittest.TestCase):
                 self.assertEqual(seen[1], first)
                 self.assertEqual(seen[2], first)
                 self.assertEqual(stored[2], first)
+
+    # A panel takes a strip of the screen: the window and its dialog stay off it, from the first start
+    # (whose centring leaves out the work area's top) on.
+    PANELS = [("top", 40), ("bottom", 40), ("left", 250)]
+
+    def test_windows_keep_off_a_panel(self):
+        for side, size in self.PANELS:
+            with self.subTest(panel=side), xd.XSession(1366, 768) as session, \
+                    Panel(session, side, size) as panel, xd.Workspace() as workspace:
+                seen = []
+                for run in range(2):
+                    with xd.Program(session, workspace) as program:
+                        window = program.main_window()
+                        frame = settled_frame(program, window)
+                        shot(session, "panel-%s-%d" % (side, run))
+                        self.assertTrue(frame.inside(panel.area), "%r outside %r" % (frame, panel.area))
+                        seen.append(frame)
+                        if run == 0:
+                            program.click(window, 400, 148 + 40)
+                            dialog = program.window_named("Настройка")
+                            settings = settled_frame(program, dialog)
+                            self.assertTrue(settings.inside(panel.area), "settings %r" % settings)
+                            program.key(dialog, "Escape")
+                            xd.wait_for(lambda: dialog not in program.windows(), 10, "the dialog to close")
+                        exit_program(program, window)
+                    self.assertEqual(stored_rectangle(workspace), seen[0])
+                self.assertEqual(seen[1], seen[0])
 
     # Rectangles of another screen or edited by hand: the window comes up inside the screen, its
     # memory that of an ordinary window, and its Exit button can be pressed.
@@ -147,7 +211,12 @@ class TableWindowPlace(unittest.TestCase):
     # In the copy views and after a copy the window is not resizable, and the window manager draws a
     # thinner frame: an Exit from there stores the rectangle the window came up with all the same.
     def test_exit_after_a_copy_keeps_the_stored_place(self):
-        with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace:
+        for width, height in [(1920, 1080), (1366, 768)]:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.copy_and_exit_three_times(width, height)
+
+    def copy_and_exit_three_times(self, width, height):
+        with xd.XSession(width, height) as session, xd.Workspace() as workspace:
             places = []
             for run in range(3):
                 # The last run's copy made the pair equal: folder 1 is newer again.
@@ -161,7 +230,7 @@ class TableWindowPlace(unittest.TestCase):
                     program.wait_idle()
                     program.click_button("Copy1to2", window)
                     program.wait_idle()
-                    shot(session, "copied-%d" % run)
+                    shot(session, "copied-%d-%dx%d" % (run, width, height))
                     exit_program(program, window)
                 self.assertEqual(stored_rectangle(workspace), places[0], "run %d" % run)
             self.assertEqual(places[1], places[0])
