@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace twinfold {
 
@@ -316,11 +317,15 @@ void TableWindow::initStep()
     // columns, the left edge of the centred W0 kept. Either is brought inside the screen's available
     // area, so that a rectangle stored on a larger screen, or edited by hand, leaves the title bar and
     // every control in reach.
-    const WindowRect outer = stored ? *stored
-                                    : WindowRect{m_initialOuter.left(), m_initialOuter.top(), m_totalColumnWidth,
-                                                 m_initialOuter.height()};
-    setMinimumSize(minimumClientSize(availableAreaFor(outer)));
-    m_placement->place(fitInside(outer, availableAreaFor(outer)));
+    WindowRect outer = stored ? *stored
+                              : WindowRect{m_initialOuter.left(), m_initialOuter.top(), m_totalColumnWidth,
+                                           m_initialOuter.height()};
+    const QRect area = availableAreaFor(outer);
+    // The minimum size holds first, so that the window moved inside is the one the minimum widened.
+    outer.width = std::max(outer.width, std::min(kMinimumWidth, area.width()));
+    outer.height = std::max(outer.height, std::min(kMinimumHeight, area.height()));
+    setMinimumSize(minimumClientSize(area));
+    m_placement->place(fitInside(outer, area));
     TBLFOCUS();
 }
 

@@ -63,6 +63,8 @@ int rowOf(const WorkTable& table, const std::string& file)
 
 } // namespace
 
+Q_DECLARE_METATYPE(twinfold::WindowRect)
+
 class WindowsTest : public QObject
 {
     Q_OBJECT
@@ -85,6 +87,9 @@ private slots:
     void filterTwoToOneEmptiesWhenLastMarkCleared();
     void languageSelectorChangesTitlesAndSuperHeader();
     void storedWindowPlaceAndLanguageComeBack();
+    void storedRectangleOutOfReachIsBroughtInside_data();
+    void storedRectangleOutOfReachIsBroughtInside();
+    void maximizedCloseComesBackAsAPlainRectangle();
     void firstStartSizesTheWindowToItsColumns();
     void demoPairShowsEveryKindOfRow();
     void closeBoxInACopyViewDeletesTheTableFiles();
@@ -528,6 +533,75 @@ void WindowsTest::storedWindowPlaceAndLanguageComeBack()
     // A language number outside 1..5 counts as 2.
     QCOMPARE(seen.caption, QStringLiteral("Compare"));
     QCOMPARE(f.configuration().INIGETLANGPROG("", "SetLang"), 2);
+}
+
+// A rectangle stored on a larger screen, or edited by hand, is cut to the screen's free area and
+// moved inside it; the next Exit stores what the window had.
+void WindowsTest::storedRectangleOutOfReachIsBroughtInside_data()
+{
+    QTest::addColumn<WindowRect>("stored");
+    QTest::addColumn<QRect>("expected"); // on an 800 x 800 free area
+    QTest::newRow("width 100000") << WindowRect{100, 50, 100000, 600} << QRect(0, 50, 800, 600);
+    QTest::newRow("largest numbers") << WindowRect{INT_MAX, INT_MAX, INT_MAX, INT_MAX} << QRect(0, 0, 800, 800);
+    QTest::newRow("above and left") << WindowRect{-500, -300, 785, 540} << QRect(0, 0, 785, 540);
+    QTest::newRow("below and right") << WindowRect{5000, 3000, 785, 540} << QRect(15, 260, 785, 540);
+    // Smaller than the minimum: the minimum holds, and then the rectangle is moved in.
+    QTest::newRow("small, at the right edge") << WindowRect{700, 0, 300, 200} << QRect(20, 0, 780, 500);
+}
+
+void WindowsTest::storedRectangleOutOfReachIsBroughtInside()
+{
+    QFETCH(WindowRect, stored);
+    QFETCH(QRect, expected);
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    WindowFixture f;
+    writeDemoPair(f, 2, kLongerEqualCopy);
+    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), 7);
+    f.configuration().INISETPOSWINDOW("Forma_1", "x", stored);
+    QRect outer;
+    QCOMPARE(f.runMain([&](TableWindow& w) {
+        QTRY_VERIFY(w.frameGeometry() != w.geometry());
+        outer = w.frameGeometry();
+    }),
+             0);
+    QCOMPARE(outer, expected);
+    const std::optional<WindowRect> again = f.configuration().INIGETPOSWINDOW("Forma_1");
+    QVERIFY(again.has_value());
+    QCOMPARE(QRect(again->left, again->top, again->width, again->height), expected);
+}
+
+void WindowsTest::maximizedCloseComesBackAsAPlainRectangle()
+{
+    WindowFixture f;
+    writeDemoPair(f, 2, kLongerEqualCopy);
+    f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), 7);
+    f.configuration().INISETPOSWINDOW("Forma_1", "x", WindowRect{10, 40, 785, 540});
+    QRect maximized;
+    QCOMPARE(f.runMain([&](TableWindow& w) {
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        maximized = w.frameGeometry();
+    }),
+             0);
+    QVERIFY(maximized.isValid());
+    const std::optional<WindowRect> stored = f.configuration().INIGETPOSWINDOW("Forma_1");
+    QVERIFY(stored.has_value());
+    QCOMPARE(QRect(stored->left, stored->top, stored->width, stored->height), maximized);
+
+    struct Seen
+    {
+        QRect outer;
+        bool maximized = true;
+    } seen;
+    QCOMPARE(f.runMain([&](TableWindow& w) {
+        QTRY_VERIFY(w.frameGeometry() != w.geometry());
+        seen.outer = w.frameGeometry();
+        seen.maximized = w.isMaximized();
+    }),
+             0);
+    QVERIFY(!seen.maximized);
+    QCOMPARE(seen.outer, maximized);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(seen.outer));
 }
 
 // No stored place: the window comes up H0 high, centred for 0.7 of the screen's width, and then takes
