@@ -165,6 +165,7 @@ class TableWindowPlace(unittest.TestCase):
         ("above and left", (-500, -300, 900, 600)),
         ("below and right", (5000, 3000, 900, 600)),
         ("title bar above the top", (287, -15, 1416, 1095)),
+        ("below the minimum at the corner", (1300, 700, 300, 200)),
     ]
 
     def test_a_stored_rectangle_out_of_reach_is_brought_inside_the_screen(self):
