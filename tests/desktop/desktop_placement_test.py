@@ -77,6 +77,14 @@ class Panel:
             ["xmessage", "-geometry", "%dx%d+%d+%d" % place, "-title", title, title],
             env=self.session.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            self._reserve(title, w, h, n)
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def _reserve(self, title, w, h, n):
         window = xd.wait_for(lambda: self.session.x(["xdotool", "search", "--name", "^%s$" % title],
                                                     check=False).split(), 20, "the panel window")[0]
         strut = {"top": "0, 0, %d, 0", "bottom": "0, 0, 0, %d", "left": "%d, 0, 0, 0"}[self.side] % n
@@ -84,7 +92,6 @@ class Panel:
         self.area = {"top": xd.Geometry(0, n, w, h - n), "bottom": xd.Geometry(0, 0, w, h - n),
                      "left": xd.Geometry(n, 0, w - n, h)}[self.side]
         xd.wait_for(lambda: self.work_area() == self.area, 20, "the work area to leave the panel out")
-        return self
 
     def work_area(self):
         out = self.session.x(["xprop", "-root", "_NET_WORKAREA"], check=False)
