@@ -353,7 +353,8 @@ void TableWindow::closeEvent(QCloseEvent* event)
 QSize TableWindow::minimumClientSize() const
 {
     const QScreen* own = screen();
-    return minimumClientSize(own != nullptr ? own->availableGeometry() : QRect(0, 0, kMinimumWidth, kMinimumHeight));
+    return minimumClientSize(own != nullptr ? own->availableGeometry()
+                                            : QRect(0, 0, kMinimumWidth, kMinimumHeight));
 }
 
 QSize TableWindow::minimumClientSize(const QRect& area) const

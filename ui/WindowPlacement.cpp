@@ -48,8 +48,8 @@ QRect fitInside(const WindowRect& outer, const QRect& area)
 
 QRect centredOn(QSize outer, const QRect& area)
 {
-    return {area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2,
-            outer.width(), outer.height()};
+    return {area.left() + (area.width() - outer.width()) / 2,
+            area.top() + (area.height() - outer.height()) / 2, outer.width(), outer.height()};
 }
 
 QScreen* screenFor(const WindowRect& outer)
@@ -76,8 +76,8 @@ QMargins frameMargins(const QWidget& window)
 {
     const QRect outer = window.frameGeometry();
     const QRect client = window.geometry();
-    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-                         outer.bottom() - client.bottom());
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
+                         outer.right() - client.right(), outer.bottom() - client.bottom());
     if (!frame.isNull())
         g_expectedFrame = frame;
     return frame;

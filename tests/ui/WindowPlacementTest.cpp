@@ -49,21 +49,25 @@ private slots:
         const QRect hd(0, 0, 1920, 1080);
         QTest::newRow("inside stays") << WindowRect{288, 5, 1414, 1070} << hd << QRect(288, 5, 1414, 1070);
         QTest::newRow("whole area stays") << WindowRect{0, 0, 1920, 1080} << hd << hd;
-        QTest::newRow("stored width 100000") << WindowRect{288, 5, 100000, 1070} << hd << QRect(0, 5, 1920, 1070);
+        QTest::newRow("stored width 100000")
+            << WindowRect{288, 5, 100000, 1070} << hd << QRect(0, 5, 1920, 1070);
         QTest::newRow("columns wider than 1024")
             << WindowRect{154, 5, 1142, 758} << QRect(0, 0, 1024, 768) << QRect(0, 5, 1024, 758);
-        QTest::newRow("title bar above the top") << WindowRect{287, -15, 1416, 1095} << hd << QRect(287, 0, 1416, 1080);
-        QTest::newRow("off to the left and top") << WindowRect{-500, -300, 800, 600} << hd << QRect(0, 0, 800, 600);
+        QTest::newRow("title bar above the top")
+            << WindowRect{287, -15, 1416, 1095} << hd << QRect(287, 0, 1416, 1080);
+        QTest::newRow("off to the left and top")
+            << WindowRect{-500, -300, 800, 600} << hd << QRect(0, 0, 800, 600);
         QTest::newRow("off to the right and bottom")
             << WindowRect{1800, 1000, 800, 600} << hd << QRect(1120, 480, 800, 600);
         QTest::newRow("largest numbers") << WindowRect{INT_MAX, INT_MAX, INT_MAX, INT_MAX} << hd << hd;
-        QTest::newRow("smallest places") << WindowRect{INT_MIN, INT_MIN, 800, 600} << hd << QRect(0, 0, 800, 600);
-        QTest::newRow("far right and up") << WindowRect{INT_MAX, INT_MIN, 800, 600} << hd << QRect(1120, 0, 800, 600);
+        QTest::newRow("smallest places")
+            << WindowRect{INT_MIN, INT_MIN, 800, 600} << hd << QRect(0, 0, 800, 600);
+        QTest::newRow("far right and up")
+            << WindowRect{INT_MAX, INT_MIN, 800, 600} << hd << QRect(1120, 0, 800, 600);
         // A panel along the left and one along the top: the free area does not start at 0, 0.
         QTest::newRow("area after panels")
             << WindowRect{0, 0, 800, 600} << QRect(60, 30, 1860, 1050) << QRect(60, 30, 800, 600);
-        QTest::newRow("area on a second screen")
-            << WindowRect{0, 0, 100000, 100000} << kWide << kWide;
+        QTest::newRow("area on a second screen") << WindowRect{0, 0, 100000, 100000} << kWide << kWide;
     }
     void rectanglesAreBroughtInsideTheArea()
     {
@@ -78,7 +82,8 @@ private slots:
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QPoint>("place");
-        QTest::newRow("settings on 1920x1080") << QSize(760, 650) << QRect(0, 0, 1920, 1080) << QPoint(580, 215);
+        QTest::newRow("settings on 1920x1080")
+            << QSize(760, 650) << QRect(0, 0, 1920, 1080) << QPoint(580, 215);
         QTest::newRow("backup on 1366x768") << QSize(500, 330) << QRect(0, 0, 1366, 768) << QPoint(433, 219);
         QTest::newRow("on a screen to the right") << QSize(500, 330) << kWide << QPoint(1366 + 710, 375);
         QTest::newRow("larger than the area") << QSize(760, 650) << kSmall << QPoint(-60, 768 - 85);
@@ -102,7 +107,8 @@ private slots:
         QTest::newRow("mostly on the small one") << WindowRect{10, 700, 600, 400} << kSmall;
         QTest::newRow("on none: the primary") << WindowRect{-5000, -5000, 800, 600} << kLaptop;
         QTest::newRow("below the wide one: the primary") << WindowRect{2000, 1100, 800, 600} << kLaptop;
-        QTest::newRow("ending before 0, 0: the primary") << WindowRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << kLaptop;
+        QTest::newRow("ending before 0, 0: the primary")
+            << WindowRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << kLaptop;
         QTest::newRow("from the top left over all") << WindowRect{0, 0, 100000, 100000} << kWide;
     }
     void theScreenHoldingMostOfTheRectangleIsChosen()
@@ -123,10 +129,10 @@ private slots:
         const QRect outer(1500, 40, 900, 640);
         placement->place(outer);
         QVERIFY2(settlesAt(window, outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                         .arg(window.frameGeometry().x())
-                                                         .arg(window.frameGeometry().y())
-                                                         .arg(window.frameGeometry().width())
-                                                         .arg(window.frameGeometry().height())));
+                                                          .arg(window.frameGeometry().x())
+                                                          .arg(window.frameGeometry().y())
+                                                          .arg(window.frameGeometry().width())
+                                                          .arg(window.frameGeometry().height())));
         const QMargins frame = frameMargins(window);
         QVERIFY(!frame.isNull());
         QCOMPARE(window.geometry(), outer.marginsRemoved(frame));
@@ -206,9 +212,10 @@ private slots:
         QTest::addColumn<QRect>("owner");
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<QRect>("placed");
-        QTest::newRow("settings, laptop") << QRect(50, 50, 900, 600) << QSize(760, 650) << QRect(303, 59, 760, 650);
-        QTest::newRow("backup, wide one") << QRect(1500, 50, 900, 600) << QSize(500, 330)
-                                          << QRect(1366 + 710, 375, 500, 330);
+        QTest::newRow("settings, laptop")
+            << QRect(50, 50, 900, 600) << QSize(760, 650) << QRect(303, 59, 760, 650);
+        QTest::newRow("backup, wide one")
+            << QRect(1500, 50, 900, 600) << QSize(500, 330) << QRect(1366 + 710, 375, 500, 330);
         QTest::newRow("settings, small one: cut to it")
             << QRect(20, 800, 600, 400) << QSize(760, 650) << kSmall;
     }

@@ -542,7 +542,8 @@ void WindowsTest::storedRectangleOutOfReachIsBroughtInside_data()
     QTest::addColumn<WindowRect>("stored");
     QTest::addColumn<QRect>("expected"); // on an 800 x 800 free area
     QTest::newRow("width 100000") << WindowRect{100, 50, 100000, 600} << QRect(0, 50, 800, 600);
-    QTest::newRow("largest numbers") << WindowRect{INT_MAX, INT_MAX, INT_MAX, INT_MAX} << QRect(0, 0, 800, 800);
+    QTest::newRow("largest numbers") << WindowRect{INT_MAX, INT_MAX, INT_MAX, INT_MAX}
+                                     << QRect(0, 0, 800, 800);
     QTest::newRow("above and left") << WindowRect{-500, -300, 785, 540} << QRect(0, 0, 785, 540);
     QTest::newRow("below and right") << WindowRect{5000, 3000, 785, 540} << QRect(15, 260, 785, 540);
     // Smaller than the minimum: the minimum holds, and then the rectangle is moved in.
