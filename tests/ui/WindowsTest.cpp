@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QtTest>
+#include <climits>
 
 #include <cstdlib>
 #include <map>
