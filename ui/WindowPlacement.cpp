@@ -11,7 +11,7 @@ namespace twinfold {
 
 namespace {
 
-// How long a window waits for the window manager to report its frame: openbox answers within a few
+// How long a window watches the frame its window manager reports: openbox answers within a few
 // milliseconds, a loaded machine or a compositing manager may take a good part of a second.
 constexpr int kFrameCheckMilliseconds = 10;
 constexpr int kFrameChecks = 300;
@@ -106,14 +106,12 @@ void OuterPlacement::place(const QRect& outer)
 {
     m_outer = outer;
     apply(frame());
-    // A frame reported already is the one the window keeps; otherwise the window manager's report is
-    // awaited, and the rectangle applied again for it.
-    m_settled = !frameMargins(m_window).isNull();
+    // The window manager may report the frame some time after the window was shown, and may change it
+    // once more as it reads the window's hints (a fixed size loses the sizing border): for a while the
+    // rectangle is applied again whenever the frame reported differs from the one it was applied with.
+    m_settled = false;
     m_checksLeft = kFrameChecks;
-    if (m_settled)
-        m_timer->stop();
-    else
-        m_timer->start();
+    m_timer->start();
 }
 
 QRect OuterPlacement::outerRect() const
@@ -129,9 +127,13 @@ void OuterPlacement::apply(const QMargins& frame)
     m_applied = frame;
     const QRect client = m_outer.marginsRemoved(m_applied);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
-    // A resizable window keeps its minimum size: its owner bounds that by the screen.
-    if (m_sizing == Sizing::Fixed)
+    if (m_sizing == Sizing::Fixed) {
         m_window.setFixedSize(size);
+    } else if (m_window.minimumWidth() > size.width() || m_window.minimumHeight() > size.height()) {
+        // The owner widens a rectangle below its window's outer minimum before placing it, so a client
+        // below the minimum means the minimum was reckoned for another frame: it gives way.
+        m_window.setMinimumSize(m_window.minimumSize().boundedTo(size));
+    }
     m_window.setGeometry(QRect(client.topLeft(), size));
 }
 
@@ -140,21 +142,14 @@ void OuterPlacement::checkFrame()
     if (m_settled)
         return;
     const QMargins reported = frameMargins(m_window);
-    if (!reported.isNull()) {
-        m_settled = true;
-        m_timer->stop();
-        if (reported != m_applied)
-            apply(reported);
+    if (!reported.isNull() && reported != m_applied)
+        apply(reported);
+    if (--m_checksLeft > 0)
         return;
-    }
-    if (--m_checksLeft <= 0) {
-        // No frame after all (a window manager that draws none, or none at all): the client is the
-        // whole outer rectangle, whatever frame was expected.
-        m_settled = true;
-        m_timer->stop();
-        if (!m_applied.isNull())
-            apply(QMargins());
-    }
+    // With no frame reported at all the expected one stays: a window manager that frames one window
+    // of the program frames the others alike.
+    m_settled = true;
+    m_timer->stop();
 }
 
 bool OuterPlacement::eventFilter(QObject* watched, QEvent* event)

@@ -36,7 +36,7 @@ QMargins frameMargins(const QWidget& window);
 QMargins expectedFrameMargins();
 
 // Keeps a top-level window at an outer rectangle: the client gets the rectangle less the frame known or
-// expected now, and once more the rectangle less the frame the window manager reports, if that differs.
+// expected now, and again less each other frame the window manager reports in the next few seconds.
 // A fixed-size window gets its client as its fixed size.
 class OuterPlacement : public QObject
 {

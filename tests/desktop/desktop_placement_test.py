@@ -4,6 +4,7 @@ window inside the screen, the dialogs' outer sizes."""
 import os
 import re
 import subprocess
+import time
 import unittest
 
 import xdesktop as xd
@@ -12,18 +13,20 @@ SHOTS = xd.SHOT_FOLDER
 SECTION = "Forma_1"
 
 
-def settled_frame(program, window, timeout=10):
-    """The window's outer rectangle once the window manager has framed it and it stopped moving."""
-    last = [None]
+def settled_frame(program, window, timeout=20, steady_for=1.0):
+    """The window's outer rectangle once the window manager has framed it and it has stayed put for
+    steady_for seconds (a loaded machine takes its time to answer the frame's report)."""
+    last = [None, 0.0]
 
     def steady():
         if program.frame_extents(window) is None:
             return None
-        now = program.frame_geometry(window)
-        same = last[0] is not None and now == last[0]
-        last[0] = now
-        return now if same else None
-    return xd.wait_for(steady, timeout, "the window to settle in its frame", interval=0.25)
+        now, at = program.frame_geometry(window), time.monotonic()
+        if last[0] is None or now != last[0]:
+            last[0], last[1] = now, at
+            return None
+        return now if at - last[1] >= steady_for else None
+    return xd.wait_for(steady, timeout, "the window to settle in its frame", interval=0.2)
 
 
 def shot(session, name):

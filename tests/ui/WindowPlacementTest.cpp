@@ -159,26 +159,6 @@ private slots:
         QCOMPARE(window.geometry(), outer.marginsRemoved(frameMargins(window)));
     }
 
-    // A window manager whose frame differs from the one expected: the rectangle is applied again.
-    void aFrameUnlikeTheExpectedOneIsMadeUpFor()
-    {
-        QWidget framed;
-        framed.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&framed));
-        QVERIFY(!frameMargins(framed).isNull());
-        QWidget frameless(nullptr, Qt::FramelessWindowHint);
-        auto* placement = new OuterPlacement(frameless, OuterPlacement::Sizing::Resizable);
-        const QRect outer(300, 200, 640, 480);
-        placement->place(outer);
-        QCOMPARE(frameless.geometry(), outer.marginsRemoved(expectedFrameMargins()));
-        frameless.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frameless));
-        // No frame is reported: once the window has waited long enough for one, its client is the
-        // whole outer rectangle.
-        QTRY_COMPARE(frameless.geometry(), outer);
-        QCOMPARE(frameless.frameGeometry(), outer);
-    }
-
     void aFixedWindowGetsItsClientAsItsFixedSize()
     {
         QWidget window;
