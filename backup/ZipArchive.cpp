@@ -72,7 +72,9 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
                        platform::PathLookup& lookup, const ZipBlockDone& blockDone)
 {
     // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
-    const auto found = lookup.resolve("/" + normalisedEntryPath(platform::absolutePath(listed)));
+    // Appended rather than "/" + temporary, which GCC 12 at -O3 reports as an overlapping copy.
+    const auto found =
+        lookup.resolve(std::string("/").append(normalisedEntryPath(platform::absolutePath(listed))));
     if (!found || found->status.isFolder)
         return EntryOutcome::Skipped;
     FileHandle input = openRegularFile(found->path);

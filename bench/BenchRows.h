@@ -17,9 +17,9 @@ inline WorkRow comparedRow(int i, const std::string& root, unsigned size, bool n
     row.nn = i + 1;
     for (int s = 1; s <= 2; ++s) {
         RowSide& side = row.side(s);
-        side.dir = " " + std::to_string(s) + ":";
+        side.dir = std::string(" ").append(std::to_string(s)).append(":");
         side.path = root + (s == 1 ? "/one/src/" : "/two/src/");
-        side.file = "модуль" + std::to_string(i) + ".prg";
+        side.file = std::string("модуль").append(std::to_string(i)).append(".prg");
         side.size = size;
         side.date = {2016, 4, 1};
         side.time = "10:20:30  ";

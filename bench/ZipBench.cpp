@@ -50,7 +50,7 @@ public:
                 else if (pick < 45)
                     out += std::to_string(m_random() % 100000);
                 else
-                    out += "\"" + identifier() + " " + identifier() + "\"";
+                    out.append("\"").append(identifier()).append(" ").append(identifier()).append("\"");
                 out += ' ';
             }
             out += '\n';

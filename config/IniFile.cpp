@@ -239,7 +239,8 @@ bool WRITEINI(const std::string& section, const std::string& key, const std::str
     } else {
         if (!ini.lines.empty() && !trimBlanks(ini.lines.back()).empty())
             ini.lines.emplace_back();
-        ini.lines.push_back("[" + ini.encode(section) + "]");
+        // Appended rather than "[" + temporary, which GCC 12 at -O3 reports as an overlapping copy.
+        ini.lines.push_back(std::string("[").append(ini.encode(section)).append("]"));
         ini.lines.push_back(newLine);
     }
     std::string content = ini.bom ? std::string(platform::kUtf8ByteOrderMark) : std::string();

@@ -730,7 +730,9 @@ void WindowsTest::repeatedComparesKeepOneBitmapPerRow()
     WindowFixture f;
     std::vector<std::string> entries;
     for (int i = 0; i < 500; ++i) {
-        std::string name = "f" + std::to_string(i) + (i % 3 == 0 ? ".prg" : i % 3 == 1 ? ".rc" : ".lib");
+        std::string name = "f";
+        name += std::to_string(i);
+        name += i % 3 == 0 ? ".prg" : i % 3 == 1 ? ".rc" : ".lib";
         entries.push_back(name);
         if (i % 2 == 0)
             f.writeFile("p1/" + name, "x", kOld);
