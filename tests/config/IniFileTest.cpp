@@ -38,6 +38,9 @@ TEST_P(IniRead, ReturnsTheStoredValueOrTheDefault)
     EXPECT_EQ(GETINI(c.section, c.key, c.defaultValue, file), c.expected);
 }
 
+// Bytes no configuration holds, a NUL first; the length comes from the literal itself.
+const char kGarbage[] = "\0\xFF[\x01=\x80\n\r=\r[[]]";
+
 // "Секция" in Windows-1251, and the same word in capitals.
 const std::string kSectionCp1251 = "\xD1\xE5\xEA\xF6\xE8\xFF";
 
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"utf8ByteOrderMark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "d", "v"},
         ReadCase{"longValue", "[S]\r\nk=" + std::string(5000, 'x') + "\r\n", "S", "k", "d",
                  std::string(5000, 'x')},
-        ReadCase{"garbage", std::string("\0\xFF[\x01=\x80\n\r=\r[[]]", 17), "S", "k", "d", "d"},
+        ReadCase{"garbage", std::string(kGarbage, sizeof kGarbage - 1), "S", "k", "d", "d"},
         ReadCase{"emptyFile", "", "S", "k", "d", "d"}),
     [](const auto& info) { return info.param.name; });
 
