@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +183,11 @@ void WorkTable::readLeftover()
                                       dbf::kRecordLength);
         if (!dbf::decodeRecord(record, row, block, deleted))
             return;
+        // IDs are given in ascending order from 1 and never twice: a table that breaks this was not
+        // written by the program, and at the top of the range the next ID would wrap round to 0.
+        if (row.id <= maxId || row.id == std::numeric_limits<std::uint32_t>::max())
+            return;
+        maxId = row.id;
         if (block != 0) {
             if (!memoRead) {
                 memoRead = true;
@@ -200,7 +206,6 @@ void WorkTable::readLeftover()
             continue; // the program never deletes a row; a deleted one is skipped as by every traversal
         deriveFound(row.side1);
         deriveFound(row.side2);
-        maxId = std::max(maxId, row.id);
         rows.push_back(std::move(row));
     }
     m_records = std::move(rows);

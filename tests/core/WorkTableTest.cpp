@@ -210,6 +210,14 @@ TEST_F(WorkTableTest, DamagedOrForeignLeftoverIsReplacedByANewTable)
     }
     std::string badRecord = ours;
     badRecord[dbf::kHeaderLength + 1] = 'x'; // NN of the first record
+    // The ID is the record's last field, 4 bytes little-endian.
+    const auto withId = [&](int record, std::uint32_t id) {
+        std::string bytes = ours;
+        char* field = bytes.data() + dbf::kHeaderLength + (record + 1) * dbf::kRecordLength - 4;
+        for (int i = 0; i < 4; ++i)
+            field[i] = static_cast<char>(id >> (8 * i));
+        return bytes;
+    };
 
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"garbage", std::string(5000, '\x7f')},
@@ -218,6 +226,10 @@ TEST_F(WorkTableTest, DamagedOrForeignLeftoverIsReplacedByANewTable)
         {"truncated in a record", ours.substr(0, ours.size() - 200)},
         {"header only, records missing", ours.substr(0, dbf::kHeaderLength)},
         {"garbage in a record", badRecord},
+        {"an ID the program never gives", withId(5, 0)},
+        {"an ID given twice", withId(5, 5)},
+        {"IDs out of order", withId(2, 1000)},
+        {"the last ID there is, after which the next wraps to 0", withId(19, 0xFFFFFFFF)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
