@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace twinfold {
 
@@ -82,12 +83,20 @@ QList<DirectoryEntry> readDirectory(const QByteArray& b, std::uint32_t type)
     if (u16(b, 0) != 0 || u16(b, 2) != type)
         return entries;
     const int count = int(u16(b, 4));
+    // The images of an icon file lie side by side, so together they cannot declare more bytes than
+    // the file holds. Without this, thousands of entries pointing at one image would decode it
+    // thousands of times.
+    qsizetype declared = 0;
     for (int i = 0; i < count; ++i) {
         const qsizetype entry = 6 + 16 * i;
+        const qsizetype size = u32(b, entry + 8);
+        declared += size;
+        if (entry + 16 > b.size() || declared > b.size())
+            return {};
         DirectoryEntry e;
         e.hotX = int(u16(b, entry + 4));
         e.hotY = int(u16(b, entry + 6));
-        e.image = decodeIconImage(b, u32(b, entry + 12), u32(b, entry + 8));
+        e.image = decodeIconImage(b, u32(b, entry + 12), size);
         if (e.image.isNull())
             return {};
         entries.append(e);
@@ -101,15 +110,18 @@ void decodeRle8Frame(const std::uint8_t* p, qsizetype n, const QList<QRgb>& pale
 {
     const int width = frame.width();
     const int height = frame.height();
+    // Past the right edge nothing is drawn until the next end of line, so x stops at the edge; past
+    // the top nothing is ever drawn again. Neither can then overflow on a long stream of runs.
     int x = 0;
     int y = 0;
     auto put = [&](std::uint8_t index) {
-        if (x < width && y < height)
+        if (x < width) {
             frame.setPixel(x, height - 1 - y, palette.value(index));
-        ++x;
+            ++x;
+        }
     };
     qsizetype i = 0;
-    while (i + 1 < n) {
+    while (i + 1 < n && y < height) {
         const std::uint8_t count = p[i];
         const std::uint8_t value = p[i + 1];
         i += 2;
@@ -124,7 +136,7 @@ void decodeRle8Frame(const std::uint8_t* p, qsizetype n, const QList<QRgb>& pale
         } else if (value == 2) {
             if (i + 1 >= n)
                 return;
-            x += p[i];
+            x = qMin(width, x + p[i]);
             y += p[i + 1];
             i += 2;
         } else {
@@ -168,41 +180,69 @@ Animation decodeRle8Avi(const QByteArray& b)
     bool rle8 = false;
     const auto* data = reinterpret_cast<const std::uint8_t*>(b.constData());
     QList<QImage> frames;
+    // A run of 2 bytes paints at most 255 pixels, and an end of picture fills a whole frame in 2, so
+    // the frames' pixels are bounded by the file's size times the best ratio a real clip reaches,
+    // and by a ceiling that no animation of ours comes near (ours: 26 frames of 260 x 40).
+    const qsizetype pixelBudget = qMin<qsizetype>(qsizetype(128) * b.size(), qsizetype(1) << 26);
+    qsizetype pixelsUsed = 0;
 
-    // Walks a list of chunks, descending into LIST chunks.
-    auto walk = [&](auto&& self, qsizetype at, qsizetype end) -> void {
-        while (at + 8 <= end) {
-            const std::uint32_t size = u32(b, at + 4);
-            const qsizetype body = at + 8;
-            if (body + qsizetype(size) > end)
-                return;
-            if (fourcc(b, at, "LIST")) {
-                self(self, body + 4, body + size);
-            } else if (fourcc(b, at, "strh") && fourcc(b, body, "vids")) {
-                scale = int(u32(b, body + 20));
-                rate = int(u32(b, body + 24));
-            } else if (fourcc(b, at, "strf") && size >= 40) {
-                width = i32(b, body + 4);
-                height = i32(b, body + 8);
-                rle8 = u16(b, body + 14) == 8 && u32(b, body + 16) == 1;
-                std::uint32_t used = u32(b, body + 32);
-                if (used == 0)
-                    used = 256;
-                for (std::uint32_t c = 0; c < used && 40 + 4 * (c + 1) <= size; ++c) {
-                    const std::uint8_t* q = data + body + 40 + 4 * c;
-                    palette.append(qRgb(q[2], q[1], q[0]));
-                }
-            } else if (at + 4 <= end && b.mid(at + 2, 2) == "dc" && rle8 && width > 0 && height > 0 &&
-                       width <= 4096 && height <= 4096) {
-                QImage frame(width, height, QImage::Format_RGB32);
-                frame.fill(palette.value(0));
-                decodeRle8Frame(data + body, size, palette, frame);
-                frames.append(frame);
-            }
-            at = body + size + (size & 1);
-        }
+    // The chunks are walked in file order without recursion: a LIST chunk's children follow its
+    // header, so entering it pushes its end and the place its parent goes on from. Each open list
+    // takes at least 12 bytes of file, which bounds the stack by the file's size, however deep a
+    // crafted file nests them.
+    struct OpenList
+    {
+        qsizetype end;
+        qsizetype next;
     };
-    walk(walk, 12, qMin<qsizetype>(b.size(), 8 + qsizetype(u32(b, 4))));
+    std::vector<OpenList> lists{{qMin<qsizetype>(b.size(), 8 + qsizetype(u32(b, 4))), 0}};
+    qsizetype at = 12;
+    while (!lists.empty()) {
+        const OpenList list = lists.back();
+        const qsizetype end = list.end;
+        if (at + 8 > end) {
+            lists.pop_back();
+            at = list.next;
+            continue;
+        }
+        const std::uint32_t size = u32(b, at + 4);
+        const qsizetype body = at + 8;
+        if (body + qsizetype(size) > end) {
+            at = end; // a chunk that claims more than its list holds ends the list
+            continue;
+        }
+        if (fourcc(b, at, "LIST") && size >= 4) {
+            lists.push_back({body + size, body + size + (size & 1)});
+            at = body + 4;
+            continue;
+        }
+        if (fourcc(b, at, "strh") && fourcc(b, body, "vids")) {
+            scale = int(u32(b, body + 20));
+            rate = int(u32(b, body + 24));
+        } else if (fourcc(b, at, "strf") && size >= 40) {
+            width = i32(b, body + 4);
+            height = i32(b, body + 8);
+            rle8 = u16(b, body + 14) == 8 && u32(b, body + 16) == 1;
+            std::uint32_t used = u32(b, body + 32);
+            if (used == 0 || used > 256)
+                used = 256;
+            palette.clear();
+            for (std::uint32_t c = 0; c < used && 40 + 4 * (c + 1) <= size; ++c) {
+                const std::uint8_t* q = data + body + 40 + 4 * c;
+                palette.append(qRgb(q[2], q[1], q[0]));
+            }
+        } else if (b.mid(at + 2, 2) == "dc" && rle8 && width > 0 && height > 0 && width <= 4096 &&
+                   height <= 4096) {
+            pixelsUsed += qsizetype(width) * height;
+            if (pixelsUsed > pixelBudget)
+                return result;
+            QImage frame(width, height, QImage::Format_RGB32);
+            frame.fill(palette.value(0));
+            decodeRle8Frame(data + body, size, palette, frame);
+            frames.append(frame);
+        }
+        at = body + size + (size & 1);
+    }
     if (!rle8 || scale <= 0)
         return result;
     result.frames = frames;
