@@ -20,6 +20,8 @@ packages=(
     libfuse3-dev fuse3
     # the copy engine benchmark compares with rsync
     rsync
+    # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,26 @@
+// Project files come from the user's folders: any bytes, any encoding, any line ends.
+
+#include "FuzzFolder.h"
+
+#include "config/SettingsRecord.h"
+#include "core/ProjectReader.h"
+
+#include <cstdlib>
+
+using namespace twinfold;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::vector<std::string> extensions(SettingsRecord::kExtensions.begin(),
+                                                      SettingsRecord::kExtensions.end());
+    const std::string project = fuzz::folder().write("project.hbp", fuzz::bytes(data, size));
+    for (const int kind : {kBuildProject, kListFile}) {
+        std::vector<std::string> entries = LOADPROJECT(kind, project, extensions);
+        // An entry is one line's text: never empty, never holding the line end it was cut at.
+        for (const std::string& entry : entries)
+            if (entry.empty() || entry.find('\n') != std::string::npos)
+                std::abort();
+        sortEntries(entries);
+    }
+    return 0;
+}
