@@ -184,8 +184,10 @@ void WorkTable::readLeftover()
         if (!dbf::decodeRecord(record, row, block, deleted))
             return;
         // IDs are given in ascending order from 1 and never twice: a table that breaks this was not
-        // written by the program, and at the top of the range the next ID would wrap round to 0.
-        if (row.id <= maxId || row.id == std::numeric_limits<std::uint32_t>::max())
+        // written by the program. The field is a signed 32-bit number to dBase and its readers, so an
+        // ID past its top reads as negative there; keeping below it also leaves the next IDs room
+        // before they would wrap round to 0.
+        if (row.id <= maxId || row.id > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
             return;
         maxId = row.id;
         if (block != 0) {

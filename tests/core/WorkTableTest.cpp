@@ -229,7 +229,8 @@ TEST_F(WorkTableTest, DamagedOrForeignLeftoverIsReplacedByANewTable)
         {"an ID the program never gives", withId(5, 0)},
         {"an ID given twice", withId(5, 5)},
         {"IDs out of order", withId(2, 1000)},
-        {"the last ID there is, after which the next wraps to 0", withId(19, 0xFFFFFFFF)},
+        {"an ID past the field's top, read as negative", withId(19, 0x80000000)},
+        {"the last ID before the next ones wrap to 0", withId(19, 0xFFFFFFFE)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
