@@ -2,7 +2,6 @@
 // every write must leave a file from which the values written read back.
 
 #include "FuzzFolder.h"
-
 #include "config/Configuration.h"
 
 #include <cstdlib>

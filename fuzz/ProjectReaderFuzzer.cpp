@@ -1,7 +1,6 @@
 // Project files come from the user's folders: any bytes, any encoding, any line ends.
 
 #include "FuzzFolder.h"
-
 #include "config/SettingsRecord.h"
 #include "core/ProjectReader.h"
 
@@ -12,7 +11,7 @@ using namespace twinfold;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::vector<std::string> extensions(SettingsRecord::kExtensions.begin(),
-                                                      SettingsRecord::kExtensions.end());
+                                                     SettingsRecord::kExtensions.end());
     const std::string project = fuzz::folder().write("project.hbp", fuzz::bytes(data, size));
     for (const int kind : {kBuildProject, kListFile}) {
         std::vector<std::string> entries = LOADPROJECT(kind, project, extensions);

@@ -2,7 +2,6 @@
 // another kind, so every input goes through all three.
 
 #include "FuzzFolder.h"
-
 #include "ui/ResourceDecoders.h"
 
 #include <cstdlib>

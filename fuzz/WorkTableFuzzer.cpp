@@ -5,7 +5,6 @@
 // Input: a 4-byte little-endian length n, n bytes of table file, the rest memo file.
 
 #include "FuzzFolder.h"
-
 #include "core/WorkTable.h"
 
 #include <cstdio>

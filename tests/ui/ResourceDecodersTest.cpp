@@ -2,13 +2,13 @@
 // stack a recursive walk would use, and sizes that claim far more than the file holds. Each must be
 // refused or read within bounds set by the file's own size, while the real resources still decode.
 
+#include "ui/ResourceDecoders.h"
+
 #include "ByteFields.h"
 #include "ui/Images.h"
-#include "ui/ResourceDecoders.h"
 
 #include <QThread>
 #include <QtTest>
-
 #include <cstdint>
 #include <functional>
 
@@ -52,7 +52,8 @@ QByteArray headerList(int width, int height, const QList<QRgb>& colours)
 {
     QByteArray strh = "vids" + QByteArray(16, '\0') + le32(1) + le32(10) + QByteArray(24, '\0');
     QByteArray strf = le32(40) + le32(std::uint32_t(width)) + le32(std::uint32_t(height)) + le16(1) +
-                      le16(8) + le32(1) + QByteArray(12, '\0') + le32(std::uint32_t(colours.size())) + le32(0);
+                      le16(8) + le32(1) + QByteArray(12, '\0') + le32(std::uint32_t(colours.size())) +
+                      le32(0);
     for (QRgb c : colours)
         strf += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + '\0';
     return list("hdrl", list("strl", chunk("strh", strh) + chunk("strf", strf)));
@@ -80,8 +81,7 @@ QByteArray inLists(const QByteArray& content, int depth)
 
 // Runs the work on a thread with a small stack: a walk that recursed once per nested list would
 // overflow it long before the deepest fixture ends.
-template<typename Result>
-Result onSmallStack(const std::function<Result()>& work)
+template <typename Result> Result onSmallStack(const std::function<Result()>& work)
 {
     Result result;
     QThread* thread = QThread::create([&] { result = work(); });
@@ -203,7 +203,8 @@ private slots:
             if (test::u32(real, 6 + 16 * i + 8) > test::u32(real, 6 + 16 * largest + 8))
                 largest = i;
         const QByteArray entry = real.mid(6 + 16 * largest, 16);
-        const QByteArray image = real.mid(test::u32(real, 6 + 16 * largest + 12), test::u32(real, 6 + 16 * largest + 8));
+        const QByteArray image =
+            real.mid(test::u32(real, 6 + 16 * largest + 12), test::u32(real, 6 + 16 * largest + 8));
 
         for (const int entries : {2, 1000, 65535}) {
             QByteArray crafted = QByteArray("\0\0\1\0", 4) + le16(std::uint32_t(entries));
