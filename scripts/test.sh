@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, configures, builds and runs every test. Fails when any test fails.
-# Then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (scripts/sanitize.sh), and each fuzz target for a minute (scripts/fuzz.sh).
+# Then a Release build with warnings as errors, the same tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/sanitize.sh), and each fuzz target for a minute (scripts/fuzz.sh).
 # TWINFOLD_QUICK=1 stops after the first pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,5 +13,9 @@ cmake --build "$build" -j"$(nproc)"
 if [ "${TWINFOLD_QUICK:-0}" = 1 ]; then
     exit 0
 fi
+# GCC 12 gives some warnings (-Wrestrict among them) only where it inlines at -O3, so a Release
+# build with warnings as errors is made as well; its tests are the same, and are not run again.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTWINFOLD_WERROR=ON
+cmake --build build-release -j"$(nproc)"
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh "${TWINFOLD_FUZZ_SECONDS:-60}"

@@ -33,9 +33,10 @@ struct Grid
         for (int k = 1; k <= 4; ++k) {
             WorkRow row;
             row.nn = k;
-            row.side1 = {" 1:",      "/one/", "f" + std::to_string(k) + ".prg", 10, {2016, 4, 1},
-                         "12:00:00", "new"};
-            row.side2 = {" 2:", "/two/", "f" + std::to_string(k) + ".prg", 10, {2016, 3, 1}, "12:00:00", ""};
+            // Appended rather than "f" + temporary, which GCC 12 at -O3 reports as an overlapping copy.
+            const std::string file = std::string("f").append(std::to_string(k)).append(".prg");
+            row.side1 = {" 1:", "/one/", file, 10, {2016, 4, 1}, "12:00:00", "new"};
+            row.side2 = {" 2:", "/two/", file, 10, {2016, 3, 1}, "12:00:00", ""};
             table.append(row);
         }
         table.commit();
