@@ -58,7 +58,8 @@ void writeProject(const std::string& path, long lines, std::uint64_t bytes, cons
     std::ofstream out(path, std::ios::binary);
     std::uint64_t written = 0;
     for (long i = 0; i < lines; ++i) {
-        const std::string line = "f" + std::to_string(i) + padding + extensions + "\n";
+        const std::string line =
+            std::string("f").append(std::to_string(i)).append(padding).append(extensions).append("\n");
         if (written + line.size() > bytes)
             break;
         out << line;
@@ -153,6 +154,6 @@ int main()
     runCase("99,999 entries, long folder parts", 14285, kReadLimit - 1, std::string(4600, '\xB9') + "/");
     // Folder parts just short enough to be looked up, all different: 99,999 lines of one extension.
     runCase("99,999 entries, 99,999 folders of 600 bytes", 99999, kReadLimit - 1,
-            "/" + std::string(600, 'd') + "/", ".prg");
+            std::string("/").append(600, 'd').append("/"), ".prg");
     return 0;
 }
