@@ -17,16 +17,16 @@ inline WorkRow comparedRow(int i, const std::string& root, unsigned size, bool n
     row.nn = i + 1;
     for (int s = 1; s <= 2; ++s) {
         RowSide& side = row.side(s);
-        side.dir = " " + std::to_string(s) + ":";
-        side.path = root + (s == 1 ? "/one/src/" : "/two/src/");
+        side.setDir(" " + std::to_string(s) + ":");
+        side.setPath(root + (s == 1 ? "/one/src/" : "/two/src/"));
         side.file = "модуль" + std::to_string(i) + ".prg";
         side.size = size;
         side.date = {2016, 4, 1};
-        side.time = "10:20:30  ";
-        side.status = (s == 1) == newerInOne ? "новый" : "";
+        side.setTime("10:20:30  ");
+        side.setStatus((s == 1) == newerInOne ? "новый" : "");
     }
-    row.fileExt = ".prg";
-    row.runFunc = "WinMerge";
+    row.setFileExt(".prg");
+    row.setRunFunc("WinMerge");
     return row;
 }
 

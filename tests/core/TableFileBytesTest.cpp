@@ -167,12 +167,12 @@ TEST_F(TableFileBytes, LeftoverRowsGoBackByteForByte)
     ASSERT_EQ(m_table.recordCount(), 3 + WorkTable::kBlankRowsAtOpen);
     const std::size_t records = 3 * dbf::kRecordLength;
     EXPECT_EQ(reopened.substr(dbf::kHeaderLength, records), image.substr(dbf::kHeaderLength, records));
-    EXPECT_EQ(m_table.row(1).side1.dir, " 2:");
-    EXPECT_EQ(m_table.row(1).side2.dir, "abc");
-    EXPECT_EQ(m_table.row(1).side1.time, "10:20     ");
-    EXPECT_EQ(m_table.row(2).side1.dir, "");
-    EXPECT_EQ(m_table.row(2).runFunc, "");
-    EXPECT_EQ(m_table.row(3).runFunc, "winmerge");
+    EXPECT_EQ(m_table.row(1).side1.dir(), " 2:");
+    EXPECT_EQ(m_table.row(1).side2.dir(), "abc");
+    EXPECT_EQ(m_table.row(1).side1.time(), "10:20     ");
+    EXPECT_EQ(m_table.row(2).side1.dir(), "");
+    EXPECT_EQ(m_table.row(2).runFunc(), "");
+    EXPECT_EQ(m_table.row(3).runFunc(), "winmerge");
 }
 
 } // namespace
