@@ -64,6 +64,10 @@ class TableFileBytes : public CompareFixture
 
 TEST_F(TableFileBytes, CompareWritesTheSameTableAsBefore)
 {
+    // The longest folder below is 13 characters after the root; a longer root would be cut by the
+    // 90 characters of PATH and tell nothing about the rows.
+    if (m_root.size() > 70)
+        GTEST_SKIP() << "the temporary folder's name is too long for this fixture: " << m_root;
     // A zone with daylight saving, and one date inside its summer time.
     setTimeZone("Europe/Berlin");
     const std::int64_t winter = utcSeconds(2024, 1, 15, 8, 30, 5);
