@@ -27,7 +27,7 @@ std::vector<std::string> backupFileList(const WorkTable& table)
         for (int sideNumber : {1, 2}) {
             const RowSide& side = row.side(sideNumber);
             const std::string path = sidePath(side);
-            if (path.empty() || !marksNewerSide(side.status))
+            if (path.empty() || !marksNewerSide(side.status()))
                 continue;
             // The file the comparison found, and no other: a look-up of a vanished name could land
             // on a neighbour (a trailing blank dropped, another letter case).

@@ -17,16 +17,16 @@ inline WorkRow comparedRow(int i, const std::string& root, unsigned size, bool n
     row.nn = i + 1;
     for (int s = 1; s <= 2; ++s) {
         RowSide& side = row.side(s);
-        side.dir = std::string(" ").append(std::to_string(s)).append(":");
-        side.path = root + (s == 1 ? "/one/src/" : "/two/src/");
+        side.setDir(std::string(" ").append(std::to_string(s)).append(":"));
+        side.setPath(root + (s == 1 ? "/one/src/" : "/two/src/"));
         side.file = std::string("модуль").append(std::to_string(i)).append(".prg");
         side.size = size;
         side.date = {2016, 4, 1};
-        side.time = "10:20:30  ";
-        side.status = (s == 1) == newerInOne ? "новый" : "";
+        side.setTime("10:20:30  ");
+        side.setStatus((s == 1) == newerInOne ? "новый" : "");
     }
-    row.fileExt = ".prg";
-    row.runFunc = "WinMerge";
+    row.setFileExt(".prg");
+    row.setRunFunc("WinMerge");
     return row;
 }
 

@@ -49,19 +49,25 @@ WorkRow comparedRow(int nn, FileTypePictures& pictures)
     WorkRow row;
     row.nn = nn;
     row.lcopy = nn % 5 != 0;
-    row.side1 = {" 1:",        "/mnt/one" + folder, name, 1000u + nn * 37u % 900000u, {2016, 4, 1 + nn % 28},
-                 "12:34:56  ", nn % 2 ? "new" : ""};
-    row.side2 = {" 2:",
-                 "/mnt/two" + folder,
-                 nn % 11 ? name : "",
-                 nn % 11 ? 2000u + nn % 70000u : 0u,
-                 nn % 11 ? TableDate{2015, 12, 1 + nn % 28} : TableDate{},
-                 nn % 11 ? "08:00:01  " : "",
-                 nn % 2 ? "" : "new"};
-    row.fileExt = ext;
-    row.runFunc = ext == ".dbf" ? "Tablefold" : "WinMerge";
+    const auto day = static_cast<std::uint8_t>(1 + nn % 28);
+    row.side1.setDir(" 1:");
+    row.side1.setPath("/mnt/one" + folder);
+    row.side1.file = name;
+    row.side1.size = 1000u + nn * 37u % 900000u;
+    row.side1.date = {2016, 4, day};
+    row.side1.setTime("12:34:56  ");
+    row.side1.setStatus(nn % 2 ? "new" : "");
+    row.side2.setDir(" 2:");
+    row.side2.setPath("/mnt/two" + folder);
+    row.side2.file = nn % 11 ? name : "";
+    row.side2.size = nn % 11 ? 2000u + nn % 70000u : 0u;
+    row.side2.date = nn % 11 ? TableDate{2015, 12, day} : TableDate{};
+    row.side2.setTime(nn % 11 ? "08:00:01  " : "");
+    row.side2.setStatus(nn % 2 ? "" : "new");
     row.entryName = name;
-    const std::int64_t icon = pictures.ICON_EXEREAD(row.side1.path + name);
+    row.setFileExt(ext);
+    row.setRunFunc(ext == ".dbf" ? "Tablefold" : "WinMerge");
+    const std::int64_t icon = pictures.ICON_EXEREAD(row.side1.path() + name);
     row.fbmp = pictures.BMPFROMICON(icon);
     pictures.destroyIcon(icon);
     return row;

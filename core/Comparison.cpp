@@ -15,7 +15,9 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 namespace twinfold {
 
@@ -58,25 +60,56 @@ SideLookup lookUpSide(platform::PathLookup& lookup, const std::string& path)
     return looked;
 }
 
+// One copy of each folder's path for all the rows of a fill. A project lists its entries folder by
+// folder, so the folder of the previous row on the same side is tried first.
+class FolderTexts
+{
+public:
+    SharedText folder(std::string_view path)
+    {
+        if (path == m_last.str())
+            return m_last;
+        const auto known = m_folders.find(path);
+        if (known != m_folders.end()) {
+            m_last = known->second;
+        } else {
+            m_last = SharedText(std::string(path));
+            m_folders.emplace(m_last.str(), m_last); // the key views the shared text itself
+        }
+        return m_last;
+    }
+
+private:
+    std::unordered_map<std::string_view, SharedText> m_folders;
+    SharedText m_last;
+};
+
+std::string_view folderPartOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash + 1);
+}
+
 // Fills one side of a row from the looked-up path; the path found on disk is the one recorded, so
 // later commands open exactly that file. A missing file still records the folder as found, which is
 // where a copy would create it.
-bool fillSide(const SideLookup& looked, RowSide& side)
+bool fillSide(const SideLookup& looked, RowSide& side, FolderTexts& folders)
 {
     side.exact = true;
     if (!looked.found) {
-        side.path = platform::folderOf(looked.createPath);
+        side.setPath(folders.folder(folderPartOf(looked.createPath)));
         return false;
     }
     const platform::PathLookup::Found& found = *looked.found;
-    side.path = platform::folderOf(found.path);
+    side.setPath(folders.folder(folderPartOf(found.path)));
     side.file = platform::fileNameOf(found.path);
     side.size = found.status.size;
     side.found = true;
     side.modifiedSeconds = found.status.modifiedSeconds;
     const LocalDateTime local = toLocal(side.modifiedSeconds);
-    side.date = TableDate{local.year, local.month, local.day};
-    side.time = timeText(local).append(2, ' '); // HH:MM:SS blank-padded to the field's 10
+    side.date =
+        TableDate{local.year, static_cast<std::uint8_t>(local.month), static_cast<std::uint8_t>(local.day)};
+    side.setTimeOfDay(local.hour, local.minute, local.second);
     return true;
 }
 
@@ -172,17 +205,17 @@ void applyDecision(PairState state, const char* word, WorkRow& row)
         break;
     case PairState::NewerOnOne:
     case PairState::OnlyOnOne:
-        row.side1.status = word;
+        row.side1.setStatus(word);
         row.lcopy = true;
         break;
     case PairState::NewerOnTwo:
     case PairState::OnlyOnTwo:
-        row.side2.status = word;
+        row.side2.setStatus(word);
         row.lcopy = true;
         break;
     case PairState::MissingBoth:
-        row.side1.status = kMissingBothStatus;
-        row.side2.status = kMissingBothStatus;
+        row.side1.setStatus(kMissingBothStatus);
+        row.side2.setStatus(kMissingBothStatus);
         row.lcopy = true;
         break;
     }
@@ -202,12 +235,6 @@ void keepShown(std::string& text)
         --end;
     text.resize(end);
     text.shrink_to_fit();
-}
-
-std::string extensionOf(const std::string& fileName)
-{
-    const auto dot = fileName.rfind('.');
-    return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
 } // namespace
@@ -250,6 +277,7 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
     table.clear();
     table.reserve(entries.size());
     std::string path1;
+    FolderTexts folders1, folders2;
     int nn = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string entry = platform::withForwardSlashes(entries[i]);
@@ -257,8 +285,8 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
 
         WorkRow row;
         row.nn = ++nn;
-        row.side1.dir = " 1:";
-        row.side2.dir = " 2:";
+        row.side1.setDir(" 1:");
+        row.side2.setDir(" 2:");
         row.entryName = platform::fileNameOf(path1);
 
         const std::int64_t icon = pictures.ICON_EXEREAD(path1);
@@ -266,8 +294,8 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
         if (icon != 0)
             pictures.destroyIcon(icon);
 
-        const bool found1 = fillSide(looked[i][0], row.side1);
-        const bool found2 = fillSide(looked[i][1], row.side2);
+        const bool found1 = fillSide(looked[i][0], row.side1, folders1);
+        const bool found2 = fillSide(looked[i][1], row.side2, folders2);
         if (!found1 && !found2) {
             const std::string marker = "  ??? - " + platform::fileNameOf(entry);
             row.side1.file = marker;
@@ -276,13 +304,20 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
         applyDecision(decidePair(found1, row.side1.modifiedSeconds, found2, row.side2.modifiedSeconds), word,
                       row);
 
-        row.fileExt = extensionOf(row.entryName);
-        row.runFunc = platform::lowerText(row.fileExt) == ".dbf" ? "Tablefold" : "WinMerge";
+        std::string fileExt = extensionOf(row.entryName);
+        row.setRunFunc(platform::lowerText(fileExt) == ".dbf" ? "Tablefold" : "WinMerge");
         if (!found1 && !found2) {
-            for (std::string* text : {&row.side1.path, &row.side1.file, &row.side2.path, &row.side2.file,
-                                      &row.entryName, &row.fileExt})
-                keepShown(*text);
+            for (RowSide* side : {&row.side1, &row.side2}) {
+                std::string folder = side->path();
+                keepShown(folder);
+                if (folder.size() != side->path().size())
+                    side->setPath(std::move(folder));
+                keepShown(side->file);
+            }
+            keepShown(row.entryName);
+            keepShown(fileExt);
         }
+        row.setFileExt(std::move(fileExt)); // after the entry name, whose extension it mostly is
         table.append(std::move(row));
     }
     table.commit();

@@ -63,8 +63,8 @@ std::string FOOT8ITOG(const WorkTable& table)
     int c1 = 0, c2 = 0;
     const int n = table.count();
     for (int k = 1; k <= n; ++k) {
-        c1 += hasNonBlank(table.row(k).side1.status);
-        c2 += hasNonBlank(table.row(k).side2.status);
+        c1 += hasNonBlank(table.row(k).side1.status());
+        c2 += hasNonBlank(table.row(k).side2.status());
     }
     return statusCountLine(c1) + kCrLf + statusCountLine(c2);
 }

@@ -117,7 +117,7 @@ bool getDate(std::string_view field, TableDate& date)
             value = value * 10 + (field[i] - '0');
         return value;
     };
-    date = {number(0, 4), number(4, 2), number(6, 2)};
+    date = {number(0, 4), static_cast<std::uint8_t>(number(4, 2)), static_cast<std::uint8_t>(number(6, 2))};
     return date.year >= 1 && date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31;
 }
 
@@ -207,8 +207,8 @@ void encodeRecord(const WorkRow& row, std::uint32_t memoBlock, char* out)
     out[0] = ' ';
     char* p = out + 1;
     auto side = [&](const RowSide& s) {
-        putText(p, 4, s.dir), p += 4;
-        putText(p, 90, s.path), p += 90;
+        putText(p, 4, s.dir()), p += 4;
+        putText(p, 90, s.path()), p += 90;
         putText(p, 50, s.file), p += 50;
         if (s.found || s.size != 0)
             putNumber(p, 10, s.size);
@@ -216,8 +216,8 @@ void encodeRecord(const WorkRow& row, std::uint32_t memoBlock, char* out)
             std::memset(p, ' ', 10);
         p += 10;
         putDate(p, s.date), p += 8;
-        putText(p, 10, s.time), p += 10;
-        putText(p, 6, s.status), p += 6;
+        putText(p, 10, s.time()), p += 10;
+        putText(p, 6, s.status()), p += 6;
     };
     if (row.nn > 0)
         putNumber(p, 5, static_cast<std::uint64_t>(row.nn));
@@ -229,8 +229,8 @@ void encodeRecord(const WorkRow& row, std::uint32_t memoBlock, char* out)
     *p++ = markGiven ? (row.lcopy ? 'T' : 'F') : ' ';
     side(row.side1);
     side(row.side2);
-    putText(p, 10, row.fileExt), p += 10;
-    putText(p, 10, row.runFunc), p += 10;
+    putText(p, 10, row.fileExt()), p += 10;
+    putText(p, 10, row.runFunc()), p += 10;
     if (memoBlock == 0)
         std::memset(p, ' ', 10);
     else
@@ -257,14 +257,24 @@ bool decodeRecord(std::string_view record, WorkRow& row, std::uint32_t& memoBloc
     const char lcopy = take(1)[0];
     ok = ok && number <= 99999 && getLogical(lcopy, row.lcopy);
     row.lcopySet = lcopy != ' ' && lcopy != '?';
+    std::string text;
+    auto textInto = [&](std::size_t width, auto set) {
+        if (!ok)
+            return;
+        ok = getText(take(width), text);
+        set(std::move(text));
+    };
     auto side = [&](RowSide& s) {
-        ok = ok && getText(take(4), s.dir) && getText(take(90), s.path) && getText(take(50), s.file) &&
-             getNumber(take(10), s.size) && getDate(take(8), s.date) && getText(take(10), s.time) &&
-             getText(take(6), s.status);
+        textInto(4, [&](std::string t) { s.setDir(std::move(t)); });
+        textInto(90, [&](std::string t) { s.setPath(std::move(t)); });
+        ok = ok && getText(take(50), s.file) && getNumber(take(10), s.size) && getDate(take(8), s.date);
+        textInto(10, [&](std::string t) { s.setTime(std::move(t)); });
+        textInto(6, [&](std::string t) { s.setStatus(std::move(t)); });
     };
     side(row.side1);
     side(row.side2);
-    ok = ok && getText(take(10), row.fileExt) && getText(take(10), row.runFunc);
+    textInto(10, [&](std::string t) { row.setFileExt(std::move(t)); });
+    textInto(10, [&](std::string t) { row.setRunFunc(std::move(t)); });
     std::uint64_t block = 0;
     ok = ok && getNumber(take(10), block) && block <= 0xFFFFFFFFu;
     memoBlock = static_cast<std::uint32_t>(block);

@@ -80,7 +80,7 @@ std::int64_t recordedSeconds(const RowSide& side)
     if (side.found || side.date.isEmpty())
         return side.modifiedSeconds;
     LocalDateTime local{side.date.year, side.date.month, side.date.day, 0, 0, 0};
-    std::sscanf(side.time.c_str(), "%d:%d:%d", &local.hour, &local.minute, &local.second);
+    std::sscanf(side.time().c_str(), "%d:%d:%d", &local.hour, &local.minute, &local.second);
     return fromLocal(local);
 }
 
@@ -122,11 +122,11 @@ CopyPaths copyPaths(const WorkRow& row, const RowSide& from, const RowSide& to)
     if (newName.empty())
         newName = name;
     CopyPaths paths;
-    paths.source = from.exact ? sidePath(from) : lookedUpSource(trimmed(from.path) + name);
+    paths.source = from.exact ? sidePath(from) : lookedUpSource(trimmed(from.path()) + name);
     if (to.exact && !wildcard)
-        paths.target = to.found ? sidePath(to) : to.path + newName;
+        paths.target = to.found ? sidePath(to) : to.path() + newName;
     else
-        paths.target = lookedUpTarget(to.exact ? to.path : trimmed(to.path), name, newName);
+        paths.target = lookedUpTarget(to.exact ? to.path() : trimmed(to.path()), name, newName);
     return paths;
 }
 
@@ -291,14 +291,14 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
         const CopyPaths paths = copyPaths(row, from, to);
 
         // The log names the files the copy works on, blanks and all.
-        log += copyLogFileLines(nPubLang, paths.source, copyLogStamp(from.date, from.time), paths.target,
-                                copyLogStamp(to.date, to.time));
+        log += copyLogFileLines(nPubLang, paths.source, copyLogStamp(from.date, from.time()), paths.target,
+                                copyLogStamp(to.date, to.time()));
         progress.logChanged(log);
         progress.fileStarting();
 
         const ReplaceResult result =
             replaceFile(paths.source, paths.target, recordedSeconds(from), &swept, &renamedInto);
-        log += copyLogStatusLines(nPubLang, result, from.date, from.time);
+        log += copyLogStatusLines(nPubLang, result, from.date, from.time());
         progress.fileFinished();
     }
 

@@ -104,8 +104,25 @@ std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
 
 void sortEntries(std::vector<std::string>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const std::string& a, const std::string& b) { return platform::textLess(a, b); });
+    // Keys made once per entry; equal keys keep the project's order.
+    struct Keyed
+    {
+        std::string key;
+        std::size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keyed.push_back({platform::textSortKey(entries[i]), i});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(entries[k.index]));
+    entries = std::move(sorted);
 }
 
 } // namespace twinfold

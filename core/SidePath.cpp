@@ -9,8 +9,8 @@ std::string sidePath(const RowSide& side)
     // A side without a file has no name of its own: its FILE is blank or the marker of an entry
     // found on neither side.
     if (side.exact)
-        return side.found ? side.path + side.file : side.path + trimmed(side.file);
-    return trimmed(side.path) + trimmed(side.file);
+        return side.found ? side.path() + side.file : side.path() + trimmed(side.file);
+    return trimmed(side.path()) + trimmed(side.file);
 }
 
 std::string sidePath(const WorkRow& row, int side)

@@ -65,17 +65,20 @@ std::string fbmpText(std::int64_t fbmp)
 // comes from the stored date and time of day.
 void deriveFound(RowSide& side)
 {
-    if (side.time.size() < 10 && !side.time.empty())
-        side.time.resize(10, ' ');
+    std::string time = side.time();
+    if (time.size() < 10 && !time.empty()) {
+        time.resize(10, ' ');
+        side.setTime(time);
+    }
     side.found = !side.date.isEmpty();
     side.modifiedSeconds = 0;
     if (!side.found)
         return;
     LocalDateTime local{side.date.year, side.date.month, side.date.day, 0, 0, 0};
     int hms[3] = {0, 0, 0};
-    if (side.time.size() >= 8 && side.time[2] == ':' && side.time[5] == ':') {
+    if (time.size() >= 8 && time[2] == ':' && time[5] == ':') {
         for (int i = 0; i < 3; ++i)
-            std::from_chars(side.time.data() + 3 * i, side.time.data() + 3 * i + 2, hms[i]);
+            std::from_chars(time.data() + 3 * i, time.data() + 3 * i + 2, hms[i]);
     }
     local.hour = hms[0];
     local.minute = hms[1];
@@ -208,6 +211,12 @@ void WorkTable::readLeftover()
             continue; // the program never deletes a row; a deleted one is skipped as by every traversal
         deriveFound(row.side1);
         deriveFound(row.side2);
+        // Rows under one folder share its text, as after a Compare.
+        if (!rows.empty()) {
+            for (int s = 1; s <= 2; ++s)
+                if (row.side(s).path() == rows.back().side(s).path())
+                    row.side(s).setPath(rows.back().side(s).sharedPath());
+        }
         rows.push_back(std::move(row));
     }
     m_records = std::move(rows);
@@ -346,7 +355,7 @@ bool WorkTable::qualifies(const WorkRow& row, CopyView view)
 {
     if (view == CopyView::None || !row.lcopy)
         return false;
-    const std::string& status = view == CopyView::OneToTwo ? row.side1.status : row.side2.status;
+    const std::string& status = view == CopyView::OneToTwo ? row.side1.status() : row.side2.status();
     return status.find("новый") != std::string::npos || status.find("new") != std::string::npos;
 }
 

@@ -311,6 +311,34 @@ int compareText(std::string_view a, std::string_view b)
     return 0;
 }
 
+std::string textSortKey(std::string_view utf8)
+{
+    // Each character's order number: below 255 as one byte, from 255 on (the page's last letter,
+    // then the characters it lacks) as 0xFF and three bytes, most significant first. No code is the
+    // start of another, so the keys compare as the numbers do, a shorter text first.
+    std::string key;
+    key.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            key += static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        const std::uint32_t order = sortKey(utf8, pos);
+        if (order < 0xFF) {
+            key += static_cast<char>(order);
+            continue;
+        }
+        const std::uint32_t rest = order - 0xFF;
+        key += '\xFF';
+        key += static_cast<char>(rest >> 16);
+        key += static_cast<char>((rest >> 8) & 0xFF);
+        key += static_cast<char>(rest & 0xFF);
+    }
+    return key;
+}
+
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     return lowerText(a) == lowerText(b);

@@ -45,6 +45,9 @@ inline bool textLess(std::string_view a, std::string_view b)
 {
     return compareText(a, b) < 0;
 }
+// A key whose plain byte order (std::string's) is the order of compareText: a sort of many texts
+// makes each key once instead of decoding characters in every comparison.
+std::string textSortKey(std::string_view utf8);
 // Equal without regard to the letter case defined above.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Number of characters (code points) in a UTF-8 text.

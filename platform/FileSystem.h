@@ -48,6 +48,9 @@ bool setFileTimes(const std::string& path, std::int64_t seconds);
 
 // The names in a folder ("." and ".." left out), sorted by bytes; empty when it cannot be read.
 std::vector<std::string> folderEntries(const std::string& folder);
+// The same names in the order the folder gives them, for a caller that needs no order or only the
+// first of a few.
+std::vector<std::string> folderEntriesAsListed(const std::string& folder);
 
 // Reads at most maxBytes; false when the file cannot be opened or read, is not a regular file (a
 // folder, a named pipe, a device), or is larger than maxBytes.

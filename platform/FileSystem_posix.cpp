@@ -160,7 +160,7 @@ bool setFileTimes(const std::string& path, std::int64_t seconds)
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
-std::vector<std::string> folderEntries(const std::string& folder)
+std::vector<std::string> folderEntriesAsListed(const std::string& folder)
 {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -172,11 +172,14 @@ std::vector<std::string> folderEntries(const std::string& folder)
             names.push_back(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        });
-    });
+    return names;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names = folderEntriesAsListed(folder);
+    // std::string compares its characters as unsigned bytes.
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -84,7 +84,7 @@ std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& fold
     // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
     // one waits here for the first.
     std::call_once(slot->listed, [&] {
-        slot->names = folderEntries(folder);
+        slot->names = folderEntriesAsListed(folder);
         std::size_t bytes = kEntryOverhead + folder.size();
         for (const std::string& entry : slot->names)
             bytes += kEntryOverhead + entry.size();
@@ -98,10 +98,15 @@ std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder,
     const std::shared_ptr<Listing> slot = listing(folder);
     std::call_once(slot->lowered, [&] {
         std::size_t bytes = kEntryOverhead + folder.size();
-        // The listing is in byte order and emplace keeps the first: the name Windows would take.
-        for (const std::string& entry : slot->names)
-            if (slot->byLoweredName.emplace(lowerText(entry), entry).second)
+        // Of the names that differ only in letter case, the first in byte order: the one Windows
+        // would take. std::string compares as unsigned bytes.
+        for (const std::string& entry : slot->names) {
+            const auto [held, added] = slot->byLoweredName.emplace(lowerText(entry), entry);
+            if (added)
                 bytes += 2 * (kEntryOverhead + entry.size());
+            else if (entry < held->second)
+                held->second = entry;
+        }
         addCachedBytes(bytes);
     });
     auto match = slot->byLoweredName.find(lowerText(name));
@@ -248,10 +253,14 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
         folder = *found;
     }
     const std::shared_ptr<Listing> names = listing(folder);
-    for (const std::string& entry : names->names) {
-        if (!wildcardMatch(name, entry))
-            continue;
-        const std::string candidate = joined(folder, entry);
+    std::vector<const std::string*> matches;
+    for (const std::string& entry : names->names)
+        if (wildcardMatch(name, entry))
+            matches.push_back(&entry);
+    std::sort(matches.begin(), matches.end(),
+              [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (const std::string* entry : matches) {
+        const std::string candidate = joined(folder, *entry);
         const FileStatus status = fileStatus(candidate);
         if (status.exists && !status.isFolder && !status.isHidden)
             return Found{candidate, status};

@@ -45,7 +45,8 @@ public:
     void forget();
 
 private:
-    // A folder's names in byte order, and for each lowered name the first of them, each made once.
+    // A folder's names as the folder lists them, and for each lowered name the first of them in byte
+    // order, each made once. Only a wildcard's matches are ever put in order.
     struct Listing
     {
         std::once_flag listed, lowered;
@@ -68,7 +69,7 @@ private:
     // The name that stands for a name the folder does not hold exactly: without its trailing blanks
     // and dots, then in another letter case.
     std::optional<std::string> nearName(const std::string& folder, const std::string& name);
-    // The folder's first name in byte order for each lowered name, built once with its listing.
+    // The folder's first name in byte order for each lowered name, built once from its listing.
     std::optional<std::string> caseBlindMatch(const std::string& folder, const std::string& name);
     void keepCachesBounded();
     void addCachedBytes(std::size_t bytes);

@@ -112,7 +112,7 @@ void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
 
 void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
 {
-    const std::string tool = platform::upperText(trimmed(row.runFunc));
+    const std::string tool = platform::upperText(trimmed(row.runFunc()));
     if (tool == "WINMERGE") {
         if (sidePath(row, 1).empty() && sidePath(row, 2).empty())
             return;

@@ -138,8 +138,8 @@ QString GridModel::cellText(const WorkRow& row, int column)
     case 1:
         return QString::fromStdString(rowNumberText(row.nn));
     case 4:
-        return twoLines(asStored(one.dir, 4) + asStored(one.file, 50),
-                        asStored(two.dir, 4) + asStored(two.file, 50));
+        return twoLines(asStored(one.dir(), 4) + asStored(one.file, 50),
+                        asStored(two.dir(), 4) + asStored(two.file, 50));
     case 5:
         return twoLines(QString::fromStdString(sizeCellText(one.size)),
                         QString::fromStdString(sizeCellText(two.size)));
@@ -147,11 +147,11 @@ QString GridModel::cellText(const WorkRow& row, int column)
         return twoLines(QString::fromStdString(dateCellText(one.date)),
                         QString::fromStdString(dateCellText(two.date)));
     case 7:
-        return twoLines(asStored(one.time, 10), asStored(two.time, 10));
+        return twoLines(asStored(one.time(), 10), asStored(two.time(), 10));
     case 8:
-        return twoLines(asStored(one.status, 6), asStored(two.status, 6));
+        return twoLines(asStored(one.status(), 6), asStored(two.status(), 6));
     case 9:
-        return asStored(row.runFunc, 10);
+        return asStored(row.runFunc(), 10);
     default:
         return {};
     }

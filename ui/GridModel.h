@@ -6,7 +6,7 @@
 namespace twinfold {
 
 class WorkTable;
-struct WorkRow;
+class WorkRow;
 
 // The nine grid columns over the work table's current view. Nothing is copied: every cell is read
 // from the table's row when it is drawn, so a fill of 99,999 rows costs the model nothing.

@@ -15,9 +15,9 @@ using test::TempFolder;
 RowSide sideOf(const std::string& path, const std::string& file, const std::string& status)
 {
     RowSide side;
-    side.path = path;
+    side.setPath(path);
     side.file = file;
-    side.status = status;
+    side.setStatus(status);
     return side;
 }
 
@@ -38,7 +38,7 @@ protected:
         WorkRow row;
         row.side1 = std::move(one);
         row.side2 = std::move(two);
-        row.runFunc = "WinMerge";
+        row.setRunFunc("WinMerge");
         m_table.append(std::move(row));
     }
 

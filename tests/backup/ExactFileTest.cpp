@@ -94,8 +94,8 @@ TEST_F(ExactFileTest, ThePairWithLeadingBlanksIsBackedUpAndCopiedAsFound)
     writeFile("two/main.prg", "two plain, newest", kT + 3600);
     compare({"  main.prg"});
     ASSERT_EQ(m_table.count(), 1);
-    EXPECT_EQ(m_table.row(1).side1.status, "new");
-    EXPECT_EQ(m_table.row(1).side2.status, "");
+    EXPECT_EQ(m_table.row(1).side1.status(), "new");
+    EXPECT_EQ(m_table.row(1).side2.status(), "");
 
     // The table file keeps the blank-padded fields for the grid and for outside readers.
     const auto records = test::dbfreadRecords(m_table.tablePath());
@@ -128,7 +128,7 @@ TEST_F(ExactFileTest, NamesEndingWithBlanksAreBackedUpAndCopiedAsFound)
     writeFile("one/only.c", "one plain", kT + 60);
     compare({"end.prg  ", "only.c "});
     ASSERT_EQ(m_table.count(), 2);
-    EXPECT_EQ(m_table.row(1).side2.status, "new");
+    EXPECT_EQ(m_table.row(1).side2.status(), "new");
     EXPECT_EQ(m_table.row(1).side1.file, "end.prg  ");
     EXPECT_EQ(m_table.row(2).side2.file, "only.c ");
 
@@ -153,7 +153,7 @@ TEST_F(ExactFileTest, AFileGoneSinceTheComparisonIsNotReplacedByItsNeighbour)
     writeFile("one/gone.prg", "plain neighbour", kT);
     writeFile("two/gone.prg ", "target", kT - 60);
     compare({"gone.prg "});
-    ASSERT_EQ(m_table.row(1).side1.status, "new");
+    ASSERT_EQ(m_table.row(1).side1.status(), "new");
     std::filesystem::remove(folder1() + "/gone.prg ");
 
     EXPECT_TRUE(backupFileList(m_table).empty());
@@ -174,11 +174,11 @@ TEST_F(ExactFileTest, TrailingBlanksAndDotsOfAnEntryFindTheFileAndNameTheNewOne)
     compare({"LIB. /nw.prg.", "tb.prg "});
     ASSERT_EQ(m_table.count(), 2);
     EXPECT_EQ(m_table.row(1).side1.file, "nw.prg");
-    EXPECT_EQ(m_table.row(1).side2.path, folder2() + "/lib/");
+    EXPECT_EQ(m_table.row(1).side2.path(), folder2() + "/lib/");
     EXPECT_EQ(m_table.row(2).side1.file, "tb.prg");
     EXPECT_EQ(m_table.row(2).side2.file, "tb.prg");
     // The extension stays the entry's own text.
-    EXPECT_EQ(m_table.row(2).fileExt, ".prg ");
+    EXPECT_EQ(m_table.row(2).fileExt(), ".prg ");
 
     copy(CopyView::OneToTwo);
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"lib", "tb.prg"}));
@@ -194,7 +194,7 @@ TEST_F(ExactFileTest, AWildcardEntryCopiesToTheSourcesOwnName)
     writeFile("one/b.prg", "b new", kT);
     writeFile("two/a.prg", "a older", kT - 60);
     compare({"*.prg"});
-    ASSERT_EQ(m_table.row(1).side1.status, "new");
+    ASSERT_EQ(m_table.row(1).side1.status(), "new");
     copy(CopyView::OneToTwo);
     EXPECT_EQ(readFile("two/a.prg"), "a older");
     EXPECT_EQ(readFile("two/b.prg"), "b new");

@@ -86,8 +86,8 @@ TEST_F(SaveDbfTest, DecisionTableOnRealFiles)
         fill({c.one.name});
         ASSERT_EQ(m_table.count(), 1);
         const WorkRow& row = m_table.row(1);
-        EXPECT_EQ(row.side1.status, c.status1);
-        EXPECT_EQ(row.side2.status, c.status2);
+        EXPECT_EQ(row.side1.status(), c.status1);
+        EXPECT_EQ(row.side2.status(), c.status2);
         EXPECT_EQ(row.lcopy, c.lcopy);
         EXPECT_EQ(row.side1.found, c.one.present && c.one.name[0] != '.');
         if (row.side1.found) {
@@ -115,21 +115,21 @@ TEST_F(SaveDbfTest, EntryOnlyInFolderOneFillsEverySideField)
 
     const WorkRow& row = m_table.row(1);
     EXPECT_EQ(row.nn, 1);
-    EXPECT_EQ(row.side1.dir, " 1:");
-    EXPECT_EQ(row.side2.dir, " 2:");
-    EXPECT_EQ(row.side1.path, folder1() + "/src/");
+    EXPECT_EQ(row.side1.dir(), " 1:");
+    EXPECT_EQ(row.side2.dir(), " 2:");
+    EXPECT_EQ(row.side1.path(), folder1() + "/src/");
     EXPECT_EQ(row.side1.file, "main.prg");
     EXPECT_EQ(row.side1.size, 5u);
     EXPECT_EQ(row.side1.date, (TableDate{2016, 4, 1}));
-    EXPECT_EQ(row.side1.time, "14:05:09  ");
-    EXPECT_EQ(row.side1.status, "новый");
+    EXPECT_EQ(row.side1.time(), "14:05:09  ");
+    EXPECT_EQ(row.side1.status(), "новый");
     EXPECT_TRUE(row.lcopy);
-    EXPECT_EQ(row.side2.path, folder2() + "/src/");
+    EXPECT_EQ(row.side2.path(), folder2() + "/src/");
     EXPECT_EQ(row.side2.file, "");
     EXPECT_EQ(row.side2.size, 0u);
     EXPECT_TRUE(row.side2.date.isEmpty());
-    EXPECT_EQ(trimmed(row.side2.time), "");
-    EXPECT_EQ(row.side2.status, "");
+    EXPECT_EQ(trimmed(row.side2.time()), "");
+    EXPECT_EQ(row.side2.status(), "");
     EXPECT_EQ(row.entryName, "main.prg");
 }
 
@@ -138,10 +138,10 @@ TEST_F(SaveDbfTest, FolderWithAndWithoutTrailingSlashGetsExactlyOne)
     writeFile("one/a.prg", "a", kNoon);
     writeFile("two/a.prg", "a", kNoon);
     SAVEDBF({"a.prg"}, folder1(), folder2() + "/", m_table, m_pictures, 2);
-    EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/");
-    EXPECT_EQ(m_table.row(1).side2.path, folder2() + "/");
+    EXPECT_EQ(m_table.row(1).side1.path(), folder1() + "/");
+    EXPECT_EQ(m_table.row(1).side2.path(), folder2() + "/");
     SAVEDBF({"a.prg"}, folder1() + "\\", folder2() + "//", m_table, m_pictures, 2);
-    EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/");
+    EXPECT_EQ(m_table.row(1).side1.path(), folder1() + "/");
     EXPECT_TRUE(m_table.row(1).side2.found);
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveDbfTest, LookUpRules)
         if (side.found) {
             EXPECT_EQ(side.file, c.expectedFile2);
         }
-        EXPECT_EQ(side.path, folder2() + c.expectedPath2);
+        EXPECT_EQ(side.path(), folder2() + c.expectedPath2);
     }
 }
 
@@ -202,8 +202,8 @@ TEST_F(SaveDbfTest, EntryWithOptionsIsOneNameMissingOnBothSides)
     const WorkRow& row = m_table.row(1);
     EXPECT_EQ(row.side1.file, "  ??? - main.prg -w3");
     EXPECT_EQ(row.side2.file, "  ??? - main.prg -w3");
-    EXPECT_EQ(row.side1.status, "? .hbp");
-    EXPECT_EQ(row.side2.status, "? .hbp");
+    EXPECT_EQ(row.side1.status(), "? .hbp");
+    EXPECT_EQ(row.side2.status(), "? .hbp");
     EXPECT_TRUE(row.lcopy);
 }
 
@@ -215,9 +215,9 @@ TEST_F(SaveDbfTest, MissingFolderGivesMissingFilesAndListedTwiceGivesTwoRows)
     ASSERT_EQ(m_table.count(), 2);
     for (int k = 1; k <= 2; ++k) {
         EXPECT_EQ(m_table.row(k).nn, k);
-        EXPECT_EQ(m_table.row(k).side1.status, "new");
+        EXPECT_EQ(m_table.row(k).side1.status(), "new");
         EXPECT_FALSE(m_table.row(k).side2.found);
-        EXPECT_EQ(m_table.row(k).side2.path, folder2() + "/");
+        EXPECT_EQ(m_table.row(k).side2.path(), folder2() + "/");
     }
 }
 
@@ -232,12 +232,12 @@ TEST_F(SaveDbfTest, RepeatedAutumnHourDecidesBySeconds)
     writeFile("two/a.prg", "x", secondPass);
     fill({"a.prg"});
     const WorkRow& row = m_table.row(1);
-    EXPECT_EQ(row.side1.time, "02:30:00  ");
-    EXPECT_EQ(row.side2.time, "02:30:00  ");
+    EXPECT_EQ(row.side1.time(), "02:30:00  ");
+    EXPECT_EQ(row.side2.time(), "02:30:00  ");
     EXPECT_EQ(row.side1.date, (TableDate{2023, 10, 29}));
     EXPECT_EQ(row.side2.date, row.side1.date);
-    EXPECT_EQ(row.side1.status, "");
-    EXPECT_EQ(row.side2.status, "new");
+    EXPECT_EQ(row.side1.status(), "");
+    EXPECT_EQ(row.side2.status(), "new");
     EXPECT_EQ(row.side2.modifiedSeconds, secondPass);
 }
 
@@ -255,8 +255,8 @@ TEST_F(SaveDbfTest, ExtensionAndOutsideTool)
     ASSERT_EQ(m_table.count(), static_cast<int>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i][0]);
-        EXPECT_EQ(m_table.row(static_cast<int>(i) + 1).fileExt, cases[i][1]);
-        EXPECT_EQ(m_table.row(static_cast<int>(i) + 1).runFunc, cases[i][2]);
+        EXPECT_EQ(m_table.row(static_cast<int>(i) + 1).fileExt(), cases[i][1]);
+        EXPECT_EQ(m_table.row(static_cast<int>(i) + 1).runFunc(), cases[i][2]);
     }
 }
 
@@ -284,9 +284,9 @@ TEST_F(SaveDbfTest, StatusWordIsTheLanguageAtTheFill)
 {
     writeFile("one/a.prg", "x", kNoon);
     fill({"a.prg"}, 1);
-    EXPECT_EQ(m_table.row(1).side1.status, "новый");
+    EXPECT_EQ(m_table.row(1).side1.status(), "новый");
     fill({"a.prg"}, 3);
-    EXPECT_EQ(m_table.row(1).side1.status, "new");
+    EXPECT_EQ(m_table.row(1).side1.status(), "new");
 }
 
 // The table file after a Compare holds what the rows hold, cut to the field widths and in
@@ -312,7 +312,7 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
     EXPECT_EQ(records[2], "3|True| 1:|" + folder1() + "/|  ??? - gone.dbf|None|None||? .hbp| 2:|" + folder2() +
                               "/|  ??? - gone.dbf|None|None||? .hbp|.dbf|Tablefold|" +
                               std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
-    EXPECT_EQ(m_table.row(1).side1.path, folder1() + "/" + deep);
+    EXPECT_EQ(m_table.row(1).side1.path(), folder1() + "/" + deep);
     EXPECT_EQ(m_table.row(1).side1.file, longName);
 }
 
@@ -329,27 +329,27 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
     ASSERT_EQ(m_table.count(), 2);
 
     const WorkRow& found = m_table.row(1);
-    EXPECT_EQ(found.side1.path, folder1() + "/" + deep);
+    EXPECT_EQ(found.side1.path(), folder1() + "/" + deep);
     EXPECT_EQ(found.side1.file, name);
-    EXPECT_EQ(found.side2.path, folder2() + "/" + deep);
+    EXPECT_EQ(found.side2.path(), folder2() + "/" + deep);
     EXPECT_EQ(found.entryName, name);
 
     const WorkRow& none = m_table.row(2);
-    EXPECT_EQ(none.side1.status, "? .hbp");
-    for (const std::string* text : {&none.side1.path, &none.side2.path, &none.side1.file, &none.side2.file,
-                                    &none.entryName}) {
+    EXPECT_EQ(none.side1.status(), "? .hbp");
+    for (const std::string* text :
+         {&none.side1.path(), &none.side2.path(), &none.side1.file, &none.side2.file, &none.entryName}) {
         EXPECT_LE(text->size(), 260u);
         EXPECT_GE(text->size(), 259u);
         // Whole characters only: the text reads as UTF-8 to its end.
         for (std::size_t at = 0; at < text->size();)
             ASSERT_TRUE(platform::nextCodePoint(*text, at)) << *text;
     }
-    EXPECT_EQ(none.side1.path, (folder1() + "/" + nowhere).substr(0, 260));
+    EXPECT_EQ(none.side1.path(), (folder1() + "/" + nowhere).substr(0, 260));
     EXPECT_EQ(none.side1.file.substr(0, 10), "  ??? - yy");
     // The second "ё" would be cut in two at byte 260: the name ends before it.
     EXPECT_EQ(none.entryName, std::string(257, 'y') + "ё");
-    EXPECT_EQ(none.fileExt, ".prg");
-    EXPECT_EQ(none.runFunc, "WinMerge");
+    EXPECT_EQ(none.fileExt(), ".prg");
+    EXPECT_EQ(none.runFunc(), "WinMerge");
 }
 
 // The fields of a record as its bytes, placed by the field descriptors of the file's own header.
@@ -444,12 +444,12 @@ TEST_F(SaveDbfTest, FieldsNeverGivenAValueHoldBlanks)
 std::string describe(const WorkRow& row)
 {
     std::string text =
-        (row.lcopy ? "copy|" : "keep|") + row.fileExt + "|" + row.runFunc + "|" + row.entryName;
+        (row.lcopy ? "copy|" : "keep|") + row.fileExt() + "|" + row.runFunc() + "|" + row.entryName;
     for (int s = 1; s <= 2; ++s) {
         const RowSide& side = row.side(s);
-        text += "|" + side.dir + "|" + side.path + "|" + side.file + "|" + std::to_string(side.size) + "|" +
-                std::to_string(side.date.year) + "-" + std::to_string(side.date.month) + "-" +
-                std::to_string(side.date.day) + "|" + side.time + "|" + side.status + "|" +
+        text += "|" + side.dir() + "|" + side.path() + "|" + side.file + "|" + std::to_string(side.size) +
+                "|" + std::to_string(side.date.year) + "-" + std::to_string(side.date.month) + "-" +
+                std::to_string(side.date.day) + "|" + side.time() + "|" + side.status() + "|" +
                 (side.found ? "found " : "missing ") + std::to_string(side.modifiedSeconds);
     }
     return text;
@@ -540,6 +540,34 @@ TEST_F(SaveDbfTest, ShortFillReportsNoProgress)
     SAVEDBF({"a.prg", "b.prg"}, folder1(), folder2(), m_table, m_pictures, 2, &progress);
     EXPECT_EQ(m_table.count(), 2);
     EXPECT_EQ(progress.calls, 0);
+}
+
+// The rows of a fill hold one text per folder and side, not a copy each: at 99,999 rows the copies
+// were most of the table's memory. Reopened as a leftover, the rows share their folders again.
+TEST_F(SaveDbfTest, RowsUnderOneFolderShareItsText)
+{
+    for (const char* name : {"src/a.prg", "src/b.prg", "lib/c.prg", "src/d.prg"})
+        writeFile(std::string("one/") + name, "x", kNoon);
+    std::filesystem::create_directories(folder2() + "/src");
+    fill({"src/a.prg", "src/b.prg", "lib/c.prg", "src/d.prg", "gone/e.prg"});
+    auto pathText = [&](int k, int side) { return &m_table.row(k).side(side).path(); };
+    for (int side = 1; side <= 2; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(pathText(1, side), pathText(2, side));
+        EXPECT_EQ(pathText(1, side), pathText(4, side));
+        EXPECT_NE(pathText(1, side), pathText(3, side));
+    }
+    EXPECT_NE(pathText(1, 1), pathText(1, 2));
+    EXPECT_EQ(m_table.row(3).side1.path(), folder1() + "/lib/");
+    EXPECT_EQ(m_table.row(3).side2.path(), folder2() + "/lib/");
+    EXPECT_EQ(m_table.row(4).side2.path(), folder2() + "/src/");
+    EXPECT_EQ(m_table.row(5).side1.path(), folder1() + "/gone/");
+
+    m_table.close();
+    m_table.open(workFolder(), "twinfold.dbf");
+    EXPECT_EQ(pathText(1, 1), pathText(2, 1));
+    EXPECT_EQ(m_table.row(2).side1.path(), folder1() + "/src/");
+    EXPECT_EQ(m_table.row(3).side1.path(), folder1() + "/lib/");
 }
 
 } // namespace

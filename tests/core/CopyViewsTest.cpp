@@ -56,8 +56,8 @@ protected:
             r.lcopy = lcopy;
             r.side1.size = size1;
             r.side2.size = size2;
-            r.side1.status = status1;
-            r.side2.status = status2;
+            r.side1.setStatus(status1);
+            r.side2.setStatus(status2);
             table.append(r);
         }
         table.commit();

@@ -181,6 +181,12 @@ TEST(SortEntries, ByWindows1251Bytes)
         {{"ab", "a", "abc", "a"}, {"a", "a", "ab", "abc"}},
         // Here the Windows-1251 order (€ 0x88, ё 0xB8, а 0xE0) is the reverse of the UTF-8 byte order.
         {{"арбуз.prg", "ёлка.prg", "€.prg"}, {"€.prg", "ёлка.prg", "арбуз.prg"}},
+        // Characters Windows-1251 lacks come after я (0xFF), by code point.
+        {{"\xF0\x9F\x98\x80.prg", "日.prg", "я.prg", "яя.prg"},
+         {"я.prg", "яя.prg", "日.prg", "\xF0\x9F\x98\x80.prg"}},
+        // A stray byte 0xFF orders as я does: the two stay in the project's order either way.
+        {{"a\xFF.prg", "aя.prg", "a\xFF.prg"}, {"a\xFF.prg", "aя.prg", "a\xFF.prg"}},
+        {{"aя.prg", "a\xFF.prg", "a.prg"}, {"a.prg", "aя.prg", "a\xFF.prg"}},
     };
     for (auto [entries, expected] : cases) {
         sortEntries(entries);

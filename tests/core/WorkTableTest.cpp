@@ -21,13 +21,13 @@ RowSide side(int number, std::string path, std::string file, std::uint64_t size,
              std::string time, std::string status)
 {
     RowSide s;
-    s.dir = " " + std::to_string(number) + ":";
-    s.path = std::move(path);
+    s.setDir(" " + std::to_string(number) + ":");
+    s.setPath(std::move(path));
     s.file = std::move(file);
     s.size = size;
     s.date = date;
-    s.time = std::move(time);
-    s.status = std::move(status);
+    s.setTime(std::move(time));
+    s.setStatus(std::move(status));
     s.found = !date.isEmpty();
     return s;
 }
@@ -41,8 +41,8 @@ WorkRow row(int nn, bool lcopy, std::string status1, std::string status2, std::i
         side(1, "/w/one/", "f" + std::to_string(nn) + ".prg", 100u * nn, {2016, 4, 1}, "10:20:30  ", status1);
     r.side2 =
         side(2, "/w/two/", "f" + std::to_string(nn) + ".prg", 7u * nn, {2015, 12, 31}, "23:59:59  ", status2);
-    r.fileExt = ".prg";
-    r.runFunc = "WinMerge";
+    r.setFileExt(".prg");
+    r.setRunFunc("WinMerge");
     r.fbmp = fbmp;
     return r;
 }
@@ -68,13 +68,13 @@ TEST_F(WorkTableTest, StandardReaderSeesTheLayoutAndEveryValueWhileTheTableIsOpe
     openTable();
     WorkRow cyrillic = row(1, true, "новый", "");
     const std::string longFolder = "/w/" + std::string(100, 'd') + "/";
-    cyrillic.side1.path = longFolder;
+    cyrillic.side1.setPath(longFolder);
     cyrillic.side1.file = "Отчёт_данные.prg";
     cyrillic.side2 = side(2, "/w/два/", "中文№ā.prg", 9999999999u, {}, "", "? .hbp");
     cyrillic.fbmp = 4242;
     WorkRow dbfRow = row(2, false, "", "new", 77);
-    dbfRow.fileExt = ".Dbf";
-    dbfRow.runFunc = "Tablefold";
+    dbfRow.setFileExt(".Dbf");
+    dbfRow.setRunFunc("Tablefold");
     fill({cyrillic, dbfRow});
 
     const auto lines = readWithDbfread(tablePath());
@@ -97,7 +97,7 @@ TEST_F(WorkTableTest, StandardReaderSeesTheLayoutAndEveryValueWhileTheTableIsOpe
               "23:59:59|new|.Dbf|Tablefold|77|" +
                   std::to_string(table.record(2).id));
     // The program works on the whole texts, never on the cut ones of the file.
-    EXPECT_EQ(table.row(1).side1.path, longFolder);
+    EXPECT_EQ(table.row(1).side1.path(), longFolder);
     EXPECT_EQ(table.row(1).side2.file, "中文№ā.prg");
 }
 
@@ -120,7 +120,7 @@ TEST_F(WorkTableTest, FreshOpenHoldsExactlyTwentyBlankRows)
     for (int k = 1; k <= 20; ++k) {
         EXPECT_EQ(table.row(k).nn, 0);
         EXPECT_FALSE(table.row(k).lcopy);
-        EXPECT_TRUE(table.row(k).side1.path.empty());
+        EXPECT_TRUE(table.row(k).side1.path().empty());
         EXPECT_TRUE(table.row(k).side2.date.isEmpty());
     }
     const auto records = dbfreadRecords(tablePath());
@@ -148,9 +148,9 @@ TEST_F(WorkTableTest, LeftoverTableKeepsItsRowsAndGetsTwentyBlankOnes)
         const WorkRow& want = rows[k - 1];
         EXPECT_EQ(got.nn, want.nn);
         EXPECT_EQ(got.lcopy, want.lcopy);
-        EXPECT_EQ(got.side1.status, want.side1.status);
-        EXPECT_EQ(got.side2.status, want.side2.status);
-        EXPECT_EQ(got.side1.path + got.side1.file, want.side1.path + want.side1.file);
+        EXPECT_EQ(got.side1.status(), want.side1.status());
+        EXPECT_EQ(got.side2.status(), want.side2.status());
+        EXPECT_EQ(got.side1.path() + got.side1.file, want.side1.path() + want.side1.file);
         EXPECT_EQ(got.side2.size, want.side2.size);
         EXPECT_EQ(got.side2.date, want.side2.date);
         EXPECT_EQ(got.fbmp, want.fbmp);

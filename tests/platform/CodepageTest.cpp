@@ -181,6 +181,35 @@ TEST(SortOrder, Windows1251BytesPrefixFirst)
     EXPECT_GT(compareText("abc", "ab"), 0);
 }
 
+// The sort key orders every pair of texts as compareText does: page bytes, the page's last letter,
+// characters outside the page, stray bytes, prefixes.
+TEST(SortOrder, KeysOrderAsTheTextsCompare)
+{
+    const std::vector<std::string> texts = {
+        "",         "a",
+        "ab",       "a b",
+        "b",        "Z",
+        "_",        "я",
+        "яя",       "яa",
+        "ю",        "Ё",
+        "ё",        "€",
+        "\x80",     "\xFF",
+        "a\xFF",    "aя",
+        "a日",      "日",
+        "日本",     "\xF0\x9F\x98\x80",
+        "\xC3\xA4", "ä",
+        "\xD0",     "\xD0\xD0",
+        "ж\x01",    "ж",
+        "src/a",    "src\\a",
+        "\x7F",     "\x01",
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const std::string& a : texts)
+        for (const std::string& b : texts)
+            EXPECT_EQ(sign(textSortKey(a).compare(textSortKey(b))), sign(compareText(a, b)))
+                << "[" << a << "] [" << b << "]";
+}
+
 TEST(CharacterCounting, CountsCodePoints)
 {
     EXPECT_EQ(characterCount(""), 0u);

@@ -89,6 +89,50 @@ TEST(PathLookup, ExactNameWinsOverEarlierCaseVariant)
     EXPECT_EQ(relativeTo(root, lookup.resolve(root / "B/X.prg")->path), "B/x.prg");
 }
 
+// Many names that differ only in letter case, made in an order unlike byte order, so the folder
+// lists them in its own order: the look-up still takes the first in byte order, and so does a
+// wildcard, past a hidden file and a folder that sort before it.
+TEST(PathLookup, FirstInByteOrderAmongManyCaseVariants)
+{
+    TempFolder root;
+    std::vector<std::string> variants;
+    for (int bits = 15; bits >= 0; --bits) {
+        std::string name = "abcd";
+        for (int i = 0; i < 4; ++i)
+            if (bits & (1 << i))
+                name[static_cast<std::size_t>(i)] = static_cast<char>(name[static_cast<std::size_t>(i)] - 32);
+        variants.push_back(name);
+    }
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const std::string& name = variants[(i * 7) % variants.size()];
+        root.write("many/" + name + ".prg", name);
+        root.write("ру/" + std::string(i % 2 ? "Жук" : "жУК") + std::to_string(i) + ".txt", "ru");
+    }
+    root.write("many/.a.prg", "hidden");
+    root.folder("many/AAAA.prg");
+    root.write("ру/ЖУК.txt", "upper");
+    root.write("ру/жук.txt", "lower");
+    root.write("ру/Жук.txt", "mixed");
+    const std::vector<FindCase> cases = {
+        {"many/ABCD.PRG", "many/ABCD.prg"},
+        {"many/abcd.PRG", "many/ABCD.prg"},
+        {"many/abcd.prg", "many/abcd.prg"}, // the exact name first
+        {"MANY/aBcD.Prg", "many/ABCD.prg"},
+        {"ру/жуК.txt", "ру/ЖУК.txt"}, // Ж is D0 96, ж D0 B6; У D0 A3, у D1 83
+    };
+    PathLookup lookup;
+    ASSERT_NO_FATAL_FAILURE(
+        expectFinds(root, cases, [&](const std::string& path) { return lookup.resolve(path); }));
+    const std::vector<FindCase> wildcards = {
+        {"many/*.prg", "many/ABCD.prg"},
+        {"many/?bcd.*", "many/ABCD.prg"},
+        {"many/abc?.prg", "many/ABCD.prg"},
+        {"ру/ж*", "ру/ЖУК.txt"},
+    };
+    ASSERT_NO_FATAL_FAILURE(expectFinds(
+        root, wildcards, [&](const std::string& pattern) { return lookup.findFirstPlainFile(pattern); }));
+}
+
 TEST(PathLookup, FolderListingIsReadOncePerObject)
 {
     TempFolder root;

@@ -31,11 +31,11 @@ WorkRow rowOf(const std::string& path1, const std::string& file1, const std::str
               const std::string& file2, const std::string& runFunc = "WinMerge")
 {
     WorkRow row;
-    row.side1.path = path1;
+    row.side1.setPath(path1);
     row.side1.file = file1;
-    row.side2.path = path2;
+    row.side2.setPath(path2);
     row.side2.file = file2;
-    row.runFunc = runFunc;
+    row.setRunFunc(runFunc);
     return row;
 }
 

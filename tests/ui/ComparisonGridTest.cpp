@@ -24,17 +24,32 @@ using namespace twinfold;
 
 namespace {
 
+// One side of a row with its fields in table order.
+RowSide sideOf(const char* dir, std::string path, std::string file, std::uint64_t size, TableDate date,
+               const char* time, const char* status)
+{
+    RowSide side;
+    side.setDir(dir);
+    side.setPath(std::move(path));
+    side.file = std::move(file);
+    side.size = size;
+    side.date = date;
+    side.setTime(time);
+    side.setStatus(status);
+    return side;
+}
+
 WorkRow comparedRow(int nn)
 {
     WorkRow row;
     row.nn = nn;
     row.lcopy = true;
-    row.side1 = {" 1:",        "/src/one/", "main" + std::to_string(nn) + ".prg", 1234, {2016, 4, 1},
-                 "12:34:56  ", "new"};
-    row.side2 = {" 2:",        "/src/two/", "main" + std::to_string(nn) + ".prg", 1234567, {2015, 12, 31},
-                 "08:00:01  ", ""};
-    row.fileExt = ".prg";
-    row.runFunc = "WinMerge";
+    row.side1 = sideOf(" 1:", "/src/one/", "main" + std::to_string(nn) + ".prg", 1234, {2016, 4, 1},
+                       "12:34:56  ", "new");
+    row.side2 = sideOf(" 2:", "/src/two/", "main" + std::to_string(nn) + ".prg", 1234567, {2015, 12, 31},
+                       "08:00:01  ", "");
+    row.setFileExt(".prg");
+    row.setRunFunc("WinMerge");
     return row;
 }
 

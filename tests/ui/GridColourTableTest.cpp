@@ -13,6 +13,21 @@ using namespace twinfold;
 
 namespace {
 
+// One side of a row with its fields in table order.
+RowSide sideOf(const char* dir, std::string path, std::string file, std::uint64_t size, TableDate date,
+               const char* time, const char* status)
+{
+    RowSide side;
+    side.setDir(dir);
+    side.setPath(std::move(path));
+    side.file = std::move(file);
+    side.size = size;
+    side.date = date;
+    side.setTime(time);
+    side.setStatus(status);
+    return side;
+}
+
 int rgb(int red, int green, int blue)
 {
     return red + green * 256 + blue * 65536;
@@ -35,8 +50,8 @@ struct Grid
             row.nn = k;
             // Appended rather than "f" + temporary, which GCC 12 at -O3 reports as an overlapping copy.
             const std::string file = std::string("f").append(std::to_string(k)).append(".prg");
-            row.side1 = {" 1:", "/one/", file, 10, {2016, 4, 1}, "12:00:00", "new"};
-            row.side2 = {" 2:", "/two/", file, 10, {2016, 3, 1}, "12:00:00", ""};
+            row.side1 = sideOf(" 1:", "/one/", file, 10, {2016, 4, 1}, "12:00:00", "new");
+            row.side2 = sideOf(" 2:", "/two/", file, 10, {2016, 3, 1}, "12:00:00", "");
             table.append(row);
         }
         table.commit();

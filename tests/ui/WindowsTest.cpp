@@ -677,7 +677,7 @@ void WindowsTest::demoPairShowsEveryKindOfRow()
         for (int k = 1; k <= w.table().count(); ++k) {
             const WorkRow row = w.table().row(k);
             const std::string name = trimmed(row.side1.file.empty() ? row.side2.file : row.side1.file);
-            statuses[name] = {trimmed(row.side1.status), trimmed(row.side2.status)};
+            statuses[name] = {trimmed(row.side1.status()), trimmed(row.side2.status())};
         }
         press(w, "oBut_Exit");
     });
