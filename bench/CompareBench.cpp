@@ -2,6 +2,7 @@
 // loop that only stats the same 2 x 99,999 paths, medians of alternating runs; and the memory the
 // rows take once the fill is done, over the empty table. Targets: the fill within 1.5x of the loop,
 // at most 300 bytes a row.
+#include "BenchFiles.h"
 #include "Stopwatch.h"
 #include "core/Comparison.h"
 #include "core/FileTypePictures.h"
@@ -23,6 +24,10 @@
 #include <unistd.h>
 #include <vector>
 
+using twinfold::bench::cpuSeconds;
+using twinfold::bench::HandlePictures;
+using twinfold::bench::makeFile;
+using twinfold::bench::median;
 using twinfold::bench::secondsSince;
 
 namespace {
@@ -30,46 +35,6 @@ namespace {
 constexpr int kEntries = 99999;
 constexpr int kSubfolders = 5;
 constexpr std::int64_t kBaseTime = 1700000000;
-
-// The picture service the windows supply, reduced to handing out handles.
-class HandlePictures : public twinfold::FileTypePictures
-{
-public:
-    std::int64_t ICON_EXEREAD(const std::string&) override { return ++m_next; }
-    std::int64_t BMPFROMICON(std::int64_t icon) override { return icon == 0 ? 0 : ++m_next; }
-    void destroyIcon(std::int64_t) override {}
-    void deleteBitmap(std::int64_t) override {}
-
-private:
-    std::int64_t m_next = 0;
-};
-
-void makeFile(const std::string& path, std::int64_t modified)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
-    ::futimens(fd, times);
-    ::close(fd);
-}
-
-// Processor time of the process (user and system), which a machine busy with other work disturbs
-// far less than the wall clock.
-double cpuSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Bytes the allocator has handed out and not had back.
 std::size_t heapInUse()

@@ -3,6 +3,7 @@
 // durable; the engine also syncs each target folder once. Target: within 1.2 of rsync's wall time.
 // Before each run the targets are put back to their older state, alike for both.
 // Arguments: files (default 1000), rounds (default 5).
+#include "BenchFiles.h"
 #include "Stopwatch.h"
 #include "core/Comparison.h"
 #include "core/FileCopy.h"
@@ -26,20 +27,14 @@
 extern char** environ;
 
 using twinfold::bench::Clock;
+using twinfold::bench::HandlePictures;
+using twinfold::bench::makeFile;
+using twinfold::bench::median;
 using twinfold::bench::secondsSince;
 
 namespace {
 
 constexpr std::int64_t kOld = 1459500000;
-
-class NoPictures : public twinfold::FileTypePictures
-{
-public:
-    std::int64_t ICON_EXEREAD(const std::string&) override { return 0; }
-    std::int64_t BMPFROMICON(std::int64_t) override { return 0; }
-    void destroyIcon(std::int64_t) override {}
-    void deleteBitmap(std::int64_t) override {}
-};
 
 class SilentProgress : public twinfold::CopyProgress
 {
@@ -48,24 +43,6 @@ public:
     void fileStarting() override {}
     void fileFinished() override {}
 };
-
-void writeFile(const std::string& path, const std::string& content, std::int64_t modified)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
-    ::futimens(fd, times);
-    ::close(fd);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 bool runRsync(const std::string& from, const std::string& to)
 {
@@ -93,19 +70,19 @@ int main(int argc, char** argv)
     for (int i = 0; i < files; ++i) {
         const std::string name = "module" + std::to_string(i) + ".prg";
         entries.push_back(name);
-        writeFile(one + name, "function main" + std::to_string(i) + "\n" + std::string(200 + i % 300, 'x'),
-                  kOld + 3600);
+        makeFile(one + name, kOld + 3600,
+                 "function main" + std::to_string(i) + "\n" + std::string(200 + i % 300, 'x'));
     }
     const auto makeTargetsOld = [&] {
         for (const std::string& name : entries)
-            writeFile(two + name, "old", kOld);
+            makeFile(two + name, kOld, "old");
         ::sync();
     };
     makeTargetsOld();
 
     twinfold::WorkTable table;
     table.open(folder.path() + "/work/", "bench.dbf");
-    NoPictures pictures;
+    HandlePictures pictures;
     twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
     table.buildView(twinfold::CopyView::OneToTwo);
     if (table.count() != files) {

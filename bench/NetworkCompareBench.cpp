@@ -4,6 +4,7 @@
 // nothing. Target: the fill within 0.15 of the loop. Where FUSE is not available the benchmark says
 // so and ends.
 // Arguments: entries (default 20000), delay of a metadata call in microseconds (default 1000).
+#include "BenchFiles.h"
 #include "Stopwatch.h"
 #include "core/Comparison.h"
 #include "core/FileTypePictures.h"
@@ -30,6 +31,9 @@
 extern char** environ;
 
 using twinfold::bench::Clock;
+using twinfold::bench::HandlePictures;
+using twinfold::bench::makeFile;
+using twinfold::bench::median;
 using twinfold::bench::secondsSince;
 
 namespace {
@@ -37,36 +41,6 @@ namespace {
 constexpr int kSubfolders = 20;
 constexpr int kRounds = 3;
 constexpr std::int64_t kBaseTime = 1700000000;
-
-class HandlePictures : public twinfold::FileTypePictures
-{
-public:
-    std::int64_t ICON_EXEREAD(const std::string&) override { return ++m_next; }
-    std::int64_t BMPFROMICON(std::int64_t icon) override { return icon == 0 ? 0 : ++m_next; }
-    void destroyIcon(std::int64_t) override {}
-    void deleteBitmap(std::int64_t) override {}
-
-private:
-    std::int64_t m_next = 0;
-};
-
-void makeFile(const std::string& path, std::int64_t modified)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    const timespec times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
-    ::futimens(fd, times);
-    ::close(fd);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 pid_t run(const std::vector<std::string>& arguments)
 {
