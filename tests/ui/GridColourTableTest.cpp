@@ -1,6 +1,7 @@
 #include "ui/GridColourTable.h"
 
 #include "core/WorkTable.h"
+#include "support/RowSides.h"
 #include "ui/ComparisonGrid.h"
 #include "ui/GridBands.h"
 #include "ui/GridModel.h"
@@ -10,23 +11,9 @@
 #include <memory>
 
 using namespace twinfold;
+using twinfold::test::sideOf;
 
 namespace {
-
-// One side of a row with its fields in table order.
-RowSide sideOf(const char* dir, std::string path, std::string file, std::uint64_t size, TableDate date,
-               const char* time, const char* status)
-{
-    RowSide side;
-    side.setDir(dir);
-    side.setPath(std::move(path));
-    side.file = std::move(file);
-    side.size = size;
-    side.date = date;
-    side.setTime(time);
-    side.setStatus(status);
-    return side;
-}
 
 int rgb(int red, int green, int blue)
 {
