@@ -2,6 +2,7 @@
 
 // What the file-system benchmarks share: the files they make, the picture service reduced to
 // handles, and the figures they report.
+#include "Stopwatch.h"
 #include "core/FileTypePictures.h"
 
 #include <algorithm>
@@ -43,6 +44,26 @@ public:
 private:
     std::int64_t m_next = 0;
 };
+
+// The floor a Compare is measured against: a loop that only stats each entry in both folders, in
+// turn. Returns its wall time.
+inline double statLoopSeconds(const std::vector<std::string>& entries, const std::string& one,
+                              const std::string& two)
+{
+    const auto start = Clock::now();
+    std::size_t found = 0;
+    struct stat s
+    {
+    };
+    for (const std::string& entry : entries) {
+        found += ::stat((one + entry).c_str(), &s) == 0;
+        found += ::stat((two + entry).c_str(), &s) == 0;
+    }
+    const double elapsed = secondsSince(start);
+    if (found == 0)
+        std::puts("nothing found");
+    return elapsed;
+}
 
 inline double median(std::vector<double> values)
 {

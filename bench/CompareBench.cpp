@@ -29,6 +29,7 @@ using twinfold::bench::HandlePictures;
 using twinfold::bench::makeFile;
 using twinfold::bench::median;
 using twinfold::bench::secondsSince;
+using twinfold::bench::statLoopSeconds;
 
 namespace {
 
@@ -41,23 +42,6 @@ std::size_t heapInUse()
 {
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd; // small blocks and the large ones mapped on their own
-}
-
-double bareStatLoop(const std::vector<std::string>& entries, const std::string& one, const std::string& two)
-{
-    const auto start = std::chrono::steady_clock::now();
-    std::size_t found = 0;
-    struct stat s
-    {
-    };
-    for (const std::string& entry : entries) {
-        found += ::stat((one + entry).c_str(), &s) == 0;
-        found += ::stat((two + entry).c_str(), &s) == 0;
-    }
-    const double elapsed = secondsSince(start);
-    if (found == 0)
-        std::puts("nothing found");
-    return elapsed;
 }
 
 } // namespace
@@ -126,11 +110,11 @@ int main()
     const double bytesPerRow = static_cast<double>(heapInUse() - emptyHeap) / table.count();
 
     // Warm the caches for both sides alike, then time each side by side.
-    bareStatLoop(entries, one, two);
+    statLoopSeconds(entries, one, two);
     std::vector<double> loop, fill, loopCpu, fillCpu;
     for (int round = 0; round < 5; ++round) {
         double cpuStart = cpuSeconds();
-        loop.push_back(bareStatLoop(entries, one, two));
+        loop.push_back(statLoopSeconds(entries, one, two));
         loopCpu.push_back(cpuSeconds() - cpuStart);
         cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();

@@ -35,6 +35,7 @@ using twinfold::bench::HandlePictures;
 using twinfold::bench::makeFile;
 using twinfold::bench::median;
 using twinfold::bench::secondsSince;
+using twinfold::bench::statLoopSeconds;
 
 namespace {
 
@@ -122,23 +123,6 @@ private:
     pid_t m_pid = -1;
 };
 
-double serialStatLoop(const std::vector<std::string>& entries, const std::string& one, const std::string& two)
-{
-    const auto start = Clock::now();
-    std::size_t found = 0;
-    struct stat s
-    {
-    };
-    for (const std::string& entry : entries) {
-        found += ::stat((one + entry).c_str(), &s) == 0;
-        found += ::stat((two + entry).c_str(), &s) == 0;
-    }
-    const double elapsed = secondsSince(start);
-    if (found == 0)
-        std::puts("nothing found");
-    return elapsed;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +167,7 @@ int main(int argc, char** argv)
     HandlePictures pictures;
     std::vector<double> loop, fill;
     for (int round = 0; round < kRounds; ++round) {
-        loop.push_back(serialStatLoop(entries, one, share));
+        loop.push_back(statLoopSeconds(entries, one, share));
         const auto start = Clock::now();
         twinfold::SAVEDBF(entries, one, share, table, pictures, 2);
         fill.push_back(secondsSince(start));

@@ -5,6 +5,7 @@
 // resident size the kernel reports; the target is under 1 GB for every input file.
 #include "Stopwatch.h"
 #include "config/Configuration.h"
+#include "BenchFiles.h"
 #include "core/CompareCommand.h"
 #include "core/FileTypePictures.h"
 #include "core/WorkTable.h"
@@ -25,15 +26,6 @@ namespace {
 
 constexpr std::uint64_t kReadLimit = 64u << 20;
 const char* const kAllSeven = ".prg.ch.c.rc.lib.bak.dbf";
-
-class NoPictures : public FileTypePictures
-{
-public:
-    std::int64_t ICON_EXEREAD(const std::string&) override { return 0; }
-    std::int64_t BMPFROMICON(std::int64_t) override { return 0; }
-    void destroyIcon(std::int64_t) override {}
-    void deleteBitmap(std::int64_t) override {}
-};
 
 class CountingBoxes : public MessageBoxes
 {
@@ -86,7 +78,7 @@ Outcome runCompare(const test::TempFolder& root, const std::string& project)
     configuration.MYCONFIGSAVE(record, boxes);
     WorkTable table;
     table.open(root.path("work") + "/", "twinfold.dbf");
-    NoPictures pictures;
+    bench::HandlePictures pictures;
     NoHooks hooks;
     CompareContext context{configuration, table, pictures, boxes, hooks, 2};
     const auto start = bench::Clock::now();
