@@ -4,7 +4,8 @@
 // The log box's cost per file must stay flat from 100 to 10,000 files; target: the whole copy of
 // 1,000 files under 1 s of processor time. For comparison the log box as it was, its whole text set
 // again for every file, is timed too at the sizes it can stand.
-// Arguments: the file counts (default 100 1000 10000).
+// Arguments: the file counts (default 100 1000 10000); --box-only leaves out the runs of the engine
+// alone and of the whole-text box, so a profiler sees only the copy with its log box.
 #include "Stopwatch.h"
 #include "core/FileCopy.h"
 #include "core/WorkTable.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr std::int64_t kOld = 1459500000;
 constexpr int kRounds = 3;
+bool boxOnly = false;
 
 double cpuSeconds()
 {
@@ -121,20 +123,18 @@ void runSize(int files)
 
     std::vector<double> engine, window, whole;
     // The whole-text box grows with the square of the files; past a few thousand it would run for hours.
-    const bool timeWhole = files <= 1000;
+    const bool timeWhole = files <= 1000 && !boxOnly;
     f.runMain([&](TableWindow& w) {
         w.resize(1344, 950);
         w.commands()->compareButton();
         w.commands()->MYBUTTONRUN2();
-        w.grid()->hide();
-        w.memo()->setGeometry(0, TableWindow::kTitleHeight, w.width(), w.height() - 220);
-        w.memo()->show();
+        w.commands()->showLogBox();
         QApplication::processEvents();
         SilentProgress silent;
         WindowProgress shown(*w.commands());
         WholeTextProgress wholeText(*w.commands(), *w.memo());
         for (int round = 0; round < kRounds; ++round) {
-            engine.push_back(copyCpu(w, silent));
+            engine.push_back(boxOnly ? 0.0 : copyCpu(w, silent));
             window.push_back(copyCpu(w, shown));
             if (timeWhole)
                 whole.push_back(copyCpu(w, wholeText));
@@ -142,6 +142,10 @@ void runSize(int files)
         w.close();
     });
     const double e = median(engine), s = median(window);
+    if (boxOnly) {
+        std::printf("%6d files: with the log box %7.3f s, %6.3f ms a file\n", files, s, s * 1000.0 / files);
+        return;
+    }
     std::printf(
         "%6d files: engine alone %7.3f s, with the log box %7.3f s, ratio %5.2f, log box %6.3f ms a file",
         files, e, s, s / e, (s - e) * 1000.0 / files);
@@ -163,8 +167,12 @@ int main(int argc, char** argv)
     QtMessageBoxes::setRecording(true, true);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--box-only")
+            boxOnly = true;
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {100, 1000, 10000};
     std::printf("processor time of one copy, median of %d alternating runs (target: 1,000 files under "

@@ -20,7 +20,12 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
 namespace twinfold {
@@ -200,7 +205,7 @@ void Commands::MYBUTTONRUN4()
     m_window.TBLFOCUS();
 }
 
-void Commands::copyFiles(int direction, const std::string& title)
+void Commands::showLogBox()
 {
     ComparisonGrid* grid = m_window.grid();
     grid->setEnabled(false);
@@ -211,7 +216,16 @@ void Commands::copyFiles(int direction, const std::string& title)
     QPlainTextEdit* memo = m_window.memo();
     memo->setGeometry(0, TableWindow::kTitleHeight, GETCLIENTWIDTH(&m_window),
                       grid->frameGeometry().height());
+    // The empty, see-through status strip stays where the window was made; after the window grew it
+    // lies over the box's foot, paints nothing there, but would take the wheel over that part and
+    // make every scroll of the box draw all of it again instead of moving the lines already drawn.
+    memo->raise();
     memo->show();
+}
+
+void Commands::copyFiles(int direction, const std::string& title)
+{
+    showLogBox();
     MYBUTTONCOPYFILE(direction, title, m_env.table, m_window.language(), workingFolder(), *this);
     m_window.bar()->setVisible({"oBut_Exit"}, true);
 }
@@ -221,6 +235,89 @@ void Commands::exitProgram()
     m_window.bar()->setEnabled({"oBut_Exit"}, false);
     m_window.close();
 }
+
+namespace {
+
+// Adds whole lines at the end of the box and marks only them for painting. The box's layout marks
+// the whole box whenever an edit ends in a line break at the very end, as every piece of the log
+// does, and the box then drew every line in view again for each file, most of a copy's processor
+// time. Its signals are held back during the edit and given as it gives them for one line added at
+// the end: the new size, then each new line.
+void appendLines(QPlainTextEdit* memo, const QString& lines)
+{
+    QTextDocument* document = memo->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const int firstNew = document->blockCount() - 1;
+    {
+        const QSignalBlocker quiet(layout);
+        QTextCursor end(document);
+        end.movePosition(QTextCursor::End);
+        end.insertText(lines);
+    }
+    emit layout->documentSizeChanged(layout->documentSize());
+    for (QTextBlock block = document->findBlockByNumber(firstNew); block.isValid(); block = block.next())
+        emit layout->updateBlock(block);
+}
+
+// What the scroll bar shows: where its slider lies, and whether it can move at all or any further.
+struct ScrollBarLook
+{
+    QRect slider;
+    bool enabled = false;
+    bool atStart = false;
+    bool atEnd = false;
+    bool operator==(const ScrollBarLook&) const = default;
+};
+
+ScrollBarLook lookOf(const QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return {bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+            bar->isEnabled(), bar->value() == bar->minimum(), bar->value() == bar->maximum()};
+}
+
+// Keeps the scroll bar from painting while the box takes new lines, then paints it once if it looks
+// different. Its range and position change with every file, but once the log is long the slider
+// keeps its size and place at the foot, and drawing the whole bar again for every file cost more
+// than the new lines themselves.
+class ScrollBarPaintedWhenChanged
+{
+public:
+    explicit ScrollBarPaintedWhenChanged(QScrollBar* bar) : m_bar(bar), m_before(lookOf(bar))
+    {
+        // The attribute alone, not setUpdatesEnabled, which would paint the bar anew when it is
+        // switched back on.
+        m_wasDisabled = bar->testAttribute(Qt::WA_UpdatesDisabled);
+        bar->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    ~ScrollBarPaintedWhenChanged()
+    {
+        m_bar->setAttribute(Qt::WA_UpdatesDisabled, m_wasDisabled);
+        if (!m_wasDisabled && !(lookOf(m_bar) == m_before))
+            m_bar->update();
+    }
+    ScrollBarPaintedWhenChanged(const ScrollBarPaintedWhenChanged&) = delete;
+    ScrollBarPaintedWhenChanged& operator=(const ScrollBarPaintedWhenChanged&) = delete;
+
+private:
+    QScrollBar* m_bar;
+    ScrollBarLook m_before;
+    bool m_wasDisabled = false;
+};
+
+} // namespace
 
 void Commands::logChanged(const std::string& logText)
 {
@@ -234,18 +331,23 @@ void Commands::logChanged(const std::string& logText)
     const std::size_t lineEnd = logText.rfind('\n');
     const std::size_t upTo =
         lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
-    if (m_logShown == 0) {
-        memo->setPlainText(displayText(logText.substr(0, upTo)));
-    } else if (upTo > m_logShown) {
-        QTextCursor end(memo->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(displayText(logText.substr(m_logShown, upTo - m_logShown)));
+    QScrollBar* bar = memo->verticalScrollBar();
+    {
+        const ScrollBarPaintedWhenChanged quietBar(bar);
+        if (m_logShown == 0) {
+            memo->setPlainText(displayText(logText.substr(0, upTo)));
+        } else if (upTo > m_logShown) {
+            appendLines(memo, displayText(logText.substr(m_logShown, upTo - m_logShown)));
+        }
+        m_logShown = upTo;
+        bar->setValue(bar->maximum());
+        // After the scroll, so the text cursor is in view already and does not scroll the box again.
+        memo->moveCursor(QTextCursor::End);
     }
-    m_logShown = upTo;
-    memo->moveCursor(QTextCursor::End);
-    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
     // The box shows each step before the file's delete and copy, which do not process messages.
-    memo->repaint();
+    // Only what changed is painted: the lines scrolled into view, and the scroll bar when it looks
+    // different; the lines already there are moved, not drawn again.
+    QCoreApplication::sendPostedEvents(memo->window(), QEvent::UpdateRequest);
 }
 
 void Commands::fileStarting()

@@ -34,6 +34,8 @@ public:
     void cancelView();
     // The window side of the copy: the log box in the grid's place, then only Exit.
     void copyFiles(int direction, const std::string& title);
+    // The copy's first step: the log box in the grid's place, the commands gone.
+    void showLogBox();
     void exitProgram();
 
     // The bar's buttons run these: each command and what the button does around it.
