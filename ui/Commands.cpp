@@ -221,6 +221,9 @@ void Commands::showLogBox()
     // make every scroll of the box draw all of it again instead of moving the lines already drawn.
     memo->raise();
     memo->show();
+    // The hidden grid had the keyboard; the log takes it, so that its keys scroll the log and the focus
+    // does not fall to the author notice above it.
+    memo->setFocus(Qt::OtherFocusReason);
 }
 
 void Commands::copyFiles(int direction, const std::string& title)
