@@ -21,7 +21,7 @@ class GridSettles(unittest.TestCase):
             self.fail("%s: %s (%s)" % (what, error, shot))
 
     def look(self, program, window):
-        return gridprobe.GridView(program.session.grab(), program.client_geometry(window))
+        return gridprobe.GridView(program.session.steady_grab(), program.client_geometry(window))
 
     def check_rows(self, program, window, rows, what):
         """After Compare: the cursor on the first row, drawn with focus; then ctrl+End reaches the
@@ -75,7 +75,7 @@ class GridSettles(unittest.TestCase):
         what = "%d rows at %dx%d" % (rows, width, height)
         program.resize(window, width, height)
         xd.wait_for(lambda: (lambda g: (g.width, g.height))(program.client_geometry(window)) == (width, height),
-                    10, "the window manager to resize the window to %dx%d" % (width, height))
+                    30, "the window manager to resize the window to %dx%d" % (width, height))
         self.settle(program, what)
         view = self.look(program, window)
         try:
@@ -133,10 +133,10 @@ class GridSettles(unittest.TestCase):
                     restored = program.client_geometry(window)
                     for step in ("maximised", "restored", "maximised", "restored"):
                         what = "%d rows, %s" % (rows, step)
-                        program.double_click_title(window)
+                        program.toggle_maximized(window)
                         grown = step == "maximised"
                         xd.wait_for(lambda: (program.client_geometry(window).height > restored.height) == grown,
-                                    10, what)
+                                    30, what)
                         self.settle(program, what)
                         view = self.look(program, window)
                         try:

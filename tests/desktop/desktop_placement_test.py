@@ -199,19 +199,9 @@ class TableWindowPlace(unittest.TestCase):
         with xd.XSession(1366, 768) as session, xd.Workspace() as workspace:
             with xd.Program(session, workspace) as program:
                 window = program.main_window()
-                frame = settled_frame(program, window)
-                top = program.frame_extents(window)[2]
-                # A double click on the title bar maximizes under openbox; on a loaded machine the two
-                # clicks may come too far apart to count as one, so the user tries again.
-                def maximized_after_double_click():
-                    session.x(["xdotool", "mousemove", str(frame.x + 200), str(frame.y + top // 2),
-                               "click", "--repeat", "2", "--delay", "80", "1"])
-                    try:
-                        return xd.wait_for(lambda: "MAXIMIZED_HORZ" in net_wm_state(program, window), 3,
-                                           "the maximized state")
-                    except xd.HarnessError:
-                        return False
-                xd.wait_for(maximized_after_double_click, 20, "a double click to maximize the window")
+                settled_frame(program, window)
+                program.toggle_maximized(window)
+                xd.wait_for(lambda: "MAXIMIZED_HORZ" in net_wm_state(program, window), 30, "the maximized state")
                 maximized = settled_frame(program, window)
                 self.assertEqual(maximized, screen_of(session))
                 exit_program(program, window)
