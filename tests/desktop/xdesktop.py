@@ -22,6 +22,7 @@ import re
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import tempfile
 import time
@@ -237,6 +238,37 @@ class Picture:
         return [self.pixel(x, y) for y in range(y0, y1)]
 
 
+# Workspaces are named for the test process that made them, so that one left by a process killed
+# outright (a test runner's time-out) is found and removed by the next.
+WORKSPACE_PREFIX = "twinfold-desktop-"
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def _remove_dead_workspaces():
+    folder = tempfile.gettempdir()
+    for name in os.listdir(folder):
+        match = re.match(re.escape(WORKSPACE_PREFIX) + r"(\d+)-", name)
+        if not match or _alive(int(match.group(1))):
+            continue
+        path = os.path.join(folder, name)
+        try:
+            info = os.lstat(path)
+        except FileNotFoundError:
+            continue
+        # Only a folder of our own, never a link another user put there.
+        if stat.S_ISDIR(info.st_mode) and info.st_uid == os.getuid():
+            shutil.rmtree(path, ignore_errors=True)
+
+
 class Workspace:
     """A temporary folder with a copy of the executable, the demo pair and its configuration."""
 
@@ -246,7 +278,8 @@ class Workspace:
     def __enter__(self):
         if not EXECUTABLE or not DEMO_CONFIG:
             raise HarnessError("TWINFOLD_EXECUTABLE and TWINFOLD_DEMO_CONFIG must name the built programs")
-        self.root = tempfile.mkdtemp(prefix="twinfold-desktop-")
+        _remove_dead_workspaces()
+        self.root = tempfile.mkdtemp(prefix="%s%d-" % (WORKSPACE_PREFIX, os.getpid()))
         self.exe = os.path.join(self.root, "bin", "twinfold")
         os.makedirs(os.path.dirname(self.exe))
         shutil.copy2(EXECUTABLE, self.exe)
