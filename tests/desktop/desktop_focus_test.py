@@ -45,6 +45,7 @@ class FocusStays(unittest.TestCase):
         with xd.XSession(1366, 768) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             steps = ["Compare", "Filter1to2", "Cancel", "Filter2to1", "Cancel", "Filter1to2", "Cancel"]
             for number, step in enumerate(steps, 1):
@@ -61,6 +62,7 @@ class FocusStays(unittest.TestCase):
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             workspace.write_project(5)
             program.click_button("Compare", window)

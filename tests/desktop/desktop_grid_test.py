@@ -53,6 +53,7 @@ class GridSettles(unittest.TestCase):
         with xd.XSession(width, height) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             for rows in ROW_COUNTS:
                 what = "%d rows at %dx%d" % (rows, width, height)
@@ -98,6 +99,7 @@ class GridSettles(unittest.TestCase):
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             for rows in (8, 12):
                 workspace.write_project(rows)
@@ -124,6 +126,7 @@ class GridSettles(unittest.TestCase):
                 workspace.set_config_value("Forma_1", key, value)
             with xd.Program(session, workspace) as program:
                 window = program.main_window()
+                program.settled_frame(window)
                 program.wait_idle()
                 for rows in (9, 14):
                     workspace.write_project(rows)

@@ -4,7 +4,6 @@ window inside the screen, the dialogs' outer sizes."""
 import os
 import re
 import subprocess
-import time
 import unittest
 
 import xdesktop as xd
@@ -14,19 +13,7 @@ SECTION = "Forma_1"
 
 
 def settled_frame(program, window, timeout=20, steady_for=1.0):
-    """The window's outer rectangle once the window manager has framed it and it has stayed put for
-    steady_for seconds (a loaded machine takes its time to answer the frame's report)."""
-    last = [None, 0.0]
-
-    def steady():
-        if program.frame_extents(window) is None:
-            return None
-        now, at = program.frame_geometry(window), time.monotonic()
-        if last[0] is None or now != last[0]:
-            last[0], last[1] = now, at
-            return None
-        return now if at - last[1] >= steady_for else None
-    return xd.wait_for(steady, timeout, "the window to settle in its frame", interval=0.2)
+    return program.settled_frame(window, timeout, steady_for)
 
 
 def shot(session, name):

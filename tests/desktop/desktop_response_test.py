@@ -61,6 +61,7 @@ class Responsive(unittest.TestCase):
                     xd.XSession(width, height) as session, xd.Workspace() as workspace, \
                     xd.Program(session, workspace) as program:
                 window = program.main_window()
+                program.settled_frame(window)
                 program.wait_idle()
                 try:
                     self.check(program, window, rows)

@@ -493,6 +493,22 @@ class Program:
         return Geometry(client.x - left, client.y - top, client.width + left + right,
                         client.height + top + bottom)
 
+    def settled_frame(self, window, timeout=30, steady_for=1.0):
+        """The window's outer rectangle once the window manager has framed it and it has stayed put
+        for steady_for seconds: the program places its window again when the frame is reported,
+        which a loaded machine may do late, and a picture taken meanwhile shows a window in mid-move."""
+        last = [None, 0.0]
+
+        def steady():
+            if self.frame_extents(window) is None:
+                return None
+            now, at = self.frame_geometry(window), time.monotonic()
+            if last[0] is None or now != last[0]:
+                last[0], last[1] = now, at
+                return None
+            return now if at - last[1] >= steady_for else None
+        return wait_for(steady, timeout, "the window to settle in its frame", interval=0.2)
+
     def active_window(self):
         out = self.session.x(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out else None
