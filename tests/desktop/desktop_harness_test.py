@@ -4,9 +4,11 @@ outright (a test runner's time-out) takes its X server, window manager and progr
 next workspace removes the folder it left."""
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import textwrap
 import unittest
 
@@ -47,8 +49,12 @@ class LeavesNothingBehind(unittest.TestCase):
                 print(session._xvfb.pid, session._wm.pid, program.process.pid, workspace.root, flush=True)
                 time.sleep(600)
             """)
+        # A temporary folder of this test's own: the other desktop tests running beside it sweep the
+        # shared one, and would remove the dead folder before this test looks.
+        private = tempfile.mkdtemp(prefix="twinfold-harness-")
+        self.addCleanup(shutil.rmtree, private, True)
         child = subprocess.Popen([sys.executable, "-c", script], cwd=os.path.dirname(os.path.abspath(__file__)),
-                                 stdout=subprocess.PIPE, text=True)
+                                 env=dict(os.environ, TMPDIR=private), stdout=subprocess.PIPE, text=True)
         try:
             line = child.stdout.readline().split()
         finally:
@@ -59,9 +65,14 @@ class LeavesNothingBehind(unittest.TestCase):
         pids, folder = [int(v) for v in line[:3]], line[3]
         for pid in pids:
             xd.wait_for(lambda: gone(pid), 30, "process %d to end with the test process" % pid)
+        self.assertEqual(os.path.dirname(folder), private)
         self.assertTrue(os.path.isdir(folder), "nothing could remove the folder of a killed process")
-        with xd.Workspace():
-            self.assertFalse(os.path.lexists(folder), "the next workspace left the dead one's folder")
+        shared, tempfile.tempdir = tempfile.tempdir, private
+        try:
+            with xd.Workspace():
+                self.assertFalse(os.path.lexists(folder), "the next workspace left the dead one's folder")
+        finally:
+            tempfile.tempdir = shared
 
     def test_a_link_named_like_a_dead_workspace_is_left_alone(self):
         # Another user's link under a workspace's name: neither it nor what it points to is touched.
