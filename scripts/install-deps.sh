@@ -10,6 +10,8 @@ packages=(
     xvfb xauth
     # the desktop tests: a window manager on the virtual screen, input and window queries, screenshots
     openbox xdotool x11-utils imagemagick
+    # maximising a window through the window manager's own request, which no click timing can split
+    wmctrl
     # the package test: CPack's dependency list, the validators of the menu entry, the metainfo and
     # the manual page
     dpkg-dev desktop-file-utils appstream groff-base

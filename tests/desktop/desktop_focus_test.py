@@ -10,10 +10,10 @@ import xdesktop as xd
 
 class FocusStays(unittest.TestCase):
     def look(self, program, window):
-        return gridprobe.GridView(program.session.grab(), program.client_geometry(window))
+        return gridprobe.GridView(program.session.steady_grab(), program.client_geometry(window))
 
     def check_focused(self, program, window, what):
-        program.wait_idle(timeout=10, window=0.4)
+        program.wait_idle(timeout=30, window=0.4)
         self.assertEqual(program.active_window(), window, "%s: the table window is not active" % what)
         view = self.look(program, window)
         self.assertIsNotNone(view.cursor, what)
@@ -22,12 +22,12 @@ class FocusStays(unittest.TestCase):
 
         # Keys reach the grid, and it still draws with focus afterwards.
         program.key(window, "Down")
-        program.wait_idle(timeout=10, window=0.4)
+        program.wait_idle(timeout=30, window=0.4)
         moved = self.look(program, window)
         self.assertEqual(moved.cursor_screen_row(), 2, "%s: Down did not move the cursor row" % what)
         self.assertTrue(moved.cursor_focused, what)
         program.key(window, "Up")
-        program.wait_idle(timeout=10, window=0.4)
+        program.wait_idle(timeout=30, window=0.4)
 
         # The mark column's tooltip shows over the cursor row: column 2 begins at column 1's line.
         y = view.cursor_middle()
@@ -36,15 +36,16 @@ class FocusStays(unittest.TestCase):
         client = program.client_geometry(window)
         before = set(program.windows())
         program.move_pointer(window, lines[0] + 12 - client.x, y - client.y)
-        tip = xd.wait_for(lambda: set(program.windows()) - before, 8, "%s: a tooltip" % what)
+        tip = xd.wait_for(lambda: set(program.windows()) - before, 20, "%s: a tooltip" % what)
         self.assertTrue(tip)
         program.move_pointer(window, client.width // 2, 20)
-        xd.wait_for(lambda: not (set(program.windows()) - before), 8, "%s: the tooltip to go" % what)
+        xd.wait_for(lambda: not (set(program.windows()) - before), 20, "%s: the tooltip to go" % what)
 
     def test_filter_and_cancel_keep_the_grid_focused(self):
         with xd.XSession(1366, 768) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             steps = ["Compare", "Filter1to2", "Cancel", "Filter2to1", "Cancel", "Filter1to2", "Cancel"]
             for number, step in enumerate(steps, 1):
@@ -61,12 +62,13 @@ class FocusStays(unittest.TestCase):
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             workspace.write_project(5)
             program.click_button("Compare", window)
             self.check_focused(program, window, "after Compare")
             program.click_button("Filter2to1", window)
-            program.wait_idle(timeout=10, window=0.4)
+            program.wait_idle(timeout=30, window=0.4)
             self.assertEqual(program.active_window(), window, "the empty view's window is not active")
             self.assertIsNone(self.look(program, window).cursor, "a cursor row in the empty view")
             program.click_button("Cancel", window)

@@ -21,7 +21,7 @@ class GridSettles(unittest.TestCase):
             self.fail("%s: %s (%s)" % (what, error, shot))
 
     def look(self, program, window):
-        return gridprobe.GridView(program.session.grab(), program.client_geometry(window))
+        return gridprobe.GridView(program.session.steady_grab(), program.client_geometry(window))
 
     def check_rows(self, program, window, rows, what):
         """After Compare: the cursor on the first row, drawn with focus; then ctrl+End reaches the
@@ -53,6 +53,7 @@ class GridSettles(unittest.TestCase):
         with xd.XSession(width, height) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             for rows in ROW_COUNTS:
                 what = "%d rows at %dx%d" % (rows, width, height)
@@ -75,7 +76,7 @@ class GridSettles(unittest.TestCase):
         what = "%d rows at %dx%d" % (rows, width, height)
         program.resize(window, width, height)
         xd.wait_for(lambda: (lambda g: (g.width, g.height))(program.client_geometry(window)) == (width, height),
-                    10, "the window manager to resize the window to %dx%d" % (width, height))
+                    30, "the window manager to resize the window to %dx%d" % (width, height))
         self.settle(program, what)
         view = self.look(program, window)
         try:
@@ -98,6 +99,7 @@ class GridSettles(unittest.TestCase):
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
+            program.settled_frame(window)
             program.wait_idle()
             for rows in (8, 12):
                 workspace.write_project(rows)
@@ -124,6 +126,7 @@ class GridSettles(unittest.TestCase):
                 workspace.set_config_value("Forma_1", key, value)
             with xd.Program(session, workspace) as program:
                 window = program.main_window()
+                program.settled_frame(window)
                 program.wait_idle()
                 for rows in (9, 14):
                     workspace.write_project(rows)
@@ -133,10 +136,10 @@ class GridSettles(unittest.TestCase):
                     restored = program.client_geometry(window)
                     for step in ("maximised", "restored", "maximised", "restored"):
                         what = "%d rows, %s" % (rows, step)
-                        program.double_click_title(window)
+                        program.toggle_maximized(window)
                         grown = step == "maximised"
                         xd.wait_for(lambda: (program.client_geometry(window).height > restored.height) == grown,
-                                    10, what)
+                                    30, what)
                         self.settle(program, what)
                         view = self.look(program, window)
                         try:

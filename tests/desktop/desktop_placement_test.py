@@ -4,7 +4,6 @@ window inside the screen, the dialogs' outer sizes."""
 import os
 import re
 import subprocess
-import time
 import unittest
 
 import xdesktop as xd
@@ -14,19 +13,7 @@ SECTION = "Forma_1"
 
 
 def settled_frame(program, window, timeout=20, steady_for=1.0):
-    """The window's outer rectangle once the window manager has framed it and it has stayed put for
-    steady_for seconds (a loaded machine takes its time to answer the frame's report)."""
-    last = [None, 0.0]
-
-    def steady():
-        if program.frame_extents(window) is None:
-            return None
-        now, at = program.frame_geometry(window), time.monotonic()
-        if last[0] is None or now != last[0]:
-            last[0], last[1] = now, at
-            return None
-        return now if at - last[1] >= steady_for else None
-    return xd.wait_for(steady, timeout, "the window to settle in its frame", interval=0.2)
+    return program.settled_frame(window, timeout, steady_for)
 
 
 def shot(session, name):
@@ -199,19 +186,9 @@ class TableWindowPlace(unittest.TestCase):
         with xd.XSession(1366, 768) as session, xd.Workspace() as workspace:
             with xd.Program(session, workspace) as program:
                 window = program.main_window()
-                frame = settled_frame(program, window)
-                top = program.frame_extents(window)[2]
-                # A double click on the title bar maximizes under openbox; on a loaded machine the two
-                # clicks may come too far apart to count as one, so the user tries again.
-                def maximized_after_double_click():
-                    session.x(["xdotool", "mousemove", str(frame.x + 200), str(frame.y + top // 2),
-                               "click", "--repeat", "2", "--delay", "80", "1"])
-                    try:
-                        return xd.wait_for(lambda: "MAXIMIZED_HORZ" in net_wm_state(program, window), 3,
-                                           "the maximized state")
-                    except xd.HarnessError:
-                        return False
-                xd.wait_for(maximized_after_double_click, 20, "a double click to maximize the window")
+                settled_frame(program, window)
+                program.toggle_maximized(window)
+                xd.wait_for(lambda: "MAXIMIZED_HORZ" in net_wm_state(program, window), 30, "the maximized state")
                 maximized = settled_frame(program, window)
                 self.assertEqual(maximized, screen_of(session))
                 exit_program(program, window)

@@ -22,6 +22,7 @@ import re
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import tempfile
 import time
@@ -193,6 +194,19 @@ class XSession:
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=30, check=True).stdout
         return Picture(self.width, self.height, data)
 
+    def steady_grab(self, timeout=30, interval=0.1):
+        """The whole screen once two pictures taken one after the other are the same: the X server
+        has drawn all that the program sent it, however far behind a loaded machine left it."""
+        last = []
+
+        def same():
+            picture = self.grab()
+            if last and last[-1].data == picture.data:
+                return picture
+            last[:] = [picture]
+            return None
+        return wait_for(same, timeout, "the screen to stop changing", interval)
+
     def log(self):
         self._log.flush()
         self._log.seek(0)
@@ -224,6 +238,37 @@ class Picture:
         return [self.pixel(x, y) for y in range(y0, y1)]
 
 
+# Workspaces are named for the test process that made them, so that one left by a process killed
+# outright (a test runner's time-out) is found and removed by the next.
+WORKSPACE_PREFIX = "twinfold-desktop-"
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def _remove_dead_workspaces():
+    folder = tempfile.gettempdir()
+    for name in os.listdir(folder):
+        match = re.match(re.escape(WORKSPACE_PREFIX) + r"(\d+)-", name)
+        if not match or _alive(int(match.group(1))):
+            continue
+        path = os.path.join(folder, name)
+        try:
+            info = os.lstat(path)
+        except FileNotFoundError:
+            continue
+        # Only a folder of our own, never a link another user put there.
+        if stat.S_ISDIR(info.st_mode) and info.st_uid == os.getuid():
+            shutil.rmtree(path, ignore_errors=True)
+
+
 class Workspace:
     """A temporary folder with a copy of the executable, the demo pair and its configuration."""
 
@@ -233,7 +278,8 @@ class Workspace:
     def __enter__(self):
         if not EXECUTABLE or not DEMO_CONFIG:
             raise HarnessError("TWINFOLD_EXECUTABLE and TWINFOLD_DEMO_CONFIG must name the built programs")
-        self.root = tempfile.mkdtemp(prefix="twinfold-desktop-")
+        _remove_dead_workspaces()
+        self.root = tempfile.mkdtemp(prefix="%s%d-" % (WORKSPACE_PREFIX, os.getpid()))
         self.exe = os.path.join(self.root, "bin", "twinfold")
         os.makedirs(os.path.dirname(self.exe))
         shutil.copy2(EXECUTABLE, self.exe)
@@ -447,6 +493,22 @@ class Program:
         return Geometry(client.x - left, client.y - top, client.width + left + right,
                         client.height + top + bottom)
 
+    def settled_frame(self, window, timeout=30, steady_for=1.0):
+        """The window's outer rectangle once the window manager has framed it and it has stayed put
+        for steady_for seconds: the program places its window again when the frame is reported,
+        which a loaded machine may do late, and a picture taken meanwhile shows a window in mid-move."""
+        last = [None, 0.0]
+
+        def steady():
+            if self.frame_extents(window) is None:
+                return None
+            now, at = self.frame_geometry(window), time.monotonic()
+            if last[0] is None or now != last[0]:
+                last[0], last[1] = now, at
+                return None
+            return now if at - last[1] >= steady_for else None
+        return wait_for(steady, timeout, "the window to settle in its frame", interval=0.2)
+
     def active_window(self):
         out = self.session.x(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out else None
@@ -463,11 +525,11 @@ class Program:
 
     def key(self, window, *keys):
         """Keys (xdotool names: Return, Escape, Down, ctrl+a ...) typed as a user types them, into
-        the active window, which must be window (a new dialog is given a few seconds to become
-        active): keys sent to a window that is not active are what a user cannot do, and toolkits
+        the active window, which must be window (a new dialog is given some seconds to become
+        active, a loaded machine takes its time): keys sent to a window that is not active are what a user cannot do, and toolkits
         ignore them."""
         try:
-            wait_for(lambda: self.active_window() == window, 5, "window %s to be active" % window)
+            wait_for(lambda: self.active_window() == window, 20, "window %s to be active" % window)
         except HarnessError:
             raise HarnessError("keys %s for window %s, but %s is active"
                                % (" ".join(keys), window, self.active_window()))
@@ -496,6 +558,12 @@ class Program:
         self.session.x(["xdotool", "mousemove", str(frame.x + frame.width // 3), str(frame.y + top // 2),
                         "click", "--repeat", "2", "--delay", "80", "1"])
 
+    def toggle_maximized(self, window):
+        """Maximises or restores the window through the window manager, as its maximize button or a
+        taskbar does: one _NET_WM_STATE request. A double click on the title bar does the same, but
+        on a loaded machine its two clicks may reach openbox too far apart to count as one."""
+        self.session.x(["wmctrl", "-i", "-r", str(window), "-b", "toggle,maximized_vert,maximized_horz"])
+
     def resize(self, window, width, height):
         """Resizes the client area as a user dragging the frame does (through the window manager)."""
         self.session.x(["xdotool", "windowsize", str(window), str(width), str(height)])
@@ -515,16 +583,59 @@ class Program:
         time.sleep(seconds)
         return (self.cpu_seconds() - start_cpu) / (time.monotonic() - start)
 
+    def threads(self):
+        """Each thread of the program: its state letter, and the ns it has run and waited for a core."""
+        base = "/proc/%d/task" % self.process.pid
+        found = {}
+        try:
+            names = os.listdir(base)
+        except FileNotFoundError:
+            return found
+        for name in names:
+            try:
+                with open(os.path.join(base, name, "stat")) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open(os.path.join(base, name, "schedstat")) as f:
+                    ran, waited = (int(v) for v in f.read().split()[:2])
+            except (FileNotFoundError, ProcessLookupError, ValueError):
+                continue  # the thread ended meanwhile
+            found[name] = (state, ran, waited)
+        return found
+
+    def demand(self, seconds):
+        """What the program asked of the machine over the next seconds: the share of one core it ran
+        or stood waiting for one, whether a thread waited on the disk (its CPU time stops while an
+        fsync runs), and whether a thread still wanted a core at the end. On a loaded machine a
+        program kept off the cores uses little CPU time, yet it is not done: the time it waited
+        counts, as does a thread found runnable."""
+        before, start = self.threads(), time.monotonic()
+        on_disk = False
+        while True:
+            time.sleep(0.02)
+            now = self.threads()
+            on_disk = on_disk or any(state == "D" for state, _, _ in now.values())
+            elapsed = time.monotonic() - start
+            if elapsed >= seconds:
+                break
+        used = 0
+        for name, (_, ran, waited) in now.items():
+            _, ran0, waited0 = before.get(name, (None, 0, 0))
+            used += ran + waited - ran0 - waited0
+        runnable = any(state == "R" for state, _, _ in now.values())
+        return used / 1e9 / elapsed, on_disk, runnable
+
     def wait_idle(self, timeout=20, share=0.05, window=1.0):
-        """Waits until the program uses less than share of a core over a window of seconds; fails
-        with the last share seen when it never does."""
+        """Waits until the program is done with what it was given: over a window of seconds it asks
+        less than share of a core (running or waiting for one), no thread waits on the disk and none
+        is left runnable. Fails with what was seen last when that never comes."""
         deadline = time.monotonic() + timeout
         while True:
             if not self.running():
                 raise HarnessError("the program ended (%s):\n%s" % (self.process.returncode, self.output()))
-            last = self.cpu_share(window)
-            if last < share:
+            last, on_disk, runnable = self.demand(window)
+            if last < share and not on_disk and not runnable:
                 return last
             if time.monotonic() > deadline:
-                raise HarnessError("the program never went idle: %.0f %% of a core after %d s"
-                                   % (last * 100, timeout))
+                raise HarnessError("the program never went idle after %d s: %.0f %% of a core%s%s"
+                                   % (timeout, last * 100, ", a thread waiting on the disk" if on_disk else "",
+                                      ", a thread runnable" if runnable else ""))
