@@ -4,6 +4,7 @@ window inside the screen, the dialogs' outer sizes."""
 import os
 import re
 import subprocess
+import time
 import unittest
 
 import xdesktop as xd
@@ -75,13 +76,24 @@ class Panel:
         return self
 
     def _reserve(self, title, w, h, n):
-        window = xd.wait_for(lambda: self.session.x(["xdotool", "search", "--name", "^%s$" % title],
-                                                    check=False).split(), 20, "the panel window")[0]
+        # Only a mapped window is one openbox manages; a strut set on the window before that can be
+        # missed, so the strut is set again until the work area shows it.
+        window = xd.wait_for(lambda: self.session.x(["xdotool", "search", "--onlyvisible", "--name",
+                                                     "^%s$" % title], check=False).split(),
+                             30, "the panel window")[0]
         strut = {"top": "0, 0, %d, 0", "bottom": "0, 0, 0, %d", "left": "%d, 0, 0, 0"}[self.side] % n
-        self.session.x(["xprop", "-id", window, "-f", "_NET_WM_STRUT", "32c", "-set", "_NET_WM_STRUT", strut])
         self.area = {"top": xd.Geometry(0, n, w, h - n), "bottom": xd.Geometry(0, 0, w, h - n),
                      "left": xd.Geometry(n, 0, w - n, h)}[self.side]
-        xd.wait_for(lambda: self.work_area() == self.area, 20, "the work area to leave the panel out")
+        deadline = time.monotonic() + 30
+        while True:
+            self.session.x(["xprop", "-id", window, "-f", "_NET_WM_STRUT", "32c", "-set", "_NET_WM_STRUT",
+                            strut])
+            try:
+                xd.wait_for(lambda: self.work_area() == self.area, 3, "the work area to leave the panel out")
+                return
+            except xd.HarnessError:
+                if time.monotonic() > deadline:
+                    raise
 
     def work_area(self):
         out = self.session.x(["xprop", "-root", "_NET_WORKAREA"], check=False)
