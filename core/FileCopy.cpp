@@ -28,7 +28,8 @@ constexpr std::size_t kCopyBlockSize = 1 << 16;
 
 bool copyContent(int from, int to)
 {
-    std::vector<char> buffer(kCopyBlockSize);
+    // One buffer for all the files of a command, not one made and cleared for each small file.
+    thread_local std::vector<char> buffer(kCopyBlockSize);
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -42,26 +43,48 @@ bool copyContent(int from, int to)
     }
 }
 
+struct ReplacedFile
+{
+    std::string path;
+    // What the last look at path found when it was no link: its status, or the error of a name
+    // not there, so the usual target needs no second look.
+    bool statusKnown = false;
+    int statusError = 0;
+    struct stat status
+    {
+    };
+};
+
 // The file a target path stands for: a symbolic link is followed, so the link itself stays and the
 // file it points to is replaced, or made when the link points at a name not there yet.
-std::string replacedFilePath(const std::string& target)
+ReplacedFile replacedFile(const std::string& target)
 {
-    std::string path = target;
+    ReplacedFile file;
+    std::string& path = file.path;
+    path = target;
     // The kernel's own limit on links followed in a row; a loop of links ends here too.
     for (int hops = 0; hops < 40; ++hops) {
         struct stat linkStatus
         {
         };
-        if (::lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode))
-            return path;
+        if (::lstat(path.c_str(), &linkStatus) != 0) {
+            file.statusKnown = true;
+            file.statusError = errno;
+            return file;
+        }
+        if (!S_ISLNK(linkStatus.st_mode)) {
+            file.statusKnown = true;
+            file.status = linkStatus;
+            return file;
+        }
         std::vector<char> buffer(static_cast<std::size_t>(linkStatus.st_size) + 1);
         const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-            return path;
+            return file;
         const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
         path = pointsAt.front() == '/' ? pointsAt : platform::folderOf(path) + pointsAt;
     }
-    return path;
+    return file;
 }
 
 void syncFolder(const std::string& folder)
@@ -149,18 +172,21 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
         result.copyStatus = -1;
         return result;
     }
-    const std::string replaced = replacedFilePath(target);
+    const ReplacedFile found = replacedFile(target);
+    const std::string& replaced = found.path;
 
-    struct stat targetStatus
-    {
-    };
-    const bool targetExists = ::stat(replaced.c_str(), &targetStatus) == 0;
+    struct stat targetStatus = found.status;
+    bool targetExists = found.statusKnown && found.statusError == 0;
+    int lookError = found.statusError;
+    if (!found.statusKnown) {
+        targetExists = ::stat(replaced.c_str(), &targetStatus) == 0;
+        lookError = targetExists ? 0 : errno;
+    }
     if (!targetExists) {
-        const int error = errno;
-        result.deleteStatus = -platform::dosErrorCode(error, replaced);
+        result.deleteStatus = -platform::dosErrorCode(lookError, replaced);
         // Only a name that is not there is made anew; anything else in its way (a loop of links, a
         // name too long) would be replaced blindly by the rename.
-        if (error != ENOENT) {
+        if (lookError != ENOENT) {
             result.copyStatus = -1;
             return result;
         }
