@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace twinfold::platform {
 
 namespace {
@@ -67,27 +69,16 @@ bool isSeparator(wchar_t c)
     return c == L'\\' || c == L'/';
 }
 
-// Trailing blanks and dots off every name after the prefix, as the system would drop them; a name of
-// nothing but blanks and dots stays, since it would become nothing.
-std::wstring withNamesTrimmed(const std::wstring& path, std::size_t from)
+// Trailing blanks and dots off the last name, as the system drops them from a path it is given (the
+// names of the folders on the way keep theirs); a name of nothing but blanks and dots stays, since it
+// would become nothing.
+std::wstring withLastNameTrimmed(std::wstring path, std::size_t prefix)
 {
-    std::wstring out = path.substr(0, from);
-    std::size_t start = from;
-    while (start <= path.size()) {
-        std::size_t end = path.find(L'\\', start);
-        if (end == std::wstring::npos)
-            end = path.size();
-        std::wstring name = path.substr(start, end - start);
-        const std::size_t last = name.find_last_not_of(L" .");
-        if (last != std::wstring::npos)
-            name.erase(last + 1);
-        out += name;
-        if (end == path.size())
-            break;
-        out += L'\\';
-        start = end + 1;
-    }
-    return out;
+    const std::size_t start = std::max(prefix, path.rfind(L'\\') + 1);
+    const std::size_t last = path.find_last_not_of(L" .");
+    if (last != std::wstring::npos && last >= start)
+        path.erase(last + 1);
+    return path;
 }
 
 } // namespace
@@ -163,10 +154,10 @@ std::wstring widePath(const std::string& path)
         return wide;
     full.resize(length);
     if (full.size() >= 2 && isSeparator(full[0]) && isSeparator(full[1])) {
-        // A network path \\server\share\...: its own prefix, and its names trimmed past "\\".
-        return withNamesTrimmed(L"\\\\?\\UNC\\" + full.substr(2), 8);
+        // A network path \\server\share\...: its own prefix.
+        return withLastNameTrimmed(L"\\\\?\\UNC\\" + full.substr(2), 8);
     }
-    return withNamesTrimmed(L"\\\\?\\" + full, 4);
+    return withLastNameTrimmed(L"\\\\?\\" + full, 4);
 }
 
 } // namespace twinfold::platform
