@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathText.h"
+
 // Thin file-system layer: the services the program needs from the operating system, in the terms the
 // rest of the code thinks in (plain files, folders, DOS-style error numbers, whole-second file times).
 namespace twinfold::platform {
@@ -83,19 +85,13 @@ bool writeAll(int fd, const char* data, std::size_t size);
 // the bytes written.
 bool writeAt(int fd, const char* data, std::size_t size, std::int64_t offset);
 
-// The process's current folder, without a trailing "/" (except the root "/", on Windows a drive's
-// root "C:/"); "." when it has no path any more (deleted while the process runs). Windows paths come
-// with "/" between their folders, as every path inside the program.
+// The process's current folder, without a trailing separator (except the root "/", on Windows a
+// drive's root "C:\"); "." when it has no path any more (deleted while the process runs).
 std::string currentFolder();
 // A relative path put under the current folder; an absolute one as it stands. Nothing is resolved.
 std::string absolutePath(const std::string& path);
-// Full path of the running executable (/proc/self/exe; Windows: GetModuleFileNameW, with "/").
+// Full path of the running executable (/proc/self/exe; Windows: GetModuleFileNameW).
 std::string executablePath();
 // The executable's file name with a final ".exe" removed (on Windows in any letter case), nothing else.
 std::string executableBaseName(const std::string& executablePath);
-// Folder part of a path including its last "/" ("" when there is none); file part after it. On
-// Windows "\" separates as well, since no name can hold it.
-std::string folderOf(const std::string& path);
-std::string fileNameOf(const std::string& path);
-
 } // namespace twinfold::platform

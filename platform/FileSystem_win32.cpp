@@ -1,7 +1,8 @@
 #include "platform/FileSystem.h"
 
-#include "platform/SystemError_win32.h"
-#include "platform/WideText_win32.h"
+#include "platform/SystemError.h"
+#include "platform/WidePath.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
 
@@ -30,7 +31,7 @@ bool hasNul(const std::string& path)
 
 bool isSeparator(char c)
 {
-    return c == '/' || c == '\\';
+    return isFolderSeparator(c);
 }
 
 std::int64_t secondsFrom(const FILETIME& time)
@@ -144,30 +145,14 @@ HANDLE handleOf(int fd)
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// Drive-absolute (C:\ or C:/) or a network path (\\server\share).
-bool isFullPath(const std::string& path)
-{
-    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
-        return true;
-    return path.size() >= 3 && path[1] == ':' && isSeparator(path[2]) &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
-// A path the system gave, in the program's form: without the long-path prefix, folders split by "/".
+// A path the system gave, in the program's form: without the long-path prefix.
 std::string programPath(std::wstring wide)
 {
     if (wide.rfind(L"\\\\?\\UNC\\", 0) == 0)
         wide = L"\\\\" + wide.substr(8);
     else if (wide.rfind(L"\\\\?\\", 0) == 0)
         wide = wide.substr(4);
-    std::string path = wideToUtf8(wide);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-std::size_t lastSeparator(const std::string& path)
-{
-    return path.find_last_of("/\\");
+    return fromWide(wide);
 }
 
 } // namespace
@@ -204,11 +189,8 @@ bool isWritableFolder(const std::string& path)
     // Only the folder's access list decides, which no attribute shows: a file made and gone at once
     // asks it. Hidden and deleted on close, so neither a Compare nor a crash leaves it seen.
     static std::atomic<unsigned> serial{0};
-    std::string probe = path;
-    if (!isSeparator(probe.back()))
-        probe += '/';
-    probe += ".~twinfold-probe-" + std::to_string(::GetCurrentProcessId()) + "-" +
-             std::to_string(serial.fetch_add(1)) + ".tmp";
+    const std::string probe = joinPath(path, ".~twinfold-probe-" + std::to_string(::GetCurrentProcessId()) + "-" +
+             std::to_string(serial.fetch_add(1)) + ".tmp");
     const HANDLE handle =
         ::CreateFileW(widePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -314,10 +296,7 @@ std::vector<std::string> folderEntriesAsListed(const std::string& folder)
     std::vector<std::string> names;
     if (hasNul(folder))
         return names;
-    std::string pattern = folder.empty() ? std::string(".") : folder;
-    if (!isSeparator(pattern.back()))
-        pattern += '/';
-    pattern += '*';
+    const std::string pattern = joinPath(folder.empty() ? std::string(".") : folder, "*");
     WIN32_FIND_DATAW data;
     // The basic level skips the 8.3 short names, which nothing here uses.
     HANDLE find = ::FindFirstFileExW(widePath(pattern).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
@@ -327,7 +306,7 @@ std::vector<std::string> folderEntriesAsListed(const std::string& folder)
     do {
         const std::wstring_view name = data.cFileName;
         if (name != L"." && name != L"..")
-            names.push_back(wideToUtf8(name));
+            names.push_back(fromWide(name));
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return names;
@@ -431,15 +410,15 @@ std::string currentFolder()
         return ".";
     wide.resize(length);
     std::string folder = programPath(wide);
-    // The trailing separator stays only at a drive root ("C:/") and a share's root.
-    while (folder.size() > 1 && folder.back() == '/' && !(folder.size() == 3 && folder[1] == ':'))
+    // The trailing separator stays only at a drive's root ("C:\").
+    while (folder.size() > 1 && isSeparator(folder.back()) && !(folder.size() == 3 && folder[1] == ':'))
         folder.pop_back();
     return folder;
 }
 
 std::string absolutePath(const std::string& path)
 {
-    if (isFullPath(path))
+    if (isAbsolutePath(path))
         return path;
     const std::string current = currentFolder();
     // "\name" is the root of the current drive.
@@ -448,7 +427,7 @@ std::string absolutePath(const std::string& path)
             return current.substr(0, 2) + path;
         return path;
     }
-    return current.back() == '/' ? current + path : current + "/" + path;
+    return joinPath(current, path);
 }
 
 std::string executablePath()
@@ -478,19 +457,6 @@ std::string executableBaseName(const std::string& executablePath)
                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); }))
         name.erase(name.size() - suffix.size());
     return name;
-}
-
-std::string folderOf(const std::string& path)
-{
-    // "\" can be no part of a Windows name: it separates folders as "/" does.
-    const auto slash = lastSeparator(path);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string fileNameOf(const std::string& path)
-{
-    const auto slash = lastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace twinfold::platform

@@ -1,6 +1,6 @@
 #include "platform/InstanceLock.h"
 
-#include "platform/WideText_win32.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
 
@@ -45,10 +45,10 @@ std::wstring lowered(const std::wstring& text)
 
 std::string InstanceLock::lockFileName(const std::string& executablePath)
 {
-    std::wstring name = lowered(utf8ToWide(executablePath));
+    std::wstring name = lowered(toWide(executablePath));
     std::replace(name.begin(), name.end(), L'\\', L'_');
     std::replace(name.begin(), name.end(), L'/', L'_');
-    const std::string text = wideToUtf8(name);
+    const std::string text = fromWide(name);
     if (name.size() <= kMaxNameCharacters)
         return text;
     char hex[17];
@@ -60,7 +60,7 @@ InstanceLock::InstanceLock(const std::string& executablePath)
 {
     // Made without taking ownership: whether it existed before is all that counts, and it lives as
     // long as some process of the executable keeps its handle open.
-    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, utf8ToWide(lockFileName(executablePath)).c_str());
+    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, toWide(lockFileName(executablePath)).c_str());
     const DWORD error = ::GetLastError();
     if (mutex) {
         m_mutex = mutex;

@@ -1,7 +1,8 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
-#include "platform/SystemError_win32.h"
-#include "platform/WideText_win32.h"
+#include "platform/SystemError.h"
+#include "platform/WidePath.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
 
@@ -51,7 +52,7 @@ const std::string& hostTag()
     static const std::string tag = [] {
         wchar_t wide[MAX_COMPUTERNAME_LENGTH + 1] = {};
         DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
-        const std::string name = ::GetComputerNameW(wide, &length) ? wideToUtf8(std::wstring_view(wide, length))
+        const std::string name = ::GetComputerNameW(wide, &length) ? fromWide(std::wstring_view(wide, length))
                                                                     : std::string();
         std::uint32_t hash = 2166136261u;
         for (unsigned char c : name) {
@@ -550,7 +551,7 @@ int removeStaleTemporaries(const std::string& folder)
         // Only files of ours: a folder or a link under a leftover's name stays, and so does its target.
         if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        const std::string name = wideToUtf8(data.cFileName);
+        const std::string name = fromWide(data.cFileName);
         std::uint64_t pid = 0;
         if (!temporaryOfThisHost(name, pid))
             continue;

@@ -12,7 +12,6 @@ namespace twinfold::platform {
 
 namespace {
 
-using lookup::joined;
 using lookup::kEntryOverhead;
 using lookup::slotOf;
 
@@ -72,7 +71,7 @@ void PathLookup::keepCachesBounded()
 std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::string& pattern)
 {
     keepCachesBounded();
-    const std::string wanted = withForwardSlashes(pattern);
+    const std::string wanted = withFolderSeparators(pattern);
     const std::string name = fileNameOf(wanted);
     if (name.empty())
         return std::nullopt;
@@ -98,7 +97,7 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
     std::sort(matches.begin(), matches.end(),
               [](const std::string* a, const std::string* b) { return *a < *b; });
     for (const std::string* entry : matches) {
-        const std::string candidate = joined(folder, *entry);
+        const std::string candidate = joinPath(folder, *entry);
         const FileStatus status = fileStatus(candidate);
         if (status.exists && !status.isFolder && !status.isHidden && !status.isSystem)
             return Found{candidate, status};

@@ -11,15 +11,6 @@ namespace twinfold::platform::lookup {
 // What a cached text costs beside its characters: its string and its node in the map.
 inline constexpr std::size_t kEntryOverhead = 64;
 
-inline std::string joined(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 // The slot of a key, made when missing. Most calls find it, under the shared lock that threads may
 // hold together.
 template <typename Map>

@@ -11,7 +11,6 @@ namespace twinfold::platform {
 
 namespace {
 
-using lookup::joined;
 using lookup::kEntryOverhead;
 using lookup::slotOf;
 
@@ -58,7 +57,7 @@ std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder,
 std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)
 {
     const std::string bare = withoutTrailingBlanksAndDots(name);
-    if (bare != name && fileStatus(joined(folder, bare)).exists)
+    if (bare != name && fileStatus(joinPath(folder, bare)).exists)
         return bare;
     if (std::optional<std::string> match = caseBlindMatch(folder, bare))
         return match;
@@ -71,7 +70,7 @@ std::optional<std::string> PathLookup::nearName(const std::string& folder, const
 std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 {
     keepCachesBounded();
-    const std::string wanted = withForwardSlashes(path);
+    const std::string wanted = withFolderSeparators(path);
     // The system opens no longer path; asking would only fill the caches with folders of nothing.
     if (wanted.empty() || wanted.size() >= PATH_MAX)
         return std::nullopt;
@@ -88,7 +87,7 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
     const std::optional<std::string> foundFolder = resolvedFolder(folder);
     if (!foundFolder)
         return std::nullopt;
-    std::string candidate = joined(*foundFolder, name);
+    std::string candidate = joinPath(*foundFolder, name);
     if (candidate != wanted) {
         status = fileStatus(candidate);
         if (status.exists)
@@ -97,7 +96,7 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
     const std::optional<std::string> match = nearName(*foundFolder, name);
     if (!match)
         return std::nullopt;
-    candidate = joined(*foundFolder, *match);
+    candidate = joinPath(*foundFolder, *match);
     status = fileStatus(candidate);
     if (!status.exists)
         return std::nullopt;
@@ -110,7 +109,7 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
     for (const std::string& part : splitParts(wanted)) {
         if (part == ".")
             continue;
-        const std::string exact = joined(current, part);
+        const std::string exact = joinPath(current, part);
         // ".." climbs out as written: Harbour projects do that, and it has no letter case to match.
         if (part == ".." || fileStatus(exact).exists) {
             current = exact;
@@ -119,7 +118,7 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
         const std::optional<std::string> match = nearName(current, part);
         if (!match)
             return std::nullopt;
-        current = joined(current, *match);
+        current = joinPath(current, *match);
     }
     const FileStatus status = fileStatus(current);
     if (!status.exists)
@@ -150,12 +149,12 @@ std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 std::string PathLookup::resolveForCreate(const std::string& path)
 {
     keepCachesBounded();
-    const std::string wanted = withForwardSlashes(path);
+    const std::string wanted = withFolderSeparators(path);
     const std::string folder = folderOf(wanted);
     if (folder.empty())
         return wanted;
     const std::optional<std::string> found = resolvedFolder(folder);
-    return found ? joined(*found, fileNameOf(wanted)) : wanted;
+    return found ? joinPath(*found, fileNameOf(wanted)) : wanted;
 }
 
 } // namespace twinfold::platform

@@ -15,11 +15,11 @@ using lookup::slotOf;
 // The longest path the wide functions take (with the "\\?\" prefix they are given past MAX_PATH).
 constexpr std::size_t kMaxPathCharacters = 32767;
 
-// Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it;
-// a drive's root keeps it, since "C:" alone names the current folder of drive C.
-std::string withoutTrailingSlashes(std::string folder)
+// Without its trailing separator, so the folder's listing is keyed the same way whichever path led
+// to it; a drive's root keeps it, since "C:" alone names the current folder of drive C.
+std::string withoutTrailingSeparators(std::string folder)
 {
-    while (folder.size() > 1 && (folder.back() == '/') && !(folder.size() == 3 && folder[1] == ':'))
+    while (folder.size() > 1 && isFolderSeparator(folder.back()) && !(folder.size() == 3 && folder[1] == ':'))
         folder.pop_back();
     return folder;
 }
@@ -29,7 +29,7 @@ std::string withoutTrailingSlashes(std::string folder)
 std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 {
     keepCachesBounded();
-    const std::string wanted = withForwardSlashes(path);
+    const std::string wanted = withFolderSeparators(path);
     if (wanted.empty() || wanted.size() >= kMaxPathCharacters)
         return std::nullopt;
     const FileStatus status = fileStatus(wanted);
@@ -42,7 +42,7 @@ std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 {
     const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
     std::call_once(slot->resolved, [&] {
-        const std::string bare = withoutTrailingSlashes(folder);
+        const std::string bare = withoutTrailingSeparators(folder);
         if (fileStatus(bare).isFolder)
             slot->path = bare;
         addCachedBytes(2 * kEntryOverhead + folder.size() + (slot->path ? slot->path->size() : 0));
@@ -54,7 +54,7 @@ std::string PathLookup::resolveForCreate(const std::string& path)
 {
     // The system puts a new file into the folder it finds, under the name as written, less the
     // trailing blanks and dots it drops itself.
-    return withForwardSlashes(path);
+    return withFolderSeparators(path);
 }
 
 } // namespace twinfold::platform

@@ -1,6 +1,7 @@
-#include "platform/SystemError_win32.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
+#include <windows.h>
 
 namespace twinfold::platform {
 
@@ -16,7 +17,7 @@ thread_local LastSystemError t_last;
 
 } // namespace
 
-int errnoFromSystemError(DWORD error)
+int errnoFromSystemError(unsigned long error)
 {
     switch (error) {
     case ERROR_SUCCESS:
@@ -74,7 +75,7 @@ int errnoFromSystemError(DWORD error)
     }
 }
 
-int setErrnoFromSystemError(DWORD error)
+int setErrnoFromSystemError(unsigned long error)
 {
     const int value = errnoFromSystemError(error);
     t_last = {value, error};
@@ -82,7 +83,12 @@ int setErrnoFromSystemError(DWORD error)
     return value;
 }
 
-int dosErrorFromSystemError(DWORD error)
+int setErrnoFromLastError()
+{
+    return setErrnoFromSystemError(::GetLastError());
+}
+
+int dosErrorFromSystemError(unsigned long error)
 {
     switch (error) {
     case ERROR_FILE_EXISTS:
@@ -107,7 +113,7 @@ int dosErrorFromSystemError(DWORD error)
     }
 }
 
-bool rememberedSystemError(int errnoValue, DWORD& error)
+bool rememberedSystemError(int errnoValue, unsigned long& error)
 {
     if (errnoValue == 0 || t_last.errnoValue != errnoValue)
         return false;
