@@ -1,10 +1,7 @@
 #include "platform/FileSystem.h"
-
 #include "platform/SystemError.h"
 #include "platform/WidePath.h"
 #include "platform/WideText.h"
-
-#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 namespace twinfold::platform {
 
@@ -70,7 +68,7 @@ FileStatus statusFrom(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FIL
 FileStatus followedStatus(const std::wstring& path)
 {
     const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {};
     BY_HANDLE_FILE_INFORMATION info;
@@ -95,8 +93,8 @@ HANDLE openRegular(const std::string& path, DWORD access, DWORD disposition, DWO
         errno = EISDIR;
         return INVALID_HANDLE_VALUE;
     }
-    const HANDLE handle =
-        ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         setErrnoFromLastError();
         return INVALID_HANDLE_VALUE;
@@ -189,8 +187,8 @@ bool isWritableFolder(const std::string& path)
     // Only the folder's access list decides, which no attribute shows: a file made and gone at once
     // asks it. Hidden and deleted on close, so neither a Compare nor a crash leaves it seen.
     static std::atomic<unsigned> serial{0};
-    const std::string probe = joinPath(path, ".~twinfold-probe-" + std::to_string(::GetCurrentProcessId()) + "-" +
-             std::to_string(serial.fetch_add(1)) + ".tmp");
+    const std::string probe = joinPath(path, ".~twinfold-probe-" + std::to_string(::GetCurrentProcessId()) +
+                                                 "-" + std::to_string(serial.fetch_add(1)) + ".tmp");
     const HANDLE handle =
         ::CreateFileW(widePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -263,7 +261,7 @@ int removeFile(const std::string& path)
     // folder is removed as a folder entry, which leaves the folder it points to.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(wide.c_str())
-                                                                      : ::DeleteFileW(wide.c_str());
+                                                                     : ::DeleteFileW(wide.c_str());
         return removed ? 0 : dosErrorCode(setErrnoFromLastError(), path);
     }
     if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
@@ -278,7 +276,7 @@ bool setFileTimes(const std::string& path, std::int64_t seconds)
     if (path.empty() || hasNul(path))
         return false;
     const HANDLE handle = ::CreateFileW(widePath(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         setErrnoFromLastError();
         return false;

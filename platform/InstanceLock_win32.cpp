@@ -1,12 +1,10 @@
 #include "platform/InstanceLock.h"
-
 #include "platform/WideText.h"
-
-#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <windows.h>
 
 namespace twinfold::platform {
 
@@ -31,13 +29,13 @@ std::wstring lowered(const std::wstring& text)
     if (text.empty())
         return text;
     const int size = static_cast<int>(text.size());
-    const int needed =
-        ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), size, nullptr, 0, nullptr, nullptr, 0);
+    const int needed = ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), size, nullptr, 0,
+                                       nullptr, nullptr, 0);
     if (needed <= 0)
         return text;
     std::wstring out(static_cast<std::size_t>(needed), L'\0');
-    ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), size, out.data(), needed, nullptr, nullptr,
-                    0);
+    ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), size, out.data(), needed, nullptr,
+                    nullptr, 0);
     return out;
 }
 

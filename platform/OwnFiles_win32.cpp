@@ -4,8 +4,6 @@
 #include "platform/WidePath.h"
 #include "platform/WideText.h"
 
-#include <windows.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <windows.h>
 
 namespace twinfold::platform {
 
@@ -52,8 +51,8 @@ const std::string& hostTag()
     static const std::string tag = [] {
         wchar_t wide[MAX_COMPUTERNAME_LENGTH + 1] = {};
         DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
-        const std::string name = ::GetComputerNameW(wide, &length) ? fromWide(std::wstring_view(wide, length))
-                                                                    : std::string();
+        const std::string name =
+            ::GetComputerNameW(wide, &length) ? fromWide(std::wstring_view(wide, length)) : std::string();
         std::uint32_t hash = 2166136261u;
         for (unsigned char c : name) {
             hash ^= c;
@@ -93,7 +92,8 @@ bool temporaryOfThisHost(std::string_view name, std::uint64_t& pid)
 {
     const std::string_view end = kTemporaryEnd;
     const std::string_view mark = kTemporaryMark;
-    if (name.size() < 2 + end.size() || name.substr(0, 2) != ".~" || name.substr(name.size() - end.size()) != end)
+    if (name.size() < 2 + end.size() || name.substr(0, 2) != ".~" ||
+        name.substr(name.size() - end.size()) != end)
         return false;
     const std::size_t at = name.rfind(mark);
     if (at == std::string_view::npos || at < 2)
@@ -132,7 +132,7 @@ bool removeName(const std::wstring& wide, DWORD attributes)
     if (attributes & FILE_ATTRIBUTE_READONLY)
         ::SetFileAttributesW(wide.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(wide.c_str())
-                                                                  : ::DeleteFileW(wide.c_str());
+                                                                 : ::DeleteFileW(wide.c_str());
     return removed || ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
@@ -187,9 +187,9 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
                 return -1;
             }
             // CREATE_NEW also refuses whatever appeared meanwhile, a link pointing nowhere included.
-            const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                               nullptr);
+            const HANDLE handle =
+                ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 const int fd = descriptorOf(handle, _O_RDWR);
                 if (fd >= 0 && created)
@@ -208,8 +208,9 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
             return -1;
         }
         if (!reparse) {
-            const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            const HANDLE handle =
+                ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             if (handle == INVALID_HANDLE_VALUE) {
                 const DWORD error = ::GetLastError();
                 if (error == ERROR_FILE_NOT_FOUND)
@@ -298,8 +299,8 @@ bool lockExclusively(int fd)
     OVERLAPPED at{};
     at.Offset = kLockOffsetLow;
     at.OffsetHigh = kLockOffsetHigh;
-    if (::LockFileEx(reinterpret_cast<HANDLE>(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
-                     0, &at))
+    if (::LockFileEx(reinterpret_cast<HANDLE>(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                     1, 0, &at))
         return true;
     const DWORD error = ::GetLastError();
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
@@ -326,7 +327,7 @@ OwnFileRead readOwnFile(const std::string& path, std::string& content, std::uint
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return OwnFileRead::Unreadable;
     const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return ::GetLastError() == ERROR_FILE_NOT_FOUND ? OwnFileRead::Missing : OwnFileRead::Unreadable;
     BY_HANDLE_FILE_INFORMATION info;
@@ -365,8 +366,8 @@ bool appendOwnFile(const std::string& path, const std::string& content)
         return false;
     // Append access alone: every write lands at the end, whoever else writes meanwhile.
     const HANDLE handle =
-        ::CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        ::CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                      kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         setErrnoFromLastError();
         return false;
@@ -409,9 +410,9 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned /*mode*/) : 
         }
         // Hidden: Windows takes the attribute, not the leading dot, for hidden, and a Compare must
         // never count it. Others may read it meanwhile, neither change nor remove it.
-        const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                           nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         const DWORD error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
         if (handle != INVALID_HANDLE_VALUE && fileIdentity(handle, m_device, m_inode)) {
             m_fd = descriptorOf(handle, _O_RDWR);
@@ -489,11 +490,12 @@ bool TemporaryFile::commit(bool replace)
     const std::wstring temporary = widePath(m_path);
     // The name must still be the file written: in a folder others may write, it could have been swapped.
     if (ok) {
-        const HANDLE check = ::CreateFileW(temporary.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE check =
+            ::CreateFileW(temporary.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         std::uint64_t device = 0, inode = 0;
-        const bool same = check != INVALID_HANDLE_VALUE && isOurs(check) && fileIdentity(check, device, inode) &&
-                          device == m_device && inode == m_inode;
+        const bool same = check != INVALID_HANDLE_VALUE && isOurs(check) &&
+                          fileIdentity(check, device, inode) && device == m_device && inode == m_inode;
         if (check != INVALID_HANDLE_VALUE)
             ::CloseHandle(check);
         if (!same) {

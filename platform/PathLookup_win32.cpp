@@ -1,5 +1,4 @@
 #include "platform/PathLookup.h"
-
 #include "platform/PathLookupParts.h"
 
 // The Windows file system finds a name itself, without regard to letter case and with the trailing

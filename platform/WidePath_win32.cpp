@@ -1,10 +1,8 @@
 #include "platform/WidePath.h"
-
 #include "platform/WideText.h"
 
-#include <windows.h>
-
 #include <algorithm>
+#include <windows.h>
 
 namespace twinfold::platform {
 

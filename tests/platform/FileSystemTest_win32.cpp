@@ -1,14 +1,12 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 #include "platform/WideText.h"
-
 #include "support/TempFolder.h"
-
-#include <windows.h>
 
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <io.h>
+#include <windows.h>
 
 // Windows: hidden, system and read-only are attributes, whatever the name; DOS numbers are the
 // system's own; devices stand under reserved names in every folder; paths may pass MAX_PATH.
@@ -77,7 +75,8 @@ TEST(FileStatus, ALeadingDotHidesNothing)
 {
     TempFolder root;
     if (systemHidesDotNames(root))
-        GTEST_SKIP() << "this system marks names that start with a dot hidden itself (Wine without ShowDotFiles)";
+        GTEST_SKIP()
+            << "this system marks names that start with a dot hidden itself (Wine without ShowDotFiles)";
     const std::string dotted = root.write(".config.prg");
     EXPECT_TRUE(isPlainFile(dotted));
     EXPECT_FALSE(fileStatus(dotted).isHidden);
@@ -94,8 +93,8 @@ TEST(DosErrors, ReadOnlyAndFilesInUseGiveFive)
     // Another program holds the file without sharing it: neither read nor deleted, and the failure
     // is the DOS "access denied" the log reports.
     const std::string held = root.write("held.prg", "in use");
-    const HANDLE holder =
-        ::CreateFileW(toWide(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE holder = ::CreateFileW(toWide(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     EXPECT_EQ(removeFile(held), 5);
     std::string content;

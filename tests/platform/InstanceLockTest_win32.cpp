@@ -1,9 +1,8 @@
 #include "platform/InstanceLock.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
 #include <string>
+#include <windows.h>
 
 // Windows: a named mutex from the executable's path, in lower case with its separators made "_".
 using namespace twinfold::platform;

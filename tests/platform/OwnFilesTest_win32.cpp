@@ -1,15 +1,13 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 #include "platform/WideText.h"
-
 #include "support/TempFolder.h"
-
-#include <windows.h>
 
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <io.h>
+#include <windows.h>
 
 // Windows: a reparse point (a symbolic link, a junction) or a second hard link in place of one of the
 // program's files is what a symbolic link is on Linux: removed as a name, never written through.
@@ -28,9 +26,9 @@ DWORD attributesOf(const std::string& path)
 
 std::uint64_t fileIndexOf(const std::string& path)
 {
-    const HANDLE handle = ::CreateFileW(toWide(path).c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = ::CreateFileW(
+        toWide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     if (handle != INVALID_HANDLE_VALUE) {
         ::GetFileInformationByHandle(handle, &info);
@@ -58,13 +56,16 @@ const std::vector<Planted>& plantedThings()
          [](const std::string& name, const std::string& victim) {
              ::CreateSymbolicLinkW(toWide(name).c_str(), toWide(victim).c_str(),
                                    SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-             return (attributesOf(name) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && attributesOf(name) != INVALID_FILE_ATTRIBUTES;
+             return (attributesOf(name) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                    attributesOf(name) != INVALID_FILE_ATTRIBUTES;
          }},
         {"a symbolic link to a folder",
          [](const std::string& name, const std::string& victim) {
              ::CreateSymbolicLinkW(toWide(name).c_str(), toWide(folderOf(victim)).c_str(),
-                                   SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-             return (attributesOf(name) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && attributesOf(name) != INVALID_FILE_ATTRIBUTES;
+                                   SYMBOLIC_LINK_FLAG_DIRECTORY |
+                                       SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+             return (attributesOf(name) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                    attributesOf(name) != INVALID_FILE_ATTRIBUTES;
          }},
     };
     return things;
@@ -96,7 +97,9 @@ protected:
     {
         const DWORD attributes = attributesOf(name);
         ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-        EXPECT_EQ(attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN), 0u);
+        EXPECT_EQ(attributes &
+                      (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN),
+                  0u);
         EXPECT_NE(fileIndexOf(name), fileIndexOf(victim));
         EXPECT_EQ(readBytes(name), content);
     }
@@ -219,7 +222,9 @@ TEST(TemporaryFiles, AreHiddenBesideTheirFileCarryTheProcessIdAndGoUnlessCommitt
         TemporaryFile temporary(final);
         ASSERT_TRUE(temporary.valid());
         const std::string name = fileNameOf(temporary.path());
-        EXPECT_EQ(name.rfind(".~copy20160401-14-05-09.log.twinfold-" + std::to_string(::GetCurrentProcessId()) + "-", 0),
+        EXPECT_EQ(name.rfind(".~copy20160401-14-05-09.log.twinfold-" +
+                                 std::to_string(::GetCurrentProcessId()) + "-",
+                             0),
                   0u)
             << name;
         // The attribute, not the dot, hides it from a Compare on Windows.
@@ -268,8 +273,9 @@ public:
         wchar_t command[] = L"cmd.exe /c exit";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        m_started = ::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                                     nullptr, nullptr, &startup, &m_process) != 0;
+        m_started =
+            ::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &m_process) != 0;
     }
     ~Child()
     {

@@ -1,12 +1,10 @@
 #include "platform/PathLookup.h"
 #include "platform/WideText.h"
-
 #include "support/TempFolder.h"
-
-#include <windows.h>
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <windows.h>
 
 // Windows finds names itself, without regard to letter case; the look-up asks it once per path and
 // gives the path back as written, with this system's separators.
@@ -69,11 +67,13 @@ TEST(PathLookup, TheFileSystemFindsAndThePathStaysAsWritten)
         {"tb.prg\\x", ""},
     };
     PathLookup lookup;
-    ASSERT_NO_FATAL_FAILURE(expectFinds(root, cases, [&](const std::string& p) { return lookup.resolve(p); }));
+    ASSERT_NO_FATAL_FAILURE(
+        expectFinds(root, cases, [&](const std::string& p) { return lookup.resolve(p); }));
     const auto main = lookup.resolve(root.path() + "\\src\\lib\\main.prg");
     ASSERT_TRUE(main);
     EXPECT_EQ(main->status.size, 5u);
-    EXPECT_EQ(lookup.resolveForCreate(root.path() + "/src\\LIB/New.PRG"), root.path() + "\\src\\LIB\\New.PRG");
+    EXPECT_EQ(lookup.resolveForCreate(root.path() + "/src\\LIB/New.PRG"),
+              root.path() + "\\src\\LIB\\New.PRG");
 }
 
 // Find-first-file: the first match in byte order that is neither a folder, nor hidden, nor a
