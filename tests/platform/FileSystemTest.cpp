@@ -70,9 +70,10 @@ TEST(FileContent, ReadWriteAndLimits)
 TEST(FolderEntries, SortedByBytesWithoutDots)
 {
     TempFolder root;
-    // No two names differ only in letter case, which Windows would take for one.
+    // No two names differ only in letter case, which Windows would take for one. Made through the
+    // program's own service, which takes the names as UTF-8 on every system.
     for (const char* name : {"b", "C", "а", "A", ".h", "_"})
-        root.write(name);
+        ASSERT_TRUE(writeFile(root / name, "x")) << name;
     EXPECT_EQ(folderEntries(root.path()), (std::vector<std::string>{".h", "A", "C", "_", "b", "а"}));
     EXPECT_TRUE(folderEntries(root / "missing").empty());
 }
