@@ -1,5 +1,5 @@
 #include "platform/FileSystem.h"
-#include "platform/SystemError.h"
+#include "platform/WindowsErrors.h"
 #include "platform/WidePath.h"
 #include "platform/WideText.h"
 
@@ -208,9 +208,9 @@ bool isOwnWritableFolder(const std::string& path)
 int dosErrorCode(int errnoValue, const std::string& path)
 {
     DWORD error = 0;
-    if (rememberedSystemError(errnoValue, error)) {
+    if (rememberedWin32Error(errnoValue, error)) {
         if (error != ERROR_INVALID_NAME)
-            return dosErrorFromSystemError(error);
+            return dosErrorOfWin32Error(error);
         errnoValue = ENOENT;
     }
     switch (errnoValue) {

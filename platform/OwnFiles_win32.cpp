@@ -1,6 +1,6 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
-#include "platform/SystemError.h"
+#include "platform/WindowsErrors.h"
 #include "platform/WidePath.h"
 #include "platform/WideText.h"
 
@@ -183,7 +183,7 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = ::GetLastError();
             if (error != ERROR_FILE_NOT_FOUND || !createWhenMissing) {
-                setErrnoFromSystemError(error);
+                setErrnoFromWin32Error(error);
                 return -1;
             }
             // CREATE_NEW also refuses whatever appeared meanwhile, a link pointing nowhere included.
@@ -199,7 +199,7 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
             const DWORD createError = ::GetLastError();
             if (createError == ERROR_FILE_EXISTS || createError == ERROR_ALREADY_EXISTS)
                 continue;
-            setErrnoFromSystemError(createError);
+            setErrnoFromWin32Error(createError);
             return -1;
         }
         const bool reparse = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -215,7 +215,7 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
                 const DWORD error = ::GetLastError();
                 if (error == ERROR_FILE_NOT_FOUND)
                     continue; // gone meanwhile: look again
-                setErrnoFromSystemError(error);
+                setErrnoFromWin32Error(error);
                 return -1;
             }
             if (isOurs(handle))
@@ -306,7 +306,7 @@ bool lockExclusively(int fd)
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
         errno = EWOULDBLOCK;
     else
-        setErrnoFromSystemError(error);
+        setErrnoFromWin32Error(error);
     return false;
 }
 
@@ -432,10 +432,10 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned /*mode*/) : 
         // A leftover of an earlier process with this id: take the next number.
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
             if (error != ERROR_SUCCESS)
-                setErrnoFromSystemError(error);
+                setErrnoFromWin32Error(error);
             return;
         }
-        setErrnoFromSystemError(error);
+        setErrnoFromWin32Error(error);
     }
 }
 

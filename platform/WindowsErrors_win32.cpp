@@ -1,4 +1,4 @@
-#include "platform/SystemError.h"
+#include "platform/WindowsErrors.h"
 
 #include <cerrno>
 #include <windows.h>
@@ -17,10 +17,11 @@ thread_local LastSystemError t_last;
 
 } // namespace
 
-int errnoFromSystemError(unsigned long error)
+int errnoOfWin32Error(unsigned long error)
 {
     switch (error) {
     case ERROR_SUCCESS:
+    case ERROR_HANDLE_EOF:
         return 0;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -33,13 +34,12 @@ int errnoFromSystemError(unsigned long error)
     case ERROR_DIRECTORY:
         return ENOTDIR;
     case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
     case ERROR_CURRENT_DIRECTORY:
     case ERROR_INVALID_ACCESS:
         return EACCES;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_BUSY:
         return EBUSY;
     case ERROR_FILE_EXISTS:
@@ -66,6 +66,7 @@ int errnoFromSystemError(unsigned long error)
     case ERROR_NOT_SUPPORTED:
         return ENOTSUP;
     case ERROR_INVALID_PARAMETER:
+    case ERROR_NEGATIVE_SEEK:
         return EINVAL;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
@@ -75,9 +76,9 @@ int errnoFromSystemError(unsigned long error)
     }
 }
 
-int setErrnoFromSystemError(unsigned long error)
+int setErrnoFromWin32Error(unsigned long error)
 {
-    const int value = errnoFromSystemError(error);
+    const int value = errnoOfWin32Error(error);
     t_last = {value, error};
     errno = value;
     return value;
@@ -85,10 +86,10 @@ int setErrnoFromSystemError(unsigned long error)
 
 int setErrnoFromLastError()
 {
-    return setErrnoFromSystemError(::GetLastError());
+    return setErrnoFromWin32Error(::GetLastError());
 }
 
-int dosErrorFromSystemError(unsigned long error)
+int dosErrorOfWin32Error(unsigned long error)
 {
     switch (error) {
     case ERROR_FILE_EXISTS:
@@ -113,7 +114,7 @@ int dosErrorFromSystemError(unsigned long error)
     }
 }
 
-bool rememberedSystemError(int errnoValue, unsigned long& error)
+bool rememberedWin32Error(int errnoValue, unsigned long& error)
 {
     if (errnoValue == 0 || t_last.errnoValue != errnoValue)
         return false;
