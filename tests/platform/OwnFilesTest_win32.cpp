@@ -264,6 +264,25 @@ TEST(TemporaryFiles, ReadOnlyCommitsAndWithoutReplaceWhatStandsThereStays)
     EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"a.zip"}));
 }
 
+// A program that holds the final file open without letting others delete it keeps it as it is: the
+// rename fails with the DOS "access denied" a copy log reports, and no temporary is left.
+TEST(TemporaryFiles, AFinalFileHeldOpenByAnotherProgramStays)
+{
+    TempFolder folder;
+    const std::string final = folder.write("main.prg", "older");
+    const HANDLE holder =
+        ::CreateFileW(toWide(final).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    TemporaryFile temporary(final);
+    ASSERT_TRUE(writeAll(temporary.fd(), "newer", 5));
+    EXPECT_FALSE(temporary.commit());
+    EXPECT_EQ(dosErrorCode(errno, final), 5);
+    ::CloseHandle(holder);
+    EXPECT_EQ(readBytes(final), "older");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"main.prg"}));
+}
+
 // A child held suspended lives; one ended is gone, even while its handle keeps the process object.
 class Child
 {
