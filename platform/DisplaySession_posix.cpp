@@ -1,5 +1,7 @@
 #include "platform/DisplaySession.h"
 
+#include "platform/Environment.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +25,13 @@ bool preferOwnWindowPlacement()
     const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
     if (!wayland || !x11 || chosen)
         return false;
-    setenv("QT_QPA_PLATFORM", "xcb", 0);
+    setEnvironmentVariable("QT_QPA_PLATFORM", "xcb");
     return true;
 }
 
 void forgetOwnWindowPlacementChoice()
 {
-    unsetenv("QT_QPA_PLATFORM");
+    removeEnvironmentVariable("QT_QPA_PLATFORM");
 }
 
 bool displayLooksUsable()

@@ -9,4 +9,9 @@ bool localTimeOf(std::int64_t secondsSinceEpoch, std::tm& local)
     return localtime_r(&t, &local) != nullptr;
 }
 
+void reloadTimeZone()
+{
+    ::tzset();
+}
+
 } // namespace twinfold::platform

@@ -9,4 +9,9 @@ bool localTimeOf(std::int64_t secondsSinceEpoch, std::tm& local)
     return localtime_s(&local, &t) == 0;
 }
 
+void reloadTimeZone()
+{
+    ::_tzset();
+}
+
 } // namespace twinfold::platform
