@@ -69,9 +69,7 @@ EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath
                        platform::PathLookup& lookup, const ZipBlockDone& blockDone)
 {
     // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
-    // Appended rather than "/" + temporary, which GCC 12 at -O3 reports as an overlapping copy.
-    const auto found =
-        lookup.resolve(std::string("/").append(normalisedEntryPath(platform::absolutePath(listed))));
+    const auto found = lookup.resolve(withoutDotParts(platform::absolutePath(listed)));
     if (!found || found->status.isFolder)
         return EntryOutcome::Skipped;
     FileHandle input = openRegularFile(found->path);

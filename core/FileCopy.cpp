@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 #include "platform/PathLookup.h"
+#include "platform/PathText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -227,10 +228,7 @@ std::string copyLogFileName(const LocalDateTime& moment)
 std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const WorkTable& table, int nPubLang,
                              const std::string& workingFolder, CopyProgress& progress)
 {
-    std::string logPath = workingFolder;
-    if (!logPath.empty() && logPath.back() != '/')
-        logPath += '/';
-    logPath += copyLogFileName(nowLocal());
+    const std::string logPath = platform::joinPath(workingFolder, copyLogFileName(nowLocal()));
 
     const int sourceSide = direction == 12 ? 1 : 2;
     const int targetSide = 3 - sourceSide;

@@ -324,6 +324,30 @@ TEST(ZipEntryNameTest, NormalisesDotsAndSeparators)
         EXPECT_EQ(normalisedEntryPath(path), expected) << path;
 }
 
+// A Windows path keeps its drive in the entry name, with "/" for every "\", and ".." stops at the
+// drive; on Linux "\" and ":" are parts of names.
+TEST(ZipEntryNameTest, WindowsPathsOnTheirSystem)
+{
+    const bool windows = platform::folderSeparator() == '\\';
+    const struct
+    {
+        const char* path;
+        const char* onLinux;
+        const char* onWindows;
+    } cases[] = {
+        {"C:\\Work\\a.prg", "C:\\Work\\a.prg", "C:/Work/a.prg"},
+        {"C:\\Work\\..\\..\\a.prg", "C:\\Work\\..\\..\\a.prg", "C:/a.prg"},
+        {"c:/x/./y\\b.c", "c:/x/y\\b.c", "c:/x/y/b.c"},
+        {"/C:/../a", "a", "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(normalisedEntryPath(c.path), windows ? c.onWindows : c.onLinux) << c.path;
+    EXPECT_EQ(withoutDotParts("/work/x/../a/./b.c"), windows ? "/work\\a\\b.c" : "/work/a/b.c");
+    if (windows) {
+        EXPECT_EQ(withoutDotParts("C:\\Work\\src\\..\\..\\a.prg"), "C:\\a.prg");
+    }
+}
+
 TEST_F(ZipArchiveTest, AnExistingArchiveIsReplacedOnlyWithOverwrite)
 {
     const std::string a = m_folder.write("a.c", "a");
