@@ -15,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 namespace twinfold::testing {
 
@@ -119,14 +118,6 @@ protected:
     std::string readFile(const std::string& relative) const
     {
         return test::readBytes(m_root + "/" + relative);
-    }
-    struct stat statOf(const std::string& relative) const
-    {
-        struct stat s
-        {
-        };
-        ::lstat((m_root + "/" + relative).c_str(), &s);
-        return s;
     }
 
     std::optional<test::ScopedTimeZone> m_zone;

@@ -4,7 +4,7 @@
 #include "core/DateTime.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
-#include "tests/core/CompareFixture.h"
+#include "tests/core/CompareFixture_posix.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +34,7 @@ public:
     std::string events;
 };
 
-class CopyTest : public CompareFixture
+class CopyTest : public PosixCompareFixture
 {
 protected:
     std::string compareAndCopy(const std::vector<std::string>& entries, CopyView view, int nPubLang = 2)
