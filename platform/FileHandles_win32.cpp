@@ -3,6 +3,8 @@
 #include "platform/WindowsErrors.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -129,6 +131,10 @@ int duplicateFile(int fd)
 
 std::FILE* streamOver(int fd, const char* mode)
 {
+    // The text or binary mode belongs to the descriptor; a binary stream must not get CR LF
+    // translation from a descriptor opened without _O_BINARY.
+    if (std::strchr(mode, 'b') != nullptr)
+        ::_setmode(fd, _O_BINARY);
     std::FILE* stream = ::_fdopen(fd, mode);
     if (stream == nullptr) {
         const int error = errno;
