@@ -1,9 +1,14 @@
 # The cross-build for 64-bit Windows: where the libraries built for mingw lie, and how the build's
 # Windows programs (tests, the discovery of GoogleTest cases) run on this machine, under Wine.
 
+# The mingw tree that the toolchain file names, before the prefixes join it.
+list(GET CMAKE_FIND_ROOT_PATH 0 TWINFOLD_MINGW_ROOT)
 # pkg-config must not hand the build machine's own libraries to the cross compiler: only the mingw
 # tree and the prefixes of CMAKE_PREFIX_PATH (the cache of scripts/build-windows.sh) count.
-set(ENV{PKG_CONFIG_LIBDIR} "${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_LIBDIR} "${TWINFOLD_MINGW_ROOT}/lib/pkgconfig")
+# The prefixes are roots of Windows libraries too, so that the libraries pkg-config names there are
+# found where they lie rather than looked for inside the mingw tree.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 
 # Folders that hold the DLLs the programs load: Qt and minizip from the cache, zlib and winpthread
 # from the mingw tree, libstdc++ and libgcc_s from the compiler's own folder.
@@ -16,7 +21,7 @@ foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
         list(APPEND TWINFOLD_WINDOWS_DLL_DIRS ${prefix}/bin)
     endif()
 endforeach()
-list(APPEND TWINFOLD_WINDOWS_DLL_DIRS ${CMAKE_FIND_ROOT_PATH}/lib ${TWINFOLD_MINGW_COMPILER_DLL_DIR})
+list(APPEND TWINFOLD_WINDOWS_DLL_DIRS ${TWINFOLD_MINGW_ROOT}/lib ${TWINFOLD_MINGW_COMPILER_DLL_DIR})
 
 # Every Windows program of the build runs through build/wine-run: a Wine prefix of this build's own
 # (made on first use, under a lock, since ctest starts several tests at once), the DLL folders on
