@@ -42,3 +42,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 # Listing a test program's cases means starting it under Wine; that waits for ctest instead of
 # slowing every build.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Qt for Windows is built without zstd, which the build machine's rcc would compress resources with.
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)
