@@ -139,15 +139,22 @@ class Run:
         self.click(window, gap * (slot + 1) + 210 * slot + 105, g.height - 70 + 5 + 30)
 
     def key(self, window, key):
+        """A key typed into the window once it is active, as a user types it (XTEST)."""
         self.session.x(["xdotool", "windowactivate", "--sync", str(window)], check=False)
-        self.session.x(["xdotool", "key", "--window", str(window), key])
+        xd.wait_for(lambda: self.session.x(["xdotool", "getactivewindow"], check=False).strip() == str(window),
+                    20, "window %s to be active" % window, interval=0.2)
+        self.session.x(["xdotool", "key", key])
 
     def settle(self):
         self.session.steady_grab(timeout=60, interval=0.3)
 
-    def shot(self, name):
+    def shot(self, name, settle=True):
+        """A screenshot; once the screen has stopped changing, unless an animation plays."""
         os.makedirs(SHOTS, exist_ok=True)
-        self.settle()
+        if settle:
+            self.settle()
+        else:
+            time.sleep(1.5)
         return self.session.screenshot(os.path.join(SHOTS, name + ".png"))
 
     def wait_exit(self, timeout=60):
@@ -193,7 +200,7 @@ class TypicalRun(unittest.TestCase):
         with open(config, "rb") as f:
             text = f.read().decode("cp1251")
         self.assertIn("[Information]", text)
-        self.assertIn("ExeName   = " + windows_path(self.exe), text)
+        self.first_config = text
         values = [("Path1", windows_path(os.path.join(self.root, "folder1")) + "\\"),
                   ("Path2", windows_path(os.path.join(self.root, "folder2")) + "\\"),
                   ("FileProject", windows_path(self.project))]
@@ -215,6 +222,12 @@ class TypicalRun(unittest.TestCase):
                 session.evidence("wine-release-failure")
                 raise
         self.check_files()
+        # The texts name paths as Windows writes them, with "\\" (checked last, so that a fault here
+        # does not hide what the run did).
+        self.assertIn("ExeName   = " + windows_path(self.exe) + "\r\n", self.first_config)
+        self.assertEqual(self.table_folder1, windows_path(os.path.join(self.root, "folder1")) + "\\")
+        for name in COPIED:
+            self.assertIn(windows_path(os.path.join(self.root, "folder2", name)), self.copy_log)
 
     def first_start(self, wine):
         run = Run(wine, self.exe, self.work)
@@ -247,7 +260,7 @@ class TypicalRun(unittest.TestCase):
             run.bar_button(window, "Backup")
             dialog = xd.wait_for(lambda: next((w for w in run.windows() if w != window
                                                and run.geometry(w).width < 700), None), 60, "the backup dialog")
-            run.shot("04-backup-dialog")
+            run.shot("04-backup-dialog", settle=False)
             g = run.geometry(dialog)
             left = (g.width - 380) // 2
             run.click(dialog, left - 10 + 95, g.height - 76 + 28)
@@ -275,9 +288,10 @@ class TypicalRun(unittest.TestCase):
             name = (r["FILE1"] or r["FILE2"] or "").strip()
             by_name[name] = r
         self.assertEqual(len(rows), 6, [(r["FILE1"], r["FILE2"]) for r in rows])
-        folder1 = windows_path(os.path.join(self.root, "folder1")) + "\\"
         main = by_name["main.prg"]
-        self.assertEqual(main["PATH1"].strip(), folder1)
+        self.table_folder1 = main["PATH1"].strip()
+        self.assertEqual(self.table_folder1.replace("/", "\\"),
+                         windows_path(os.path.join(self.root, "folder1")) + "\\")
         self.assertEqual(main["STATUS1"].strip(), "new")
         self.assertEqual(main["STATUS2"].strip(), "")
         self.assertEqual(main["SIZE1"], len(FILES[0][1]))
@@ -302,14 +316,14 @@ class TypicalRun(unittest.TestCase):
         with open(os.path.join(self.root, "folder2", "src", "report.prg"), "rb") as f:
             self.assertIn(b"edited in folder 2", f.read())
 
-        # The copy log: CR LF lines in Windows-1251 naming every copied file by its Windows path.
+        # The copy log: CR LF lines in Windows-1251 naming every copied file.
         (log,) = [n for n in os.listdir(backup) if n.startswith("copy") and n.endswith(".log")]
         with open(os.path.join(backup, log), "rb") as f:
             text = f.read()
         self.assertNotIn(b"\n", text.replace(b"\r\n", b""))
-        decoded = text.decode("cp1251")
+        self.copy_log = text.decode("cp1251")
         for name in COPIED:
-            self.assertIn(windows_path(os.path.join(self.root, "folder2", name)), decoded)
+            self.assertIn(windows_path(os.path.join(self.root, "folder2", name)), self.copy_log.replace("/", "\\"))
 
         # The archive: each newer file once, under its full Windows path with "/", in CP866.
         (archive,) = [n for n in os.listdir(backup) if n.startswith("TwinfoldZip") and n.endswith(".zip")]
@@ -318,7 +332,7 @@ class TypicalRun(unittest.TestCase):
             names = {i.filename.encode("cp437").decode("cp866"): i for i in z.infolist()}
             expected = {windows_path(os.path.join(self.root, "folder1", n)).replace("\\", "/") for n in COPIED}
             expected.add(windows_path(os.path.join(self.root, "folder2", "src", "report.prg")).replace("\\", "/"))
-            self.assertEqual(set(names), expected)
+            self.assertEqual(set(names), expected, [i.filename for i in z.infolist()])
             for name, info in names.items():
                 self.assertEqual(info.compress_type, zipfile.ZIP_DEFLATED)
                 local = "/" + name[3:] if name.startswith("Z:/") else name
