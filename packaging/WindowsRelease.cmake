@@ -26,6 +26,13 @@ install(FILES ${TWINFOLD_MINIZIP_DLL} ${TWINFOLD_ZLIB_DLL} ${TWINFOLD_WINPTHREAD
         ${TWINFOLD_MINGW_COMPILER_DLL_DIR}/libstdc++-6.dll ${TWINFOLD_MINGW_COMPILER_DLL_DIR}/libgcc_s_seh-1.dll
         DESTINATION .)
 
+# Debian ships the mingw runtime with its debug sections (libstdc++ alone weighs 23 MB with them).
+install(CODE "
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll libminizip-1.dll)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()")
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/copyright DESTINATION . RENAME COPYRIGHT.txt)
 
