@@ -10,7 +10,7 @@ export TWINFOLD_WINDOWS_BUILD_DIR=$build
 bash scripts/build-windows.sh
 jobs=${TWINFOLD_JOBS:-$(nproc)}
 status=0
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 900) || status=$?
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 300) || status=$?
 # The build's Wine server lingers a few seconds after its last program; end it now, and only it.
 WINEPREFIX="$PWD/$build/wine-prefix" wineserver -k 2>/dev/null || true
 exit $status
