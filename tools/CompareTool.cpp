@@ -5,6 +5,7 @@
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
+#include "platform/PathText.h"
 #include "platform/ProgramLauncher.h"
 #include "tools/ComparisonProgramSearch.h"
 
@@ -36,9 +37,10 @@ std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lo
     if (s.exact)
         return path;
     if (const auto found = lookup.resolve(path)) {
-        // A side without a file names its folder, which keeps its trailing "/".
-        if (found->status.isFolder && path.back() == '/' && found->path.back() != '/')
-            return found->path + "/";
+        // A side without a file names its folder, which keeps its trailing separator.
+        if (found->status.isFolder && platform::isFolderSeparator(path.back()) &&
+            !platform::isFolderSeparator(found->path.back()))
+            return found->path + platform::folderSeparator();
         return found->path;
     }
     return lookup.resolveForCreate(path);

@@ -136,10 +136,11 @@ TEST(ConfigurationFolder, AFolderOfAnotherUserIsNotTheUsersOwn)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a folder away";
     TempFolder root;
+    test::ScopedVariable configHome("XDG_CONFIG_HOME", root.path("xdg"));
     const std::string other = root.folder("other");
     ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
-    EXPECT_FALSE(isUsersOwnFolder(other));
-    EXPECT_TRUE(isUsersOwnFolder(root.folder("mine")));
+    EXPECT_EQ(configurationFolder(other + "/twinfold"), root.path("xdg/twinfold/"));
+    EXPECT_EQ(configurationFolder(root.folder("mine") + "/twinfold"), root.folder("mine") + "/");
 }
 
 TEST(UserFolders, FollowTheXdgVariablesAndIgnoreARelativeOne)
