@@ -47,7 +47,7 @@ TEST(ProgramLauncherWindows, AFileOpensWithTheApplicationItsTypeIsAssociatedWith
     RegistryEntries classes(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(classes.add("Software\\Classes\\.twinfoldtest", {{"", "Twinfold.TestFile"}}));
     ASSERT_TRUE(classes.add("Software\\Classes\\Twinfold.TestFile\\shell\\open\\command",
-                            {{"", "\"" + StandInRun::program() + "\" \"%1\""}}));
+                            {{"", StandInRun::openCommand()}}));
     const std::string file = run.folder().write("a & b;c\\Отчёт 100%.twinfoldtest");
     ASSERT_TRUE(platform::openWithAssociatedApplication(file));
     EXPECT_EQ(run.arguments(), std::vector<std::string>{file});

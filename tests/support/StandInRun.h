@@ -72,6 +72,14 @@ public:
         return platform::fromWide(
             (std::filesystem::path(self).parent_path() / L"twinfold_arguments_stand_in.exe").wstring());
     }
+    // The command an association of a file type names to open a file with the stand-in.
+    static std::string openCommand()
+    {
+        std::string command = "\"";
+        command += program();
+        command += "\" \"%1\"";
+        return command;
+    }
     // A copy of the stand-in under the given path (made with its folders), as an installer puts a program.
     std::string install(const std::string& relative) const
     {

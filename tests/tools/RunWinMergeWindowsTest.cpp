@@ -124,7 +124,7 @@ TEST_F(RunWinMergeWindows, FileOpenHandsTheSidesFileToItsApplication)
     RegistryEntries classes(HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(classes.add("Software\\Classes\\.twinfoldtest", {{"", "Twinfold.TestFile"}}));
     ASSERT_TRUE(classes.add("Software\\Classes\\Twinfold.TestFile\\shell\\open\\command",
-                            {{"", "\"" + StandInRun::program() + "\" \"%1\""}}));
+                            {{"", StandInRun::openCommand()}}));
     const std::string file = m_run.folder().write("B\\Отчёт & план.twinfoldtest");
     EXPECT_EQ(RUNFILE(rowOf(m_a, "Отчёт & план.twinfoldtest", m_b, "Отчёт & план.twinfoldtest"), 2), file);
     EXPECT_EQ(m_run.arguments(), std::vector<std::string>{file});
