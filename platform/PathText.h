@@ -18,6 +18,10 @@ bool isFolderSeparator(char c);
 // with a drive and a separator ("C:\", "c:/") or with two separators ("\\server\share"). "C:name" and
 // "\name" still hang on the current drive or folder and are not absolute.
 bool isAbsolutePath(std::string_view path);
+// The part of a path that names where it starts, before its first folder: "/" on Linux for an absolute
+// path; on Windows "C:\" (as written, "C:/" stays), "C:" alone, "\\" for a server's share, or a
+// single separator for the current drive's root. "" for a path relative to the current folder.
+std::string rootOf(std::string_view path);
 // Position of the last separator, std::string_view::npos when there is none.
 std::size_t lastSeparator(std::string_view path);
 

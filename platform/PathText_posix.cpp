@@ -18,6 +18,11 @@ bool isAbsolutePath(std::string_view path)
     return !path.empty() && path.front() == '/';
 }
 
+std::string rootOf(std::string_view path)
+{
+    return isAbsolutePath(path) ? "/" : "";
+}
+
 std::size_t lastSeparator(std::string_view path)
 {
     return path.rfind('/');

@@ -30,6 +30,17 @@ bool isAbsolutePath(std::string_view path)
     return path.size() >= 2 && isFolderSeparator(path[0]) && isFolderSeparator(path[1]);
 }
 
+std::string rootOf(std::string_view path)
+{
+    if (path.size() >= 2 && isDriveLetter(path[0]) && path[1] == ':')
+        return std::string(path.substr(0, path.size() >= 3 && isFolderSeparator(path[2]) ? 3 : 2));
+    if (path.size() >= 2 && isFolderSeparator(path[0]) && isFolderSeparator(path[1]))
+        return std::string(path.substr(0, 2));
+    if (!path.empty() && isFolderSeparator(path[0]))
+        return std::string(path.substr(0, 1));
+    return {};
+}
+
 std::size_t lastSeparator(std::string_view path)
 {
     return path.find_last_of("\\/");

@@ -50,6 +50,23 @@ TEST(PathText, AbsolutePaths)
         EXPECT_EQ(isAbsolutePath(c.path), onWindows() ? c.onWindows : c.onLinux) << "'" << c.path << "'";
 }
 
+TEST(PathText, RootsOfPaths)
+{
+    const struct
+    {
+        const char* path;
+        const char* onLinux;
+        const char* onWindows;
+    } cases[] = {
+        {"/home/a", "/", "/"},        {"C:\\Work", "", "C:\\"},
+        {"c:/work", "", "c:/"},        {"C:name", "", "C:"},
+        {"\\\\srv\\share", "", "\\\\"}, {"//srv/share", "/", "//"},
+        {"rel/a", "", ""},             {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rootOf(c.path), onWindows() ? c.onWindows : c.onLinux) << "'" << c.path << "'";
+}
+
 TEST(PathText, FolderAndNameSplitAtTheLastSeparator)
 {
     EXPECT_EQ(fileNameOf("c.prg"), "c.prg");
