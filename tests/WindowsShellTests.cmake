@@ -2,7 +2,7 @@
 # Windows) they run with and watch what the shell starts, through a stand-in program that writes down
 # the arguments it was given.
 
-add_executable(twinfold_arguments_stand_in ${CMAKE_CURRENT_LIST_DIR}/support/ArgumentsStandIn.cpp)
+add_executable(twinfold_arguments_stand_in ${CMAKE_CURRENT_LIST_DIR}/support/ArgumentsStandIn_win32.cpp)
 # A program of its own: the shell starts copies of it from temporary folders, away from the DLLs.
 target_compile_options(twinfold_arguments_stand_in PRIVATE -municode)
 target_link_options(twinfold_arguments_stand_in PRIVATE -municode -static)

@@ -1,7 +1,7 @@
 // The configuration file's name and the defaults taken from the executable's place, on Windows.
 #include "config/Configuration.h"
 
-#include "support/StandInRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(ConfigurationWindows, TheFileIsNamedAfterTheExecutableBesideIt)
 
 TEST(ConfigurationWindows, DefaultFoldersAreTheParentOfTheExecutablesFolder)
 {
-    test::WindowsTempFolder folder;
+    test::TempFolder folder;
     struct Case
     {
         std::string executable, folders, project;

@@ -2,8 +2,8 @@
 // program receives when the shell starts it.
 #include "platform/ProgramLauncher.h"
 
-#include "support/RegistryEntries.h"
-#include "support/StandInRun.h"
+#include "support/RegistryEntries_win32.h"
+#include "support/StandInRun_win32.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "tools/CompareTool.h"
 
 #include "support/RecordingBoxes.h"
-#include "support/RegistryEntries.h"
-#include "support/StandInRun.h"
+#include "support/RegistryEntries_win32.h"
+#include "support/StandInRun_win32.h"
 
 #include <gtest/gtest.h>
 

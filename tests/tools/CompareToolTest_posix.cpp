@@ -367,4 +367,4 @@ TEST(SidePathTest, JoinsTrimmedPathAndFile)
 } // namespace
 } // namespace twinfold
 
-#include "CompareToolTest.moc"
+#include "CompareToolTest_posix.moc"

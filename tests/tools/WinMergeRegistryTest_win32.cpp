@@ -3,7 +3,7 @@
 #include "tools/WinMergeRegistry.h"
 
 #include "support/RecordingBoxes.h"
-#include "support/RegistryEntries.h"
+#include "support/RegistryEntries_win32.h"
 #include "tools/ComparisonProgramSearch.h"
 
 #include <gtest/gtest.h>
