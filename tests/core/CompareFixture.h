@@ -73,10 +73,10 @@ protected:
     {
         setTimeZone("UTC");
         m_root = m_folder.path();
-        std::filesystem::create_directories(m_root + "/one");
-        std::filesystem::create_directories(m_root + "/two");
-        std::filesystem::create_directories(m_root + "/work");
-        m_table.open(m_root + "/work/", "twinfold.dbf");
+        std::filesystem::create_directories(test::nativePath(path("one")));
+        std::filesystem::create_directories(test::nativePath(path("two")));
+        std::filesystem::create_directories(test::nativePath(path("work")));
+        m_table.open(workFolder(), "twinfold.dbf");
         m_pictures.watch(&m_table);
     }
     void TearDown() override
@@ -92,16 +92,25 @@ protected:
         m_zone.emplace(zone);
     }
 
-    std::string folder1() const { return m_root + "/one"; }
-    std::string folder2() const { return m_root + "/two"; }
-    std::string workFolder() const { return m_root + "/work/"; }
+    // A path under the root as the program writes it: "a/b" with this system's separator, so that
+    // expected texts (log lines, table fields) read as the program's own.
+    std::string path(std::string relative) const
+    {
+        for (char& c : relative)
+            if (c == '/')
+                c = platform::folderSeparator();
+        return platform::joinPath(m_root, relative);
+    }
+    std::string folder1() const { return path("one"); }
+    std::string folder2() const { return path("two"); }
+    std::string workFolder() const { return platform::withTrailingSeparator(path("work")); }
 
     // Writes root + relative with the content and the last-write time (UTC seconds and a fraction of
     // one in nanoseconds).
     void writeFile(const std::string& relative, const std::string& content, std::int64_t modified,
                    unsigned mode = 0644, long nanoseconds = 0)
     {
-        const std::string text = m_root + "/" + relative;
+        const std::string text = path(relative);
         const std::filesystem::path path = test::nativePath(text);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
@@ -117,7 +126,7 @@ protected:
     }
     std::string readFile(const std::string& relative) const
     {
-        return test::readBytes(m_root + "/" + relative);
+        return test::readBytes(path(relative));
     }
 
     std::optional<test::ScopedTimeZone> m_zone;
