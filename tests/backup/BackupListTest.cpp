@@ -86,7 +86,8 @@ TEST(BackupArchiveNameTest, CarriesTheMomentGiven)
 {
     const LocalDateTime opened{2016, 4, 1, 13, 5, 9};
     EXPECT_EQ(backupArchiveName("/w/BACKUP/", opened), "/w/BACKUP/TwinfoldZip20160401-13-05-09.zip");
-    EXPECT_EQ(backupArchiveName("/w/BACKUP", opened), "/w/BACKUP/TwinfoldZip20160401-13-05-09.zip");
+    EXPECT_EQ(backupArchiveName("/w/BACKUP", opened),
+              platform::joinPath("/w/BACKUP", "TwinfoldZip20160401-13-05-09.zip"));
     EXPECT_EQ(backupArchiveName("/w/BACKUP/", LocalDateTime{2015, 12, 31, 23, 59, 58}),
               "/w/BACKUP/TwinfoldZip20151231-23-59-58.zip");
 }

@@ -5,6 +5,7 @@
 #include "core/Comparison.h"
 #include "core/FileCopy.h"
 #include "support/CommandOutput.h"
+#include "tests/backup/ZipArchiveFixture.h"
 #include "tests/core/CompareFixture.h"
 #include "tests/core/TableTestSupport.h"
 
@@ -72,7 +73,7 @@ protected:
         return zipContents(archive);
     }
     // The archive's name for a file: its full path without the leading "/".
-    std::string entryOf(const std::string& relative) const { return (m_root + "/" + relative).substr(1); }
+    std::string entryOf(const std::string& relative) const { return ziptest::entryNameOf(path(relative)); }
     std::vector<std::string> namesIn(const std::string& relative) const
     {
         std::vector<std::string> names;
@@ -113,8 +114,8 @@ TEST_F(ExactFileTest, ThePairWithLeadingBlanksIsBackedUpAndCopiedAsFound)
     EXPECT_EQ(platform::fileStatus(m_root + "/two/main.prg").modifiedSeconds, kT + 3600);
     EXPECT_EQ(readFile("one/main.prg"), "one plain, old");
     // The log names the files worked on, blanks and all.
-    EXPECT_NE(log.find("Copy" + folder1() + "/  main.prg  ("), std::string::npos) << log;
-    EXPECT_NE(log.find("to " + folder2() + "/  main.prg  ("), std::string::npos) << log;
+    EXPECT_NE(log.find("Copy" + path("one/  main.prg  (")), std::string::npos) << log;
+    EXPECT_NE(log.find("to " + path("two/  main.prg  (")), std::string::npos) << log;
     EXPECT_NE(log.find("delete the file status: 0   file copy status: 0"), std::string::npos) << log;
 }
 
@@ -154,7 +155,7 @@ TEST_F(ExactFileTest, AFileGoneSinceTheComparisonIsNotReplacedByItsNeighbour)
     writeFile("two/gone.prg ", "target", kT - 60);
     compare({"gone.prg "});
     ASSERT_EQ(m_table.row(1).side1.status(), "new");
-    std::filesystem::remove(folder1() + "/gone.prg ");
+    std::filesystem::remove(path("one/gone.prg "));
 
     EXPECT_TRUE(backupFileList(m_table).empty());
     const std::string log = copy(CopyView::OneToTwo);
@@ -170,11 +171,11 @@ TEST_F(ExactFileTest, TrailingBlanksAndDotsOfAnEntryFindTheFileAndNameTheNewOne)
     writeFile("one/tb.prg", "new tb", kT);
     writeFile("two/tb.prg", "old tb", kT - 60);
     writeFile("one/Lib/nw.prg", "new nw", kT);
-    std::filesystem::create_directories(folder2() + "/lib");
+    std::filesystem::create_directories(path("two/lib"));
     compare({"LIB. /nw.prg.", "tb.prg "});
     ASSERT_EQ(m_table.count(), 2);
     EXPECT_EQ(m_table.row(1).side1.file, "nw.prg");
-    EXPECT_EQ(m_table.row(1).side2.path(), folder2() + "/lib/");
+    EXPECT_EQ(m_table.row(1).side2.path(), path("two/lib/"));
     EXPECT_EQ(m_table.row(2).side1.file, "tb.prg");
     EXPECT_EQ(m_table.row(2).side2.file, "tb.prg");
     // The extension stays the entry's own text.

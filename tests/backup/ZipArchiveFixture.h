@@ -2,6 +2,7 @@
 
 #include "backup/ZipArchive.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "support/CommandOutput.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
@@ -88,10 +89,15 @@ inline std::string unicodePathFieldHex(const std::string& stored, const std::str
            littleEndianHex(crc, 4) + hex(utf8);
 }
 
-// Entry names carry the full path without its leading "/".
 inline std::string entryNameOf(const std::string& path)
 {
-    return path.substr(1);
+    // Entries name the whole path with "/" between folders and no root separator before the first:
+    // "/tmp/a.txt" is stored as "tmp/a.txt", "C:\Temp\a.txt" as "C:/Temp/a.txt".
+    std::string name = path;
+    for (char& c : name)
+        if (platform::isFolderSeparator(c))
+            c = '/';
+    return name.substr(name.find_first_not_of('/'));
 }
 
 inline std::string randomBytes(std::size_t n, unsigned seed)

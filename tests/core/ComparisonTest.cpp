@@ -110,21 +110,21 @@ TEST(DecidePair, WholeSecondsOnly)
 TEST_F(SaveDbfTest, EntryOnlyInFolderOneFillsEverySideField)
 {
     writeFile("one/src/main.prg", "12345", utcSeconds(2016, 4, 1, 14, 5, 9));
-    std::filesystem::create_directories(folder2() + "/src");
+    std::filesystem::create_directories(path("two/src"));
     fill({"src\\main.prg"}, 1);
 
     const WorkRow& row = m_table.row(1);
     EXPECT_EQ(row.nn, 1);
     EXPECT_EQ(row.side1.dir(), " 1:");
     EXPECT_EQ(row.side2.dir(), " 2:");
-    EXPECT_EQ(row.side1.path(), folder1() + "/src/");
+    EXPECT_EQ(row.side1.path(), path("one/src/"));
     EXPECT_EQ(row.side1.file, "main.prg");
     EXPECT_EQ(row.side1.size, 5u);
     EXPECT_EQ(row.side1.date, (TableDate{2016, 4, 1}));
     EXPECT_EQ(row.side1.time(), "14:05:09  ");
     EXPECT_EQ(row.side1.status(), "новый");
     EXPECT_TRUE(row.lcopy);
-    EXPECT_EQ(row.side2.path(), folder2() + "/src/");
+    EXPECT_EQ(row.side2.path(), path("two/src/"));
     EXPECT_EQ(row.side2.file, "");
     EXPECT_EQ(row.side2.size, 0u);
     EXPECT_TRUE(row.side2.date.isEmpty());
@@ -138,10 +138,10 @@ TEST_F(SaveDbfTest, FolderWithAndWithoutTrailingSlashGetsExactlyOne)
     writeFile("one/a.prg", "a", kNoon);
     writeFile("two/a.prg", "a", kNoon);
     SAVEDBF({"a.prg"}, folder1(), folder2() + "/", m_table, m_pictures, 2);
-    EXPECT_EQ(m_table.row(1).side1.path(), folder1() + "/");
-    EXPECT_EQ(m_table.row(1).side2.path(), folder2() + "/");
+    EXPECT_EQ(m_table.row(1).side1.path(), path("one/"));
+    EXPECT_EQ(m_table.row(1).side2.path(), path("two/"));
     SAVEDBF({"a.prg"}, folder1() + "\\", folder2() + "//", m_table, m_pictures, 2);
-    EXPECT_EQ(m_table.row(1).side1.path(), folder1() + "/");
+    EXPECT_EQ(m_table.row(1).side1.path(), path("one/"));
     EXPECT_TRUE(m_table.row(1).side2.found);
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveDbfTest, LookUpRules)
         if (side.found) {
             EXPECT_EQ(side.file, c.expectedFile2);
         }
-        EXPECT_EQ(side.path(), folder2() + c.expectedPath2);
+        EXPECT_EQ(side.path(), path("two" + c.expectedPath2));
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(SaveDbfTest, MissingFolderGivesMissingFilesAndListedTwiceGivesTwoRows)
         EXPECT_EQ(m_table.row(k).nn, k);
         EXPECT_EQ(m_table.row(k).side1.status(), "new");
         EXPECT_FALSE(m_table.row(k).side2.found);
-        EXPECT_EQ(m_table.row(k).side2.path(), folder2() + "/");
+        EXPECT_EQ(m_table.row(k).side2.path(), path("two/"));
     }
 }
 
@@ -301,8 +301,8 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
 
     const auto records = test::dbfreadRecords(m_table.tablePath());
     ASSERT_EQ(records.size(), 3u);
-    const std::string path1 = (folder1() + "/" + deep).substr(0, 90);
-    const std::string path2 = (folder2() + "/" + deep).substr(0, 90);
+    const std::string path1 = (path("one/") + deep).substr(0, 90);
+    const std::string path2 = (path("two/") + deep).substr(0, 90);
     EXPECT_EQ(records[0], "1|True| 1:|" + path1 + "|" + longName.substr(0, 50) +
                               "|5|2016-04-01|14:05:09|новый| 2:|" + path2 + "||None|None|||.prg|WinMerge|" +
                               std::to_string(m_table.row(1).fbmp) + "|" + std::to_string(m_table.row(1).id));
@@ -312,7 +312,7 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
     EXPECT_EQ(records[2], "3|True| 1:|" + folder1() + "/|  ??? - gone.dbf|None|None||? .hbp| 2:|" + folder2() +
                               "/|  ??? - gone.dbf|None|None||? .hbp|.dbf|Tablefold|" +
                               std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
-    EXPECT_EQ(m_table.row(1).side1.path(), folder1() + "/" + deep);
+    EXPECT_EQ(m_table.row(1).side1.path(), path("one/") + deep);
     EXPECT_EQ(m_table.row(1).side1.file, longName);
 }
 
@@ -329,9 +329,9 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
     ASSERT_EQ(m_table.count(), 2);
 
     const WorkRow& found = m_table.row(1);
-    EXPECT_EQ(found.side1.path(), folder1() + "/" + deep);
+    EXPECT_EQ(found.side1.path(), path("one/") + deep);
     EXPECT_EQ(found.side1.file, name);
-    EXPECT_EQ(found.side2.path(), folder2() + "/" + deep);
+    EXPECT_EQ(found.side2.path(), path("two/") + deep);
     EXPECT_EQ(found.entryName, name);
 
     const WorkRow& none = m_table.row(2);
@@ -344,7 +344,7 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
         for (std::size_t at = 0; at < text->size();)
             ASSERT_TRUE(platform::nextCodePoint(*text, at)) << *text;
     }
-    EXPECT_EQ(none.side1.path(), (folder1() + "/" + nowhere).substr(0, 260));
+    EXPECT_EQ(none.side1.path(), (path("one/") + nowhere).substr(0, 260));
     EXPECT_EQ(none.side1.file.substr(0, 10), "  ??? - yy");
     // The second "ё" would be cut in two at byte 260: the name ends before it.
     EXPECT_EQ(none.entryName, std::string(257, 'y') + "ё");
@@ -548,7 +548,7 @@ TEST_F(SaveDbfTest, RowsUnderOneFolderShareItsText)
 {
     for (const char* name : {"src/a.prg", "src/b.prg", "lib/c.prg", "src/d.prg"})
         writeFile(std::string("one/") + name, "x", kNoon);
-    std::filesystem::create_directories(folder2() + "/src");
+    std::filesystem::create_directories(path("two/src"));
     fill({"src/a.prg", "src/b.prg", "lib/c.prg", "src/d.prg", "gone/e.prg"});
     auto pathText = [&](int k, int side) { return &m_table.row(k).side(side).path(); };
     for (int side = 1; side <= 2; ++side) {
@@ -558,16 +558,16 @@ TEST_F(SaveDbfTest, RowsUnderOneFolderShareItsText)
         EXPECT_NE(pathText(1, side), pathText(3, side));
     }
     EXPECT_NE(pathText(1, 1), pathText(1, 2));
-    EXPECT_EQ(m_table.row(3).side1.path(), folder1() + "/lib/");
-    EXPECT_EQ(m_table.row(3).side2.path(), folder2() + "/lib/");
-    EXPECT_EQ(m_table.row(4).side2.path(), folder2() + "/src/");
-    EXPECT_EQ(m_table.row(5).side1.path(), folder1() + "/gone/");
+    EXPECT_EQ(m_table.row(3).side1.path(), path("one/lib/"));
+    EXPECT_EQ(m_table.row(3).side2.path(), path("two/lib/"));
+    EXPECT_EQ(m_table.row(4).side2.path(), path("two/src/"));
+    EXPECT_EQ(m_table.row(5).side1.path(), path("one/gone/"));
 
     m_table.close();
     m_table.open(workFolder(), "twinfold.dbf");
     EXPECT_EQ(pathText(1, 1), pathText(2, 1));
-    EXPECT_EQ(m_table.row(2).side1.path(), folder1() + "/src/");
-    EXPECT_EQ(m_table.row(3).side1.path(), folder1() + "/lib/");
+    EXPECT_EQ(m_table.row(2).side1.path(), path("one/src/"));
+    EXPECT_EQ(m_table.row(3).side1.path(), path("one/lib/"));
 }
 
 } // namespace

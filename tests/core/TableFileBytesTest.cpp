@@ -79,7 +79,7 @@ TEST_F(TableFileBytes, CompareWritesTheSameTableAsBefore)
     writeFile("one/src/newer2.prg", "older", winter);
     writeFile("two/src/newer2.prg", "newer on two", summer + 1);
     writeFile("one/lib/only1.ch", "1", winter);
-    std::filesystem::create_directories(folder2() + "/lib");
+    std::filesystem::create_directories(path("two/lib"));
     writeFile("two/lib/only2.c", "22", summer);
     writeFile("one/data/Table.DBF", std::string(1234, 'd'), summer);
     writeFile("two/data/Table.DBF", std::string(99, 'd'), winter);
