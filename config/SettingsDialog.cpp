@@ -14,6 +14,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -50,9 +51,11 @@ const QString kFrameStyle = QStringLiteral(
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
     " background-color: rgb(231, 178, 30); }");
 
+// Qt's dialogs hand back paths with "/" on every system; the settings keep the system's own
+// separator, which Windows shows and stores as "\\".
 QString standardFolderPicker(QWidget* parent, const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(parent, title, startFolder);
+    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(parent, title, startFolder));
 }
 
 // Qt's dialog comes up at one size whatever the font; at the larger base font sizes its columns and
@@ -97,7 +100,10 @@ QStringList standardFilesPicker(QWidget* parent, const QString& title, const QSt
     sizePickerForItsFont(picker, parent);
     if (picker.exec() != QDialog::Accepted)
         return {};
-    return picker.selectedFiles();
+    QStringList files = picker.selectedFiles();
+    for (QString& file : files)
+        file = QDir::toNativeSeparators(file);
+    return files;
 }
 
 SettingsDialog::FolderPicker g_folderPicker = standardFolderPicker;

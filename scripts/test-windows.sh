@@ -10,6 +10,11 @@ export TWINFOLD_WINDOWS_BUILD_DIR=$build
 bash scripts/build-windows.sh
 jobs=${TWINFOLD_JOBS:-$(nproc)}
 status=0
+# One Wine server for the whole run, up before the first test: test programs that ctest starts at
+# the same moment would otherwise each bring up a fresh server, and a program now and then never
+# returned from that start.
+"$build/wine-run" cmd /c exit 2>/dev/null || true
+WINEPREFIX="$PWD/$build/wine-prefix" wineserver -p 2>/dev/null || true
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 300) || status=$?
 # The build's Wine server lingers a few seconds after its last program; end it now, and only it.
 WINEPREFIX="$PWD/$build/wine-prefix" wineserver -k 2>/dev/null || true

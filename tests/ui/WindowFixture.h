@@ -3,6 +3,7 @@
 #include "config/Configuration.h"
 #include "config/SettingsRecord.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 #include "ui/LauncherWindow.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/StartUp.h"
@@ -34,7 +35,16 @@ public:
         m_work = path("work");
     }
 
-    std::string path(const std::string& relative) const { return m_dir.path().toStdString() + "/" + relative; }
+    // A path in the folder as the program writes it: Qt gives the temporary folder with "/", the
+    // program's texts take the system's separator ("\\" on Windows).
+    std::string path(const std::string& relative) const
+    {
+        std::string full = QDir::toNativeSeparators(m_dir.path()).toStdString() + "/" + relative;
+        for (char& c : full)
+            if (platform::isFolderSeparator(c))
+                c = platform::folderSeparator();
+        return full;
+    }
     const std::string& executable() const { return m_executable; }
     const std::string& work() const { return m_work; }
     std::string folder1() const { return path("p1/"); }

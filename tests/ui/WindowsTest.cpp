@@ -231,7 +231,7 @@ void WindowsTest::typicalRunCopiesNewerFilesWithLog()
     QVERIFY(seen.gridHidden);
     QVERIFY2(seen.memo.contains(QStringLiteral(" >> End of processing <<")), qPrintable(seen.memo));
     QVERIFY(seen.memo.contains(QString::fromStdString("Copy" + f.folder1() + "newer1.prg")));
-    QVERIFY(seen.memo.contains(QString::fromStdString("to " + f.folder2() + "data/items.dbf")));
+    QVERIFY(seen.memo.contains(QString::fromStdString("to " + f.path("p2/data/items.dbf"))));
 
     // The files on disk: the marked rows went across with their sources' times, the cleared one not.
     QCOMPARE(f.readFile("p2/newer1.prg"), std::string("one new"));
