@@ -245,8 +245,11 @@ namespace {
 // the whole box whenever an edit ends in a line break at the very end, as every piece of the log
 // does, and the box then drew every line in view again for each file, most of a copy's processor
 // time. Its signals are held back during the edit and given as it gives them for one line added at
-// the end: the new size, then each new line.
-void appendLines(QPlainTextEdit* memo, const QString& lines)
+// the end: the new size, then each new line. Returns the first block that changed.
+// The new lines keep the glyphs their layout shapes until their first paint (see
+// paintedWithTheirGlyphs): a line lets go of them when it is laid out, and its paint then shaped the
+// same text a second time, a sixth of what the box cost per file.
+QTextBlock appendLines(QPlainTextEdit* memo, const QString& lines)
 {
     QTextDocument* document = memo->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
@@ -257,9 +260,21 @@ void appendLines(QPlainTextEdit* memo, const QString& lines)
         end.movePosition(QTextCursor::End);
         end.insertText(lines);
     }
+    const QTextBlock first = document->findBlockByNumber(firstNew);
+    for (QTextBlock block = first; block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     emit layout->documentSizeChanged(layout->documentSize());
-    for (QTextBlock block = document->findBlockByNumber(firstNew); block.isValid(); block = block.next())
+    for (QTextBlock block = first; block.isValid(); block = block.next())
         emit layout->updateBlock(block);
+    return first;
+}
+
+// Once laid out, the new lines need their glyphs only for the paint that follows, which lets go of
+// them as every line's paint does; kept for good, they would hold two kilobytes a line.
+void paintedWithTheirGlyphs(QTextBlock block)
+{
+    for (; block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(false);
 }
 
 // What the scroll bar shows: where its slider lies, and whether it can move at all or any further.
@@ -335,12 +350,13 @@ void Commands::logChanged(const std::string& logText)
     const std::size_t upTo =
         lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
     QScrollBar* bar = memo->verticalScrollBar();
+    QTextBlock firstNew;
     {
         const ScrollBarPaintedWhenChanged quietBar(bar);
         if (m_logShown == 0) {
             memo->setPlainText(displayText(logText.substr(0, upTo)));
         } else if (upTo > m_logShown) {
-            appendLines(memo, displayText(logText.substr(m_logShown, upTo - m_logShown)));
+            firstNew = appendLines(memo, displayText(logText.substr(m_logShown, upTo - m_logShown)));
         }
         m_logShown = upTo;
         bar->setValue(bar->maximum());
@@ -350,6 +366,7 @@ void Commands::logChanged(const std::string& logText)
     // The box shows each step before the file's delete and copy, which do not process messages.
     // Only what changed is painted: the lines scrolled into view, and the scroll bar when it looks
     // different; the lines already there are moved, not drawn again.
+    paintedWithTheirGlyphs(firstNew);
     QCoreApplication::sendPostedEvents(memo->window(), QEvent::UpdateRequest);
 }
 
