@@ -361,7 +361,12 @@ void Commands::logChanged(const std::string& logText)
         m_logShown = upTo;
         bar->setValue(bar->maximum());
         // After the scroll, so the text cursor is in view already and does not scroll the box again.
-        memo->moveCursor(QTextCursor::End);
+        // The box's own cursor moves along with text added where it stands, so it is mostly at the
+        // end already, where moving it would only cost a walk over the lines in view; a click in the
+        // box during a pause leaves it elsewhere, or with a selection, and then it is moved.
+        const QTextCursor cursor = memo->textCursor();
+        if (cursor.hasSelection() || !cursor.atEnd())
+            memo->moveCursor(QTextCursor::End);
     }
     // The box shows each step before the file's delete and copy, which do not process messages.
     // Only what changed is painted: the lines scrolled into view, and the scroll bar when it looks

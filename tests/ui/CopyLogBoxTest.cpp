@@ -34,8 +34,9 @@ constexpr std::int64_t kOld = 1459500000;
 class CheckedProgress : public CopyProgress
 {
 public:
-    CheckedProgress(TableWindow& window, const std::function<void()>& check)
-        : m_window(window), m_check(check)
+    CheckedProgress(TableWindow& window, const std::function<void()>& check,
+                    const std::function<void()>& pause = {})
+        : m_window(window), m_check(check), m_pause(pause)
     {
     }
     void logChanged(const std::string& text) override
@@ -47,12 +48,15 @@ public:
     void fileFinished() override
     {
         QApplication::processEvents();
+        if (m_pause)
+            m_pause();
         QApplication::restoreOverrideCursor();
     }
 
 private:
     TableWindow& m_window;
     std::function<void()> m_check;
+    std::function<void()> m_pause;
 };
 
 // The box as the screen holds it now, and as a paint of it from scratch draws it.
@@ -118,6 +122,7 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
 
     int steps = 0, firstDifferent = -1, firstNotAtEnd = -1, stepsScrolled = 0, sliderMoves = 0;
+    int clickedAt = -1, firstCursorAway = -1;
     std::string log;
     int code = f.runMain([&](TableWindow& w) {
         w.resize(size);
@@ -153,6 +158,19 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
                 ++sliderMoves;
                 lastSlider = bar->sliderPosition();
             }
+            // The text cursor ends each step at the end, without a selection, also after the user
+            // clicked into the box and selected some of the text during a pause.
+            const QTextCursor cursor = memo->textCursor();
+            if (firstCursorAway < 0 && (cursor.hasSelection() || !cursor.atEnd()))
+                firstCursorAway = steps;
+        }, [&] {
+            if (steps % 7 != 3)
+                return;
+            QTextCursor selection(memo->document());
+            selection.setPosition(2);
+            selection.setPosition(9, QTextCursor::KeepAnchor);
+            memo->setTextCursor(selection);
+            clickedAt = steps;
         });
         memo->clear();
         log = MYBUTTONCOPYFILE(12, "Copy", w.table(), 2, w.commands()->workingFolder(), progress);
@@ -165,6 +183,9 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
                                                            "(pictures in the temporary folder)")
                                                 .arg(firstDifferent)));
     QVERIFY2(firstNotAtEnd < 0, qPrintable(QStringLiteral("not at the end at step %1").arg(firstNotAtEnd)));
+    QVERIFY(clickedAt > 0);
+    QVERIFY2(firstCursorAway < 0,
+             qPrintable(QStringLiteral("the text cursor is not at the end at step %1").arg(firstCursorAway)));
     // The fixture did take the box past what it holds, with the slider moving.
     QVERIFY(stepsScrolled > steps / 2);
     QVERIFY(sliderMoves > 5);
