@@ -244,8 +244,10 @@ namespace {
 // Adds whole lines at the end of the box and marks only them for painting. The box's layout marks
 // the whole box whenever an edit ends in a line break at the very end, as every piece of the log
 // does, and the box then drew every line in view again for each file, most of a copy's processor
-// time. Its signals are held back during the edit and given as it gives them for one line added at
-// the end: the new size, then each new line. Returns the first block that changed.
+// time. Its signals are held back during the edit; the new size is given as the layout gives it,
+// and the box from the first changed line down is marked as one: the layout's mark for each new
+// line made the box walk the lines in view once per line, only to find most of them below its foot
+// before the scroll. Returns the first block that changed.
 // The new lines keep the glyphs their layout shapes until their first paint (see
 // paintedWithTheirGlyphs): a line lets go of them when it is laid out, and its paint then shaped the
 // same text a second time, a sixth of what the box cost per file.
@@ -264,8 +266,13 @@ QTextBlock appendLines(QPlainTextEdit* memo, const QString& lines)
     for (QTextBlock block = first; block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
     emit layout->documentSizeChanged(layout->documentSize());
-    for (QTextBlock block = first; block.isValid(); block = block.next())
-        emit layout->updateBlock(block);
+    // As the box marks a changed line: from a pixel above its top, so the edge it shares with the
+    // line before is drawn again too. What lies below the new lines is the box's empty ground.
+    QTextCursor start(first);
+    QWidget* viewport = memo->viewport();
+    const int top = memo->cursorRect(start).top() - 1;
+    if (top < viewport->height())
+        viewport->update(0, top, viewport->width(), viewport->height() - top);
     return first;
 }
 
