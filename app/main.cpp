@@ -2,6 +2,7 @@
 #include "core/CommandLine.h"
 #include "core/StartupPaths.h"
 #include "platform/FileSystem.h"
+#include "platform/WorkingFolder.h"
 #include "ui/GuardedApplication.h"
 #include "ui/StartUp.h"
 
@@ -9,10 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,9 +19,7 @@ namespace {
 bool enterDataFolder()
 {
     const std::string folder = twinfold::userDataFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (::chdir(folder.c_str()) == 0)
+    if (twinfold::platform::enterFolderMadeIfMissing(folder))
         return true;
     std::fprintf(stderr, "twinfold: cannot work in the data folder %s: %s\n", folder.c_str(), std::strerror(errno));
     return false;

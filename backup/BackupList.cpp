@@ -4,6 +4,7 @@
 #include "core/SidePath.h"
 #include "core/Text.h"
 #include "platform/PathLookup.h"
+#include "platform/PathText.h"
 
 namespace twinfold {
 
@@ -47,10 +48,7 @@ std::vector<std::string> backupFileList(const WorkTable& table)
 
 std::string backupArchiveName(const std::string& workingFolder, const LocalDateTime& moment)
 {
-    std::string folder = workingFolder;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + "TwinfoldZip" + stampDate(moment) + "-" + stampTime(moment) + ".zip";
+    return platform::joinPath(workingFolder, "TwinfoldZip" + stampDate(moment) + "-" + stampTime(moment) + ".zip");
 }
 
 } // namespace twinfold

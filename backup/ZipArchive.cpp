@@ -3,6 +3,7 @@
 #include "backup/ZipCentralDirectory.h"
 #include "backup/ZipEntry.h"
 #include "core/DateTime.h"
+#include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 #include "platform/PathLookup.h"
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <memory>
 #include <minizip/zip.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -62,19 +62,14 @@ FileHandle openRegularFile(const std::string& path)
     const int fd = platform::openRegularFileForReading(path);
     if (fd < 0)
         return nullptr;
-    FileHandle file(::fdopen(fd, "rb"));
-    if (!file)
-        ::close(fd);
-    return file;
+    return FileHandle(platform::streamOver(fd, "rb"));
 }
 
 EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath,
                        platform::PathLookup& lookup, const ZipBlockDone& blockDone)
 {
     // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
-    // Appended rather than "/" + temporary, which GCC 12 at -O3 reports as an overlapping copy.
-    const auto found =
-        lookup.resolve(std::string("/").append(normalisedEntryPath(platform::absolutePath(listed))));
+    const auto found = lookup.resolve(withoutDotParts(platform::absolutePath(listed)));
     if (!found || found->status.isFolder)
         return EntryOutcome::Skipped;
     FileHandle input = openRegularFile(found->path);
@@ -138,13 +133,8 @@ ZipResult abandon(zipFile archive, platform::TemporaryFile& temporary, ZipResult
 // made with O_EXCL, so it never opens a name that could have been swapped for a link meanwhile.
 voidpf ZCALLBACK openOnDescriptor(voidpf opaque, const void*, int)
 {
-    const int fd = ::dup(*static_cast<const int*>(opaque));
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, "r+b");
-    if (!file)
-        ::close(fd);
-    return file;
+    const int fd = platform::duplicateFile(*static_cast<const int*>(opaque));
+    return fd < 0 ? nullptr : platform::streamOver(fd, "r+b");
 }
 
 } // namespace
@@ -192,7 +182,7 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
             return abandon(zip, temporary, ZipResult::CannotCreate);
     }
     if (zipClose(zip, nullptr) != ZIP_OK || !finishCentralDirectory(temporary.fd()) ||
-        ::fsync(temporary.fd()) != 0 || !temporary.commit(overwrite))
+        !platform::syncFile(temporary.fd()) || !temporary.commit(overwrite))
         return ZipResult::CannotCreate;
     return ZipResult::Written;
 }

@@ -1,13 +1,12 @@
 #include "backup/ZipCentralDirectory.h"
 
 #include "core/ByteOrder.h"
+#include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace twinfold {
@@ -26,16 +25,7 @@ constexpr std::uint64_t kZip64Version = 45; // the ZIP64 format came with versio
 
 bool readAt(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t size)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return platform::readAt(fd, buffer, size, offset);
 }
 
 bool writeAt(int fd, std::uint64_t offset, const void* data, std::size_t size)
@@ -47,13 +37,8 @@ bool writeAt(int fd, std::uint64_t offset, const void* data, std::size_t size)
 
 bool finishCentralDirectory(int file)
 {
-    struct stat st
-    {
-    };
-    if (::fstat(file, &st) != 0)
-        return false;
-    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
-    if (fileSize < kEndOfDirectorySize)
+    std::uint64_t fileSize = 0;
+    if (!platform::fileSizeOf(file, fileSize) || fileSize < kEndOfDirectorySize)
         return false;
 
     unsigned char end[kEndOfDirectorySize];

@@ -2,7 +2,9 @@
 
 #include "core/ByteOrder.h"
 #include "platform/Codepage.h"
+#include "platform/PathText.h"
 
+#include <algorithm>
 #include <vector>
 #include <zlib.h>
 
@@ -45,15 +47,17 @@ bool endsWithIgnoringAsciiCase(const std::string& text, const std::string& suffi
 std::string normalisedEntryPath(const std::string& path)
 {
     std::vector<std::string> parts;
+    // A drive ("C:") is the root itself, not a folder to climb out of.
+    const std::size_t pinned = platform::rootOf(path).find(':') != std::string::npos ? 1 : 0;
     std::size_t start = 0;
     while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
+        std::size_t end = start;
+        while (end < path.size() && !platform::isFolderSeparator(path[end]))
+            ++end;
         const std::string part = path.substr(start, end - start);
         if (part == "..") {
             // Above the root there is nothing to climb to; the root stays, as it does for the system.
-            if (!parts.empty())
+            if (parts.size() > pinned)
                 parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
@@ -67,6 +71,14 @@ std::string normalisedEntryPath(const std::string& path)
         joined += part;
     }
     return joined;
+}
+
+std::string withoutDotParts(const std::string& absolutePath)
+{
+    const std::string root = platform::rootOf(absolutePath);
+    std::string rest = normalisedEntryPath(absolutePath.substr(root.size()));
+    std::replace(rest.begin(), rest.end(), '/', platform::folderSeparator());
+    return root + rest;
 }
 
 ZipEntryName encodeEntryName(const std::string& utf8Name)

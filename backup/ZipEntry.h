@@ -14,8 +14,13 @@ struct ZipEntryName
     std::string unicodePathField; // Info-ZIP Unicode Path extra field (0x7075), empty for ASCII names
 };
 
-// "." and ".." parts resolved, "/" separators, no leading "/". Relative paths are taken as they stand.
+// "." and ".." parts resolved, "/" separators (every separator of the system becomes one), no leading
+// "/". Relative paths are taken as they stand. A Windows drive stays at the front ("C:/Work/a.prg"),
+// and ".." never climbs above it.
 std::string normalisedEntryPath(const std::string& path);
+// An absolute path of this system with its "." and ".." parts resolved on the text, as Windows
+// resolves them before it looks a name up: "src/../x" needs no "src".
+std::string withoutDotParts(const std::string& absolutePath);
 ZipEntryName encodeEntryName(const std::string& utf8Name);
 
 // External attributes: DOS bits in the low byte (read-only 0x01, hidden 0x02, archive 0x20) and the

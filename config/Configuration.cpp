@@ -7,12 +7,12 @@
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
+#include "platform/PathText.h"
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace twinfold {
@@ -54,11 +54,12 @@ std::string descriptionText(const std::vector<std::string>& lines, std::size_t i
     return fallback;
 }
 
-// The executable's folder without its trailing "/" ("" for an executable in the root folder).
+// The executable's folder without its trailing separator ("" for an executable in the root folder;
+// "C:" for one in a drive's root on Windows).
 std::string executableFolder(const std::string& executablePath)
 {
     std::string folder = platform::folderOf(executablePath);
-    if (!folder.empty() && folder.back() == '/')
+    if (!folder.empty() && platform::isFolderSeparator(folder.back()))
         folder.pop_back();
     return folder;
 }
@@ -174,7 +175,7 @@ SettingsRecord Configuration::MYCONFIGLOAD() const
 {
     SettingsRecord record = INIGETFILESCNF("", "FilesProcessing");
     const std::string folder = executableFolder(m_executablePath);
-    const std::size_t lastSlash = folder.rfind('/');
+    const std::size_t lastSlash = platform::lastSeparator(folder);
     const std::string folderDefault =
         lastSlash == std::string::npos ? std::string() : folder.substr(0, lastSlash + 1);
     if (record.folder1.empty())

@@ -8,7 +8,6 @@
 #include <climits>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace twinfold {

@@ -1,5 +1,6 @@
 #include "core/CommandLine.h"
 
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <array>
@@ -27,18 +28,12 @@ template <std::size_t N> bool contains(const std::array<std::string_view, N>& li
 
 std::string underFolder(const std::string& path, const std::string& currentFolder)
 {
-    if (!path.empty() && path.front() == '/')
-        return path;
-    if (currentFolder.empty() || currentFolder.back() == '/')
-        return currentFolder + path;
-    return currentFolder + "/" + path;
+    return platform::isAbsolutePath(path) ? path : platform::joinPath(currentFolder, path);
 }
 
 std::string asFolder(std::string path)
 {
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path;
+    return platform::withTrailingSeparator(std::move(path));
 }
 
 CommandLine failed(std::string error)

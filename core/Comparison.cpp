@@ -6,6 +6,7 @@
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <array>
@@ -25,10 +26,7 @@ namespace {
 
 std::string withTrailingSlash(std::string folder)
 {
-    folder = platform::withForwardSlashes(std::move(folder));
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
+    return platform::withTrailingSeparator(platform::withFolderSeparators(std::move(folder)));
 }
 
 // Find-first-file semantics: the first matching entry that is a plain, visible file. Wildcards are
@@ -86,7 +84,7 @@ private:
 
 std::string_view folderPartOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::lastSeparator(path);
     return slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash + 1);
 }
 
@@ -140,7 +138,7 @@ std::vector<std::array<SideLookup, 2>> lookUpEntries(const std::vector<std::stri
             std::string path;
             for (std::size_t i; (i = next.fetch_add(1)) < total;) {
                 // Project entries come from Windows projects, where "\" separates folders.
-                const std::string entry = platform::withForwardSlashes(entries[i]);
+                const std::string entry = platform::withFolderSeparators(entries[i]);
                 results[i][0] = lookUpSide(lookup, path.assign(folder1).append(entry));
                 results[i][1] = lookUpSide(lookup, path.assign(folder2).append(entry));
                 examined.fetch_add(1, std::memory_order_relaxed);
@@ -280,7 +278,7 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
     FolderTexts folders1, folders2;
     int nn = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string entry = platform::withForwardSlashes(entries[i]);
+        const std::string entry = platform::withFolderSeparators(entries[i]);
         path1.assign(folder1).append(entry);
 
         WorkRow row;

@@ -1,5 +1,7 @@
 #include "core/DateTime.h"
 
+#include "platform/LocalTime.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -18,9 +20,8 @@ std::string formatted(const char* format, int a, int b, int c)
 
 LocalDateTime toLocal(std::int64_t secondsSinceEpoch)
 {
-    const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm tm{};
-    if (!localtime_r(&t, &tm))
+    if (!platform::localTimeOf(secondsSinceEpoch, tm))
         return {};
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }

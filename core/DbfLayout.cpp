@@ -2,6 +2,7 @@
 
 #include "core/ByteOrder.h"
 #include "platform/Codepage.h"
+#include "platform/LocalTime.h"
 
 #include <cstring>
 #include <ctime>
@@ -149,9 +150,8 @@ std::string header(std::uint32_t recordCount, std::uint32_t nextId)
 {
     std::string image(kHeaderLength, '\0');
     char* out = image.data();
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    platform::localTimeOf(static_cast<std::int64_t>(std::time(nullptr)), local);
     out[0] = static_cast<char>(kVersion);
     out[1] = static_cast<char>(local.tm_year); // years since 1900, as dBase counts them
     out[2] = static_cast<char>(local.tm_mon + 1);

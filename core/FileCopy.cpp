@@ -5,16 +5,16 @@
 #include "core/SidePath.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
+#include "platform/CopyTarget.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 #include "platform/PathLookup.h"
+#include "platform/PathText.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace twinfold {
@@ -31,68 +31,13 @@ bool copyContent(int from, int to)
     // One buffer for all the files of a command, not one made and cleared for each small file.
     thread_local std::vector<char> buffer(kCopyBlockSize);
     for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
+        const std::int64_t got = platform::readSome(from, buffer.data(), buffer.size());
         if (got < 0)
             return false;
         if (got == 0)
             return true;
         if (!platform::writeAll(to, buffer.data(), static_cast<std::size_t>(got)))
             return false;
-    }
-}
-
-struct ReplacedFile
-{
-    std::string path;
-    // What the last look at path found when it was no link: its status, or the error of a name
-    // not there, so the usual target needs no second look.
-    bool statusKnown = false;
-    int statusError = 0;
-    struct stat status
-    {
-    };
-};
-
-// The file a target path stands for: a symbolic link is followed, so the link itself stays and the
-// file it points to is replaced, or made when the link points at a name not there yet.
-ReplacedFile replacedFile(const std::string& target)
-{
-    ReplacedFile file;
-    std::string& path = file.path;
-    path = target;
-    // The kernel's own limit on links followed in a row; a loop of links ends here too.
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat linkStatus
-        {
-        };
-        if (::lstat(path.c_str(), &linkStatus) != 0) {
-            file.statusKnown = true;
-            file.statusError = errno;
-            return file;
-        }
-        if (!S_ISLNK(linkStatus.st_mode)) {
-            file.statusKnown = true;
-            file.status = linkStatus;
-            return file;
-        }
-        std::vector<char> buffer(static_cast<std::size_t>(linkStatus.st_size) + 1);
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-            return file;
-        const std::string pointsAt(buffer.data(), static_cast<std::size_t>(length));
-        path = pointsAt.front() == '/' ? pointsAt : platform::folderOf(path) + pointsAt;
-    }
-    return file;
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 
@@ -159,7 +104,7 @@ CopyPaths copyPaths(platform::PathLookup& lookup, const WorkRow& row, const RowS
 void FoldersToSync::syncAll()
 {
     for (const std::string& folder : folders)
-        syncFolder(folder);
+        platform::syncFolder(folder);
     folders.clear();
 }
 
@@ -173,25 +118,18 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
         result.copyStatus = -1;
         return result;
     }
-    const ReplacedFile found = replacedFile(target);
+    const platform::CopyTarget found = platform::copyTargetOf(target);
     const std::string& replaced = found.path;
 
-    struct stat targetStatus = found.status;
-    bool targetExists = found.statusKnown && found.statusError == 0;
-    int lookError = found.statusError;
-    if (!found.statusKnown) {
-        targetExists = ::stat(replaced.c_str(), &targetStatus) == 0;
-        lookError = targetExists ? 0 : errno;
-    }
-    if (!targetExists) {
-        result.deleteStatus = -platform::dosErrorCode(lookError, replaced);
+    if (!found.exists) {
+        result.deleteStatus = -found.dosError;
         // Only a name that is not there is made anew; anything else in its way (a loop of links, a
         // name too long) would be replaced blindly by the rename.
-        if (lookError != ENOENT) {
+        if (!found.missing) {
             result.copyStatus = -1;
             return result;
         }
-    } else if (S_ISDIR(targetStatus.st_mode) || (targetStatus.st_mode & S_IWUSR) == 0) {
+    } else if (found.isFolder || found.isReadOnly) {
         // Windows refuses to delete a read-only file or a folder by file name; the copy then fails
         // and the target stays as it is.
         result.deleteStatus = -5;
@@ -229,14 +167,8 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
         return done;
     };
     bool ok = step(copyContent(input.get(), output.fd()));
-    // The owner first: changing it clears set-id bits that fchmod would otherwise have set.
-    if (ok && targetExists && ::geteuid() == 0)
-        ok = step(::fchown(output.fd(), targetStatus.st_uid, targetStatus.st_gid) == 0);
-    ok = ok && step(::fchmod(output.fd(), static_cast<mode_t>(sourceMode)) == 0);
-    const timespec times[2] = {{static_cast<time_t>(stampSeconds), 0},
-                               {static_cast<time_t>(stampSeconds), 0}};
-    ok = ok && step(::futimens(output.fd(), times) == 0);
-    ok = ok && step(::fsync(output.fd()) == 0);
+    ok = ok && step(platform::giveCopyItsAttributes(output.fd(), sourceMode, stampSeconds, found));
+    ok = ok && step(platform::syncFile(output.fd()));
     ok = ok && step(output.commit());
     if (!ok) {
         output.discard();
@@ -245,7 +177,7 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     if (pending != nullptr)
         pending->folders.insert(folder);
     else
-        syncFolder(folder);
+        platform::syncFolder(folder);
     result.copyStatus = 0;
     if (!targetExists)
         result.made = replaced;
@@ -299,10 +231,7 @@ std::string copyLogFileName(const LocalDateTime& moment)
 std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const WorkTable& table, int nPubLang,
                              const std::string& workingFolder, CopyProgress& progress)
 {
-    std::string logPath = workingFolder;
-    if (!logPath.empty() && logPath.back() != '/')
-        logPath += '/';
-    logPath += copyLogFileName(nowLocal());
+    const std::string logPath = platform::joinPath(workingFolder, copyLogFileName(nowLocal()));
 
     const int sourceSide = direction == 12 ? 1 : 2;
     const int targetSide = 3 - sourceSide;

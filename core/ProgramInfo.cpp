@@ -1,6 +1,6 @@
 #include "core/ProgramInfo.h"
 
-#include <sys/utsname.h>
+#include "platform/SystemInfo.h"
 
 namespace twinfold {
 
@@ -11,10 +11,7 @@ std::string programTitle()
 
 std::string operatingSystemText()
 {
-    utsname name{};
-    if (uname(&name) != 0)
-        return "Linux";
-    return std::string(name.sysname) + " " + name.release + " " + name.machine;
+    return platform::operatingSystemName();
 }
 
 std::string compilerText()

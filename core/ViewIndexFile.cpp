@@ -19,7 +19,7 @@ namespace {
 }
 
 // The message is made before the descriptor closes, so it tells why the write failed.
-void writeAt(const platform::FileDescriptor& fd, const char* data, std::size_t size, off_t offset,
+void writeAt(const platform::FileDescriptor& fd, const char* data, std::size_t size, std::int64_t offset,
              const std::string& path)
 {
     if (!platform::writeAt(fd.get(), data, size, offset))
@@ -52,7 +52,7 @@ bool clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow)
         return false;
     char bytes[4];
     putLe32(bytes, 0);
-    writeAt(fd, bytes, 4, static_cast<off_t>(kSlotsOffset + 4 * slot), path);
+    writeAt(fd, bytes, 4, static_cast<std::int64_t>(kSlotsOffset + 4 * slot), path);
     putLe32(bytes, rowsNow);
     writeAt(fd, bytes, 4, 28, path);
     return true;

@@ -4,6 +4,7 @@
 #include "core/DbfLayout.h"
 #include "core/MemoFile.h"
 #include "core/ViewIndexFile.h"
+#include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 
@@ -12,8 +13,6 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace twinfold {
 namespace {
@@ -28,29 +27,18 @@ constexpr std::uint64_t kMemoReadLimit = 256u << 20;
 
 std::uint64_t fileSize(int fd)
 {
-    struct stat info
-    {
-    };
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    std::uint64_t size = 0;
+    return platform::fileSizeOf(fd, size) ? size : 0;
 }
 
 // The first size bytes of the file (fewer when it is shorter: false then).
 bool readStart(int fd, std::string& image, std::size_t size)
 {
     image.resize(size);
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t got = ::pread(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return platform::readAt(fd, image.data(), image.size(), 0);
 }
 
-void writeAll(int fd, const char* data, std::size_t size, off_t offset, const std::string& path)
+void writeAll(int fd, const char* data, std::size_t size, std::int64_t offset, const std::string& path)
 {
     if (!platform::writeAt(fd, data, size, offset))
         fail("Cannot write the work table", path, errno);
@@ -127,7 +115,7 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
         fail("Cannot create or open the work table", path, errno);
     if (!platform::lockExclusively(fd)) {
         const int error = errno;
-        ::close(fd);
+        platform::closeFile(fd);
         if (error == EWOULDBLOCK)
             throw TableError("The work table " + path + " is held by another process");
         fail("Cannot lock the work table", path, error);
@@ -226,7 +214,7 @@ void WorkTable::readLeftover()
 void WorkTable::close()
 {
     if (m_fd >= 0) {
-        ::close(m_fd); // releases the flock
+        platform::closeFile(m_fd); // releases the lock
         m_fd = -1;
     }
     m_records.clear();
@@ -279,7 +267,7 @@ void WorkTable::writeWholeFile()
     writeAll(m_fd, header.data(), header.size(), 0, m_tablePath);
     constexpr std::size_t kRecordsPerChunk = 2048;
     std::vector<char> chunk((std::min(m_records.size(), kRecordsPerChunk)) * dbf::kRecordLength + 1);
-    auto offset = static_cast<off_t>(header.size());
+    auto offset = static_cast<std::int64_t>(header.size());
     for (std::size_t first = 0; first < m_records.size(); first += kRecordsPerChunk) {
         const std::size_t last = std::min(m_records.size(), first + kRecordsPerChunk);
         char* out = chunk.data();
@@ -289,13 +277,13 @@ void WorkTable::writeWholeFile()
             *out++ = dbf::kEndOfFile;
         const auto size = static_cast<std::size_t>(out - chunk.data());
         writeAll(m_fd, chunk.data(), size, offset, m_tablePath);
-        offset += static_cast<off_t>(size);
+        offset += static_cast<std::int64_t>(size);
     }
     if (m_records.empty()) {
         const char end = dbf::kEndOfFile;
         writeAll(m_fd, &end, 1, offset++, m_tablePath);
     }
-    if (::ftruncate(m_fd, offset) != 0)
+    if (!platform::truncateFile(m_fd, static_cast<std::uint64_t>(offset)))
         fail("Cannot write the work table", m_tablePath, errno);
     m_memoBlocks = std::move(blocks);
 }
@@ -309,7 +297,7 @@ void WorkTable::writeRecord(int recordIndex)
     char record[dbf::kRecordLength];
     const auto index = static_cast<std::size_t>(recordIndex);
     dbf::encodeRecord(m_records[index], m_memoBlocks[index], record);
-    writeAll(m_fd, record, sizeof record, static_cast<off_t>(dbf::kHeaderLength + index * dbf::kRecordLength),
+    writeAll(m_fd, record, sizeof record, static_cast<std::int64_t>(dbf::kHeaderLength + index * dbf::kRecordLength),
              m_tablePath);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unistd.h>
+#include "platform/FileHandles.h"
 
 namespace twinfold::platform {
 
@@ -21,12 +21,12 @@ public:
     {
         const int fd = m_fd;
         m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
+        return fd < 0 || closeFile(fd);
     }
     void reset()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            closeFile(m_fd);
         m_fd = -1;
     }
     // Hands the descriptor over to the caller, who closes it.

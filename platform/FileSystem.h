@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathText.h"
+
 // Thin file-system layer: the services the program needs from the operating system, in the terms the
 // rest of the code thinks in (plain files, folders, DOS-style error numbers, whole-second file times).
 namespace twinfold::platform {
@@ -78,8 +80,4 @@ std::string absolutePath(const std::string& path);
 std::string executablePath();
 // The executable's file name with a final ".exe" removed, nothing else.
 std::string executableBaseName(const std::string& executablePath);
-// Folder part of a path including its last "/" ("" when there is none); file part after it.
-std::string folderOf(const std::string& path);
-std::string fileNameOf(const std::string& path);
-
 } // namespace twinfold::platform

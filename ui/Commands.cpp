@@ -5,6 +5,7 @@
 #include "core/CopyViews.h"
 #include "core/Language.h"
 #include "core/WorkTable.h"
+#include "platform/PathText.h"
 #include "ui/ButtonBar.h"
 #include "ui/ComparisonGrid.h"
 #include "ui/IconButton.h"
@@ -37,10 +38,8 @@ Commands::Commands(TableWindow& window, TableEnvironment& environment, FileTypeP
 
 std::string Commands::workingFolder() const
 {
-    std::string current = m_env.currentFolder ? m_env.currentFolder() : std::string(".");
-    if (current.empty() || current.back() != '/')
-        current += '/';
-    return current + "BACKUP/";
+    const std::string current = m_env.currentFolder ? m_env.currentFolder() : std::string(".");
+    return platform::withTrailingSeparator(platform::withTrailingSeparator(current) + "BACKUP");
 }
 
 void Commands::disableCommands()

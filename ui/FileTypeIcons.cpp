@@ -1,5 +1,7 @@
 #include "ui/FileTypeIcons.h"
 
+#include "platform/PathText.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -18,7 +20,7 @@ constexpr std::int64_t kSlotMask = (std::int64_t(1) << 40) - 1;
 // and "a.prg" alike. A name without a dot has the empty extension. nullopt: no name at all.
 std::optional<std::string> extensionKey(const std::string& fileName)
 {
-    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t slash = platform::lastSeparator(fileName);
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (start >= fileName.size())
         return std::nullopt;

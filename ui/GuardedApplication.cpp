@@ -1,5 +1,6 @@
 #include "ui/GuardedApplication.h"
 
+#include "platform/DisplaySession.h"
 #include "ui/ErrorReport.h"
 
 #include <QLibraryInfo>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace twinfold {
 
@@ -16,34 +16,15 @@ namespace {
 bool platformChosenByUs = false;
 QtMessageHandler previousHandler = nullptr;
 
-bool isSet(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
-
-void printNoDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0')
-        std::fprintf(stderr,
-                     "twinfold: cannot open a window on the display DISPLAY=%s; start it on the desktop, "
-                     "or on a virtual display: xvfb-run -a twinfold\n",
-                     display);
-    else
-        std::fprintf(stderr, "twinfold: cannot open a window: no display (DISPLAY is not set); start it on "
-                             "the desktop, or on a virtual display: xvfb-run -a twinfold\n");
-}
-
 // Active only while the application object connects to the display: the toolkit's warnings about
 // that are replaced by the one line, its fatal message ends the process with it.
 void displayFailureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool aboutPlatform = context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0;
     if (type == QtFatalMsg) {
-        printNoDisplay();
+        platform::printNoDisplay();
         std::fflush(stderr);
-        ::_exit(GuardedApplication::kNoDisplayExitCode);
+        std::_Exit(GuardedApplication::kNoDisplayExitCode);
     }
     if (aboutPlatform || message.contains(QLatin1String("platform plugin")))
         return;
@@ -76,31 +57,23 @@ void GuardedApplication::loadRussianStandardTexts()
 
 void GuardedApplication::preferXcbUnderWayland()
 {
-    bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-    bool x11 = std::getenv("DISPLAY") != nullptr;
-    bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
-    if (wayland && x11 && !chosen) {
-        setenv("QT_QPA_PLATFORM", "xcb", 0);
+    if (platform::preferOwnWindowPlacement())
         platformChosenByUs = true;
-    }
 }
 
 void GuardedApplication::forgetOwnPlatformChoice()
 {
     if (platformChosenByUs)
-        unsetenv("QT_QPA_PLATFORM");
+        platform::forgetOwnWindowPlacementChoice();
     platformChosenByUs = false;
 }
 
 bool GuardedApplication::displayLooksUsable()
 {
     // A platform of the user's choice (offscreen, vnc, eglfs ...) needs no display of ours to judge.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool needsDisplay = platform == nullptr || platform[0] == '\0' ||
-                              std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
-    if (!needsDisplay || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
+    if (platform::displayLooksUsable())
         return true;
-    printNoDisplay();
+    platform::printNoDisplay();
     return false;
 }
 

@@ -15,6 +15,7 @@ namespace {
 // milliseconds, a loaded machine or a compositing manager may take a good part of a second.
 constexpr int kFrameCheckMilliseconds = 10;
 constexpr int kFrameChecks = 300;
+constexpr int kFrameRenewals = 4;
 
 QMargins g_expectedFrame;
 
@@ -111,6 +112,7 @@ void OuterPlacement::place(const QRect& outer)
     // rectangle is applied again whenever the frame reported differs from the one it was applied with.
     m_settled = false;
     m_checksLeft = kFrameChecks;
+    m_renewalsLeft = kFrameRenewals;
     m_timer->start();
 }
 
@@ -137,13 +139,28 @@ void OuterPlacement::apply(const QMargins& frame)
     m_window.setGeometry(QRect(client.topLeft(), size));
 }
 
-void OuterPlacement::checkFrame()
+void OuterPlacement::applyReportedFrame()
 {
     if (m_settled)
         return;
     const QMargins reported = frameMargins(m_window);
-    if (!reported.isNull() && reported != m_applied)
+    if (!reported.isNull() && reported != m_applied) {
         apply(reported);
+        // The window manager answers each change of the window in turn, and on a loaded machine may
+        // take seconds for it: the watch lasts until a frame has stood for the whole period (a window
+        // manager that keeps changing the frame is followed a few times, not for ever).
+        if (m_renewalsLeft > 0) {
+            --m_renewalsLeft;
+            m_checksLeft = kFrameChecks;
+        }
+    }
+}
+
+void OuterPlacement::checkFrame()
+{
+    if (m_settled)
+        return;
+    applyReportedFrame();
     if (--m_checksLeft > 0)
         return;
     // With no frame reported at all the expected one stays: a window manager that frames one window
@@ -160,7 +177,8 @@ bool OuterPlacement::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::Show:
             // Not from inside the event itself: the window's geometry is being changed right now.
-            QTimer::singleShot(0, this, &OuterPlacement::checkFrame);
+            // Only the timer counts the period down, however many events the window gets.
+            QTimer::singleShot(0, this, &OuterPlacement::applyReportedFrame);
             break;
         default:
             break;

@@ -62,6 +62,7 @@ protected:
 
 private:
     void apply(const QMargins& frame);
+    void applyReportedFrame();
     void checkFrame();
 
     QWidget& m_window;
@@ -70,6 +71,7 @@ private:
     QMargins m_applied;
     QTimer* m_timer = nullptr;
     int m_checksLeft = 0;
+    int m_renewalsLeft = 0;
     bool m_settled = true;
 };
 

@@ -107,10 +107,10 @@ TEST_F(ExactFileTest, ThePairWithLeadingBlanksIsBackedUpAndCopiedAsFound)
 
     const std::string log = copy(CopyView::OneToTwo);
     EXPECT_EQ(readFile("two/  main.prg"), "one blank-named, new");
-    EXPECT_EQ(statOf("two/  main.prg").st_mtime, kT);
+    EXPECT_EQ(platform::fileStatus(m_root + "/two/  main.prg").modifiedSeconds, kT);
     // The file the project does not name is left alone on both sides.
     EXPECT_EQ(readFile("two/main.prg"), "two plain, newest");
-    EXPECT_EQ(statOf("two/main.prg").st_mtime, kT + 3600);
+    EXPECT_EQ(platform::fileStatus(m_root + "/two/main.prg").modifiedSeconds, kT + 3600);
     EXPECT_EQ(readFile("one/main.prg"), "one plain, old");
     // The log names the files worked on, blanks and all.
     EXPECT_NE(log.find("Copy" + folder1() + "/  main.prg  ("), std::string::npos) << log;

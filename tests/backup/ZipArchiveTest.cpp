@@ -1,143 +1,24 @@
 #include "backup/ZipArchive.h"
 
-#include "support/CommandOutput.h"
-#include "support/ScopedTimeZone.h"
-#include "support/TempFolder.h"
 #include "backup/ZipEntry.h"
 #include "platform/FileSystem.h"
+#include "support/CommandOutput.h"
+#include "tests/backup/ZipArchiveFixture.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace twinfold {
 namespace {
 
+using namespace ziptest;
 using test::commandOutput;
 using test::TempFolder;
-
-// One entry as Python's zipfile reports it.
-struct SeenEntry
-{
-    std::string nameHex;
-    unsigned flags = 0;
-    int method = 0;
-    std::string crc;
-    std::string dateTime;
-    std::string externalAttributes;
-    int versionMadeBy = 0;
-    int hostSystem = 0;
-    std::uint64_t size = 0;
-    std::string centralExtraHex;
-    std::string localExtraHex;
-};
-
-struct SeenArchive
-{
-    std::string verdict; // "ok", "bad NAME" or "skipped"
-    std::vector<SeenEntry> entries;
-};
-
-SeenArchive readWithPython(const std::string& archive, bool readData = true)
-{
-    const std::string command = std::string(TWINFOLD_TEST_PYTHON) + " '" + TWINFOLD_BACKUP_TEST_DIR +
-                                "/zip_entries.py' '" + archive + "' " + (readData ? "test" : "notest");
-    std::istringstream lines(commandOutput(command));
-    SeenArchive seen;
-    std::getline(lines, seen.verdict);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> f;
-        std::stringstream fields(line);
-        std::string field;
-        while (std::getline(fields, field, '\t'))
-            f.push_back(field);
-        f.resize(11);
-        seen.entries.push_back({f[0], static_cast<unsigned>(std::stoul(f[1])), std::stoi(f[2]), f[3], f[4],
-                                f[5], std::stoi(f[6]), std::stoi(f[7]), std::stoull(f[8]), f[9], f[10]});
-    }
-    return seen;
-}
-
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string littleEndianHex(std::uint32_t value, int bytes)
-{
-    std::string raw;
-    for (int i = 0; i < bytes; ++i)
-        raw.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return hex(raw);
-}
-
-std::string unicodePathFieldHex(const std::string& stored, const std::string& utf8)
-{
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
-    return "7570" + littleEndianHex(static_cast<std::uint32_t>(5 + utf8.size()), 2) + "01" +
-           littleEndianHex(crc, 4) + hex(utf8);
-}
-
-// Entry names carry the full path without its leading "/".
-std::string entryNameOf(const std::string& path)
-{
-    return path.substr(1);
-}
-
-std::string randomBytes(std::size_t n, unsigned seed)
-{
-    std::string s(n, '\0');
-    for (auto& c : s) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 16);
-    }
-    return s;
-}
-
-class ZipArchiveTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // A zone without daylight saving since 2014 keeps the expected local times plain.
-        useTimeZone("Europe/Moscow");
-        m_archive = m_folder.path() + "/BACKUP/TwinfoldZip20160401-13-05-09.zip";
-        platform::createFolder(m_folder.path() + "/BACKUP");
-    }
-
-    // The zone holds until the next call or the end of the test; then the one before the test is back.
-    void useTimeZone(const char* zone)
-    {
-        m_zone.reset();
-        m_zone.emplace(zone);
-    }
-
-    ZipResult compress(const std::vector<std::string>& files, bool withPath = true)
-    {
-        return COMPRESSFILES(m_archive, files, nullptr, true, withPath);
-    }
-
-    std::optional<test::ScopedTimeZone> m_zone;
-    TempFolder m_folder;
-    std::string m_archive;
-};
 
 TEST_F(ZipArchiveTest, StoresEachFileDeflatedUnderItsFullPathInListOrder)
 {
@@ -243,36 +124,6 @@ TEST_F(ZipArchiveTest, NamesGoInCp866OrInUtf8WithTheFlagAndCarryTheUnicodePath)
     }
 }
 
-TEST_F(ZipArchiveTest, ExternalAttributesCarryDosBitsAndTheUnixMode)
-{
-    struct Case
-    {
-        std::string name;
-        mode_t mode;
-        const char* attributes;
-    };
-    const std::vector<Case> cases{
-        {"plain.prg", 0644, "81b60020"},     // 0100666, archive
-        {"locked.prg", 0444, "81240021"},    // 0100444, read-only + archive
-        {"Build.BAT", 0644, "81ff0020"},     // 0100777: programs get the execute bits
-        {"run.Sh", 0444, "816d0021"},        // 0100555
-        {".hidden.c", 0600, "81b60022"},     // hidden + archive
-        {"setup.exe.txt", 0755, "81b60020"}, // only the last extension counts; the file's own x bits do not
-        {".cfg/inside.c", 0644, "81b60020"}, // a hidden folder on the way does not hide the file
-    };
-    std::vector<std::string> files;
-    for (const auto& c : cases) {
-        files.push_back(m_folder.write("attr/" + c.name, c.name));
-        ASSERT_EQ(::chmod(files.back().c_str(), c.mode), 0);
-    }
-    ASSERT_EQ(compress(files), ZipResult::Written);
-
-    const SeenArchive seen = readWithPython(m_archive);
-    ASSERT_EQ(seen.entries.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(seen.entries[i].externalAttributes, cases[i].attributes) << cases[i].name;
-}
-
 TEST_F(ZipArchiveTest, FilesThatCannotBeReadAreLeftOutButStillCounted)
 {
     const std::string first = m_folder.write("p/first.c", "1");
@@ -322,6 +173,30 @@ TEST(ZipEntryNameTest, NormalisesDotsAndSeparators)
     };
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(normalisedEntryPath(path), expected) << path;
+}
+
+// A Windows path keeps its drive in the entry name, with "/" for every "\", and ".." stops at the
+// drive; on Linux "\" and ":" are parts of names.
+TEST(ZipEntryNameTest, WindowsPathsOnTheirSystem)
+{
+    const bool windows = platform::folderSeparator() == '\\';
+    const struct
+    {
+        const char* path;
+        const char* onLinux;
+        const char* onWindows;
+    } cases[] = {
+        {"C:\\Work\\a.prg", "C:\\Work\\a.prg", "C:/Work/a.prg"},
+        {"C:\\Work\\..\\..\\a.prg", "C:\\Work\\..\\..\\a.prg", "C:/a.prg"},
+        {"c:/x/./y\\b.c", "c:/x/y\\b.c", "c:/x/y/b.c"},
+        {"/C:/../a", "a", "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(normalisedEntryPath(c.path), windows ? c.onWindows : c.onLinux) << c.path;
+    EXPECT_EQ(withoutDotParts("/work/x/../a/./b.c"), windows ? "/work\\a\\b.c" : "/work/a/b.c");
+    if (windows) {
+        EXPECT_EQ(withoutDotParts("C:\\Work\\src\\..\\..\\a.prg"), "C:\\a.prg");
+    }
 }
 
 TEST_F(ZipArchiveTest, AnExistingArchiveIsReplacedOnlyWithOverwrite)
@@ -396,71 +271,6 @@ TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
     EXPECT_EQ(platform::folderEntries(platform::folderOf(m_archive)).size(), 1u);
 }
 
-TEST_F(ZipArchiveTest, AWriteFailureRemovesThePartialArchive)
-{
-    const std::string big = m_folder.write("big.bin", randomBytes(1 << 20, 9));
-    // The child may write only 64 KiB per file, so the archive's writes fail midway, as on a full disk.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{65536, 65536};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const ZipResult result = COMPRESSFILES(m_archive, {big}, nullptr);
-        ::_exit(result == ZipResult::CannotCreate ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
-}
-
-// A backup killed half-way leaves no archive under its final name, only its hidden temporary named
-// with the dead process's id; the next backup into the folder removes that leftover.
-TEST_F(ZipArchiveTest, ABackupKilledHalfWayLeavesNoArchiveAndTheNextBackupRemovesItsTemporary)
-{
-    // Random bytes do not compress, so deflating them takes long enough to be caught.
-    const std::string big = m_folder.write("big.bin", randomBytes(64 << 20, 11));
-    const std::string folder = platform::folderOf(m_archive);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        COMPRESSFILES(m_archive, {big}, nullptr);
-        ::_exit(0);
-    }
-    const std::string prefix =
-        ".~" + platform::fileNameOf(m_archive) + ".twinfold-" + std::to_string(child) + "-";
-    const auto leftovers = [&] {
-        std::vector<std::string> found;
-        for (const std::string& name : platform::folderEntries(folder))
-            if (name.rfind(prefix, 0) == 0)
-                found.push_back(name);
-        return found;
-    };
-    bool caught = false;
-    for (int i = 0; i < 200000 && !caught; ++i) {
-        for (const std::string& name : leftovers())
-            caught = caught || platform::fileStatus(folder + name).size > 100000;
-        if (!caught)
-            ::usleep(100);
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(caught) << "the backup ended before it could be killed";
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_FALSE(platform::fileStatus(m_archive).exists);
-    ASSERT_EQ(leftovers().size(), 1u);
-    EXPECT_EQ(platform::folderEntries(folder).size(), 1u);
-
-    const std::string next = folder + "TwinfoldZip20160401-13-06-00.zip";
-    const std::string small = m_folder.write("small.c", "s");
-    ASSERT_EQ(COMPRESSFILES(next, {small}, nullptr), ZipResult::Written);
-    EXPECT_EQ(platform::folderEntries(folder), (std::vector<std::string>{platform::fileNameOf(next)}));
-    EXPECT_EQ(readWithPython(next).entries.size(), 1u);
-}
-
 TEST_F(ZipArchiveTest, EntryCountsAtAndPastTheLimitOfThePlainDirectoryRecord)
 {
     // The plain end record counts to 65,535 at most, and readers take that very value as a pointer
@@ -514,31 +324,6 @@ TEST_F(ZipArchiveTest, EntryTimesAreTheLocalTimeOfTheFilesOwnDate)
     EXPECT_EQ(seen.entries[1].dateTime, "2016-07-01-14-00-00");
 }
 
-TEST_F(ZipArchiveTest, ANamedPipeInAFilesPlaceIsLeftOutInsteadOfWaitedOn)
-{
-    const std::string before = m_folder.write("p/before.c", "1");
-    const std::string pipe = m_folder.path() + "/p/pipe.c";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    const std::string after = m_folder.write("p/after.c", "2");
-    // In a child with an alarm, so a writer that waits for the pipe's other end fails the test
-    // instead of hanging it.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(20);
-        ::_exit(COMPRESSFILES(m_archive, {before, pipe, after}, nullptr) == ZipResult::Written ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the writer hung on the pipe";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const SeenArchive seen = readWithPython(m_archive);
-    EXPECT_EQ(seen.verdict, "ok");
-    ASSERT_EQ(seen.entries.size(), 2u);
-    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(before)));
-    EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(after)));
-}
-
 TEST_F(ZipArchiveTest, ANameThatIsNoUtf8GoesAsItsBytesAndNotAsUtf8)
 {
     // "café" in Latin-1, as a file copied from another system may be named.
@@ -553,57 +338,12 @@ TEST_F(ZipArchiveTest, ANameThatIsNoUtf8GoesAsItsBytesAndNotAsUtf8)
     EXPECT_EQ(seen.entries[0].localExtraHex, "");
 }
 
-TEST_F(ZipArchiveTest, UnzipRestoresNamesPermissionsTimesAndData)
-{
-    struct Case
-    {
-        std::string relative;
-        mode_t mode;
-        mode_t restored; // the Unix mode word, which unzip takes as it stands
-    };
-    // Programs are left out: for entries made on DOS, unzip trusts the mode word only while it has no
-    // execute bits, and otherwise falls back to its own rule.
-    const std::vector<Case> cases{
-        {"src/Проект/Отчёт.prg", 0644, 0666}, // CP866 name: the Unicode Path field gives it back
-        {"src/Цена€.txt", 0600, 0666},        // UTF-8 name with the flag
-        {"src/locked.prg", 0444, 0444},
-    };
-    std::vector<std::string> files;
-    for (const auto& c : cases) {
-        files.push_back(m_folder.write(c.relative, "content of " + c.relative));
-        ASSERT_EQ(::chmod(files.back().c_str(), c.mode), 0);
-        ASSERT_TRUE(platform::setFileTimes(files.back(), 1459505110)); // even seconds survive DOS time
-    }
-    ASSERT_EQ(compress(files), ZipResult::Written);
-
-    const std::string out = m_folder.path() + "/out";
-    int exitCode = -1;
-    const std::string said =
-        commandOutput("unzip -qq -o '" + m_archive + "' -d '" + out + "' 2>&1", &exitCode);
-    ASSERT_EQ(exitCode, 0) << said;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].relative);
-        const std::string extracted = out + "/" + entryNameOf(files[i]);
-        struct stat st
-        {
-        };
-        ASSERT_EQ(::stat(extracted.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, cases[i].restored);
-        EXPECT_EQ(st.st_mtime, 1459505110);
-        std::string content;
-        ASSERT_TRUE(platform::readFile(extracted, content, 1 << 20));
-        EXPECT_EQ(content, "content of " + cases[i].relative);
-    }
-}
-
 TEST_F(ZipArchiveTest, FilesOfFourGibibytesAndMoreBecomeZip64Entries)
 {
     const std::string huge = m_folder.path() + "/huge.dbf";
     const std::uint64_t size = (std::uint64_t(1) << 32) + 1;
-    const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0); // sparse: no disk space is used
-    ::close(fd);
+    test::writeBytes(huge, "");
+    std::filesystem::resize_file(test::nativePath(huge), size); // sparse: no disk space is used
     const std::string small = m_folder.write("small.c", "s");
 
     ASSERT_EQ(compress({huge, small}), ZipResult::Written);

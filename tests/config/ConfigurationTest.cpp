@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace twinfold {
 namespace {
@@ -129,7 +128,7 @@ TEST_F(ConfigurationTest, FirstStartWritesOnlyTheInformationBlock)
 TEST_F(ConfigurationTest, FirstStartReplacesALinkInTheFilesPlace)
 {
     const std::string victim = m_folder.write("elsewhere/victim", "victim bytes");
-    ASSERT_EQ(::symlink(victim.c_str(), m_file.c_str()), 0);
+    std::filesystem::create_symlink(test::nativePath(victim), test::nativePath(m_file));
     m_configuration.INIFILEYES({});
     EXPECT_FALSE(std::filesystem::is_symlink(m_file));
     EXPECT_EQ(readBytes(m_file).rfind("[Information]\r\n", 0), 0u);
@@ -137,7 +136,7 @@ TEST_F(ConfigurationTest, FirstStartReplacesALinkInTheFilesPlace)
 
     std::filesystem::remove(m_file);
     const std::string nowhere = m_folder.path("elsewhere/made-through-the-link");
-    ASSERT_EQ(::symlink(nowhere.c_str(), m_file.c_str()), 0);
+    std::filesystem::create_symlink(test::nativePath(nowhere), test::nativePath(m_file));
     m_configuration.INIFILEYES({});
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_FALSE(std::filesystem::is_symlink(m_file));

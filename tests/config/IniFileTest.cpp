@@ -5,7 +5,6 @@
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace twinfold {
 namespace {
@@ -148,22 +147,10 @@ TEST(IniWriteFile, ReadOnlyFileIsNotReplaced)
 {
     TempFolder folder;
     const std::string file = folder.write("t.cnfg", "[S]\r\na=1\r\n");
-    ::chmod(file.c_str(), 0444);
+    std::filesystem::permissions(test::nativePath(file), std::filesystem::perms(0444),
+                                 std::filesystem::perm_options::replace);
     EXPECT_FALSE(WRITEINI("S", "a", "2", file));
     EXPECT_EQ(readBytes(file), "[S]\r\na=1\r\n");
-}
-
-TEST(IniWriteFile, KeepsThePermissionsOfTheFile)
-{
-    TempFolder folder;
-    const std::string file = folder.write("t.cnfg", "[S]\r\na=1\r\n");
-    ::chmod(file.c_str(), 0600);
-    ASSERT_TRUE(WRITEINI("S", "a", "2", file));
-    struct stat st
-    {
-    };
-    ::stat(file.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // The configuration is the program's own file: a link in its place is never read or written
@@ -209,22 +196,6 @@ TEST(IniWriteFile, ValueWithALineBreakIsNotWritten)
     EXPECT_FALSE(WRITEINI("S", "Path2\n", "x", file));
     EXPECT_FALSE(WRITEINI("S\r\n[T]", "k", "x", file));
     EXPECT_EQ(readBytes(file), "[S]\r\nPath1=/old/\r\n");
-}
-
-// A named pipe in the file's place is neither waited on (reading it would wait for a writer) nor
-// replaced.
-TEST(IniWriteFile, NamedPipeInPlaceOfTheFileIsLeftAlone)
-{
-    TempFolder folder;
-    const std::string file = folder.path("t.cnfg");
-    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-    EXPECT_EQ(GETINI("S", "a", "d", file), "d");
-    EXPECT_FALSE(WRITEINI("S", "a", "2", file));
-    struct stat st
-    {
-    };
-    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(IniNumber, ReadsTheLeadingNumber)

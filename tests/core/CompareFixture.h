@@ -2,34 +2,29 @@
 
 #include "core/FileTypePictures.h"
 #include "core/WorkTable.h"
+#include "platform/FileSystem.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 namespace twinfold::testing {
 
-// Seconds since the epoch of a UTC moment.
+// Seconds since the epoch of a UTC moment, from the calendar alone (no zone, no C library).
 inline std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return static_cast<std::int64_t>(::timegm(&t));
+    using namespace std::chrono;
+    const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}};
+    return date.time_since_epoch().count() * std::int64_t{86400} + hour * 3600 + minute * 60 + second;
 }
 
 // Hands out handles and keeps count, so a test can see what was made and given back, and when.
@@ -106,25 +101,23 @@ protected:
     void writeFile(const std::string& relative, const std::string& content, std::int64_t modified,
                    unsigned mode = 0644, long nanoseconds = 0)
     {
-        const std::filesystem::path path(m_root + "/" + relative);
+        const std::string text = m_root + "/" + relative;
+        const std::filesystem::path path = test::nativePath(text);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
-        ::chmod(path.c_str(), mode);
-        const timespec times[2] = {{static_cast<time_t>(modified), nanoseconds},
-                                   {static_cast<time_t>(modified), nanoseconds}};
-        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode),
+                                     std::filesystem::perm_options::replace);
+        platform::setFileTimes(text, modified);
+        // The fraction goes to the last-write time alone, which is the one the comparison reads.
+        if (nanoseconds != 0) {
+            const auto moment = std::chrono::sys_seconds(std::chrono::seconds(modified)) +
+                                std::chrono::nanoseconds(nanoseconds);
+            std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(moment));
+        }
     }
     std::string readFile(const std::string& relative) const
     {
         return test::readBytes(m_root + "/" + relative);
-    }
-    struct stat statOf(const std::string& relative) const
-    {
-        struct stat s
-        {
-        };
-        ::lstat((m_root + "/" + relative).c_str(), &s);
-        return s;
     }
 
     std::optional<test::ScopedTimeZone> m_zone;

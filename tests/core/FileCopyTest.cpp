@@ -4,7 +4,7 @@
 #include "core/DateTime.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
-#include "tests/core/CompareFixture.h"
+#include "tests/core/CompareFixture_posix.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +34,7 @@ public:
     std::string events;
 };
 
-class CopyTest : public CompareFixture
+class CopyTest : public PosixCompareFixture
 {
 protected:
     std::string compareAndCopy(const std::vector<std::string>& entries, CopyView view, int nPubLang = 2)
@@ -446,8 +446,7 @@ TEST_F(CopyTest, CopyKilledHalfWayKeepsTheTargetAndTheNextCopyIntoTheFolderRemov
     writeFile("one/big.dbf", "", kStamp);
     // A gibibyte, sparse on disk: the copy writes it out for real and takes long enough to be caught.
     std::filesystem::resize_file(folder1() + "/big.dbf", 1ull << 30);
-    ::utimensat(AT_FDCWD, (folder1() + "/big.dbf").c_str(),
-                std::array<timespec, 2>{{{kStamp, 0}, {kStamp, 0}}}.data(), 0);
+    platform::setFileTimes(folder1() + "/big.dbf", kStamp);
     writeFile("two/big.dbf", "the old target", kStamp - 60);
     SAVEDBF({"big.dbf"}, folder1(), folder2(), m_table, m_pictures, 2);
     m_table.buildView(CopyView::OneToTwo);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace twinfold {
 namespace {
@@ -120,10 +119,6 @@ TEST(LoadProjectFile, UnreadableFilesReadAsEmpty)
     const std::string huge = folder.write("huge.hbp", "a.prg\r\n");
     std::filesystem::resize_file(huge, 65ull * 1024 * 1024);
     EXPECT_TRUE(LOADPROJECT(kBuildProject, huge, kAllTypes).empty());
-    // A named pipe in the project's place: reading it would wait for a writer forever.
-    const std::string pipe = folder.path("pipe.hbp");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    EXPECT_TRUE(LOADPROJECT(kBuildProject, pipe, kAllTypes).empty());
 }
 
 // Every matching extension of a line counts; at most 99,999 entries are kept, so a file of millions

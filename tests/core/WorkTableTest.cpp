@@ -5,7 +5,6 @@
 #include "tests/core/TableTestSupport.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace twinfold {
 namespace {
@@ -288,7 +287,7 @@ TEST_F(WorkTableTest, LeftoverWhoseMemoIsALinkIsReplacedAndTheLinkTargetStays)
     const std::string victim = folder.path("victim.fpt");
     std::filesystem::rename(memo, victim);
     const std::string victimBytes = readBytes(victim);
-    ASSERT_EQ(::symlink(victim.c_str(), memo.c_str()), 0);
+    std::filesystem::create_symlink(test::nativePath(victim), test::nativePath(memo));
 
     openTable();
     EXPECT_EQ(table.count(), 20);

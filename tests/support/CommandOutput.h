@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdio>
+#include "platform/ShellCommand.h"
+
 #include <string>
-#include <sys/wait.h>
 
 namespace twinfold::test {
 
@@ -10,21 +10,7 @@ namespace twinfold::test {
 // its standard output; its exit code, or -1 when it did not exit, goes to exitCode.
 inline std::string commandOutput(const std::string& command, int* exitCode = nullptr)
 {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        if (exitCode)
-            *exitCode = -1;
-        return output;
-    }
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    if (exitCode)
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return platform::shellCommandOutput(command, exitCode);
 }
 
 } // namespace twinfold::test

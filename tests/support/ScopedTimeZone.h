@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/LocalTime.h"
 #include "support/ScopedVariable.h"
 
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -13,12 +13,15 @@ namespace twinfold::test {
 class ScopedTimeZone
 {
 public:
-    explicit ScopedTimeZone(const std::string& zone) : m_variable(std::in_place, "TZ", zone) { ::tzset(); }
+    explicit ScopedTimeZone(const std::string& zone) : m_variable(std::in_place, "TZ", zone)
+    {
+        platform::reloadTimeZone();
+    }
     ~ScopedTimeZone()
     {
         // The variable goes back first, so tzset reads the old zone.
         m_variable.reset();
-        ::tzset();
+        platform::reloadTimeZone();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Environment.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -25,9 +27,9 @@ private:
     void put(const std::optional<std::string>& value) const
     {
         if (value)
-            ::setenv(m_name.c_str(), value->c_str(), 1);
+            platform::setEnvironmentVariable(m_name, *value);
         else
-            ::unsetenv(m_name.c_str());
+            platform::removeEnvironmentVariable(m_name);
     }
 
     std::string m_name;

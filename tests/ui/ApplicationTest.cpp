@@ -22,8 +22,9 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
-#include <unistd.h>
+#include <system_error>
 
 using namespace twinfold;
 using twinfold::test::press;
@@ -40,6 +41,14 @@ std::optional<std::string> variable(const QString& value)
     if (value == QLatin1String("-"))
         return std::nullopt;
     return value.toStdString();
+}
+
+// A symbolic link planted at link, pointing at target (which need not exist).
+bool plantLink(const std::string& target, const std::string& link)
+{
+    std::error_code error;
+    std::filesystem::create_symlink(test::nativePath(target), test::nativePath(link), error);
+    return !error;
 }
 
 // One run of the built executable in a folder of its own, with the environment given; what it printed
@@ -424,7 +433,7 @@ private slots:
         const std::string log = dir.path().toStdString() + "/ErrorLog.htm";
         const std::string secret = dir.path().toStdString() + "/secret.txt";
         test::writeBytes(secret, "password=hunter2\n");
-        QVERIFY(::symlink(secret.c_str(), log.c_str()) == 0);
+        QVERIFY(plantLink(secret, log));
         QVERIFY(ErrorReport::appendToLog(log, "failure one"));
         QCOMPARE(test::readBytes(secret), std::string("password=hunter2\n"));
         QVERIFY(!QFileInfo(QString::fromStdString(log)).isSymLink());
@@ -433,8 +442,8 @@ private slots:
         QVERIFY(written.find("hunter2") == std::string::npos);
 
         const std::string nowhere = dir.path().toStdString() + "/made-through-the-link.htm";
-        QVERIFY(::unlink(log.c_str()) == 0);
-        QVERIFY(::symlink(nowhere.c_str(), log.c_str()) == 0);
+        QVERIFY(std::filesystem::remove(test::nativePath(log)));
+        QVERIFY(plantLink(nowhere, log));
         QVERIFY(ErrorReport::appendToLog(log, "failure two"));
         QVERIFY(!QFileInfo::exists(QString::fromStdString(nowhere)));
         QVERIFY(test::readBytes(log).find("failure two") != std::string::npos);

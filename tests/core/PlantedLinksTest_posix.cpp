@@ -13,6 +13,7 @@
 #include "support/RecordingBoxes.h"
 #include "tests/core/CompareFixture.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Work on files already open, by their descriptor: reading, size, truncation, syncing, closing. The
+// callers think in descriptors the platform's own open functions gave them; what a descriptor is
+// underneath (a POSIX descriptor, a C runtime one over a Windows handle) stays here.
+namespace twinfold::platform {
+
+// Reads at most size bytes at the file's position: the count read, 0 at the end of the file, -1 with
+// errno set when the read fails. An interrupted read is taken up again.
+std::int64_t readSome(int fd, char* buffer, std::size_t size);
+// Reads exactly size bytes at offset, without moving the file's position; false when the file ends
+// first (errno 0) or a read fails (errno set).
+bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
+// The size of an open regular file; false for anything else or when it cannot be looked at.
+bool fileSizeOf(int fd, std::uint64_t& size);
+// Cuts the file at size bytes (or lengthens it with zero bytes); false with errno set.
+bool truncateFile(int fd, std::uint64_t size);
+// The file's data and size on the disk before this returns; false with errno set.
+bool syncFile(int fd);
+// A new name in a folder (a rename into it, a new file) made durable; nothing is reported, as a
+// system that cannot sync a folder has nothing better to offer.
+void syncFolder(const std::string& folder);
+// Closes the descriptor; false with errno set when closing reports a late write error.
+bool closeFile(int fd);
+// A second descriptor of the same open file, sharing its position; -1 with errno set.
+int duplicateFile(int fd);
+// A C stream over the descriptor, which it takes over: closed with the stream, or at once when no
+// stream could be made (nullptr then).
+std::FILE* streamOver(int fd, const char* mode);
+
+} // namespace twinfold::platform
