@@ -179,7 +179,7 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     else
         platform::syncFolder(folder);
     result.copyStatus = 0;
-    if (!targetExists)
+    if (!found.exists)
         result.made = replaced;
     return result;
 }
