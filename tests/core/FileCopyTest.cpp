@@ -276,9 +276,9 @@ TEST_F(CopyTest, LeftoverRowsFindTheTargetsMadeByTheRowsBeforeThem)
         const char* what;
         std::vector<Made> sources; // in folder 1
         std::vector<std::string> entries;
-        std::vector<std::string> targets;       // the "to" path of each row, under folder 2
+        std::vector<std::string> targets;        // the "to" path of each row, under folder 2
         std::vector<std::string> deleteStatuses; // of each row
-        std::vector<Made> result;               // folder 2 afterwards
+        std::vector<Made> result;                // folder 2 afterwards
     };
     const std::vector<Case> cases = {
         {"ASCII letter case",
@@ -319,7 +319,8 @@ TEST_F(CopyTest, LeftoverRowsFindTheTargetsMadeByTheRowsBeforeThem)
         for (std::size_t k = 0; k < c.entries.size(); ++k) {
             at = log.find("\r\nto " + folder2() + "/" + c.targets[k] + "  (", at);
             ASSERT_NE(at, std::string::npos) << "row " << k + 1;
-            at = log.find("   delete the file status: " + c.deleteStatuses[k] + "   file copy status: 0\r\n", at);
+            at = log.find("   delete the file status: " + c.deleteStatuses[k] + "   file copy status: 0\r\n",
+                          at);
             ASSERT_NE(at, std::string::npos) << "row " << k + 1;
         }
         std::vector<std::string> names;

@@ -214,11 +214,11 @@ TEST(PathLookup, FilesNotedAsMadeAreFoundAsAFreshObjectFindsThem)
     ASSERT_FALSE(shared.resolve(root / "lowered/nothing.prg"));
     ASSERT_FALSE(shared.findFirstPlainFile(root / "listed/*.ch"));
 
-    const std::vector<std::string> made = {"Main.prg", "tb.prg ", "X.PRG.", "Файл.prg", "MAIN.prg",
-                                           "main.prg", "A.ch"};
-    const std::vector<std::string> asked = {"MAIN.PRG", "main.prg", "Main.prg", "TB.PRG ", "tb.prg",
-                                            "TB.PRG", "x.prg", "x.prg..", "X.PRG.", "ФАЙЛ.prg",
-                                            "файл.PRG", "old.PRG", "nothing.prg"};
+    const std::vector<std::string> made = {"Main.prg", "tb.prg ",  "X.PRG.", "Файл.prg",
+                                           "MAIN.prg", "main.prg", "A.ch"};
+    const std::vector<std::string> asked = {"MAIN.PRG", "main.prg", "Main.prg",   "TB.PRG ", "tb.prg",
+                                            "TB.PRG",   "x.prg",    "x.prg..",    "X.PRG.",  "ФАЙЛ.prg",
+                                            "файл.PRG", "old.PRG",  "nothing.prg"};
     for (const std::string folder : {"lowered/", "listed/", "unread/"}) {
         for (const std::string& name : made) {
             root.write(folder + name);

@@ -34,9 +34,8 @@ constexpr std::int64_t kOld = 1459500000;
 class CheckedProgress : public CopyProgress
 {
 public:
-    CheckedProgress(TableWindow& window, const std::function<void()>& check,
-                    const std::function<void()>& pause = {})
-        : m_window(window), m_check(check), m_pause(pause)
+    CheckedProgress(TableWindow& window, const std::function<void()>& check)
+        : m_window(window), m_check(check)
     {
     }
     void logChanged(const std::string& text) override
@@ -48,15 +47,16 @@ public:
     void fileFinished() override
     {
         QApplication::processEvents();
-        if (m_pause)
-            m_pause();
+        if (pause)
+            pause();
         QApplication::restoreOverrideCursor();
     }
+    // What the user does during the pause after a file, if anything.
+    std::function<void()> pause;
 
 private:
     TableWindow& m_window;
     std::function<void()> m_check;
-    std::function<void()> m_pause;
 };
 
 // The box as the screen holds it now, and as a paint of it from scratch draws it.
@@ -163,7 +163,8 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
             const QTextCursor cursor = memo->textCursor();
             if (firstCursorAway < 0 && (cursor.hasSelection() || !cursor.atEnd()))
                 firstCursorAway = steps;
-        }, [&] {
+        });
+        progress.pause = [&] {
             if (steps % 7 != 3)
                 return;
             QTextCursor selection(memo->document());
@@ -171,7 +172,7 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
             selection.setPosition(9, QTextCursor::KeepAnchor);
             memo->setTextCursor(selection);
             clickedAt = steps;
-        });
+        };
         memo->clear();
         log = MYBUTTONCOPYFILE(12, "Copy", w.table(), 2, w.commands()->workingFolder(), progress);
         w.close();
