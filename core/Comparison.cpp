@@ -29,15 +29,15 @@ std::string withTrailingSlash(std::string folder)
     return platform::withTrailingSeparator(platform::withFolderSeparators(std::move(folder)));
 }
 
-// Find-first-file semantics: the first matching entry that is a plain, visible file. Wildcards are
-// honoured only here, in the comparison's look-up.
+// Find-first-file semantics: the first matching entry that is a plain, visible file (on Windows no
+// system file either). Wildcards are honoured only here, in the comparison's look-up.
 std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& lookup,
                                                          const std::string& path)
 {
     if (platform::hasWildcard(platform::fileNameOf(path)))
         return lookup.findFirstPlainFile(path);
     auto found = lookup.resolve(path);
-    if (!found || found->status.isFolder || found->status.isHidden)
+    if (!found || found->status.isFolder || found->status.isHidden || found->status.isSystem)
         return std::nullopt;
     return found;
 }

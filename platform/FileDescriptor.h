@@ -4,7 +4,8 @@
 
 namespace twinfold::platform {
 
-// An open file descriptor, closed when it goes out of scope unless closed or handed over before.
+// An open file descriptor, closed when it goes out of scope unless closed or handed over before. On
+// Windows it is the C runtime's descriptor over a file handle, and closing it closes the handle.
 class FileDescriptor
 {
 public:

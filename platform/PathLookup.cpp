@@ -1,44 +1,23 @@
 #include "platform/PathLookup.h"
 
 #include "platform/Codepage.h"
+#include "platform/PathLookupParts.h"
 
 #include <algorithm>
-#include <climits>
 
+// The part of the look-up that is the same on every system: the folder listings a wildcard needs,
+// the bound on what is remembered, and the name rules. How a path itself is found is the system's
+// (PathLookup_posix.cpp, PathLookup_win32.cpp).
 namespace twinfold::platform {
 
 namespace {
 
-// What a cached text costs beside its characters: its string and its node in the map.
-constexpr std::size_t kEntryOverhead = 64;
+using lookup::kEntryOverhead;
+using lookup::slotOf;
+
 // The caches serve the few folders of a Compare; a project of long, all different folder parts would
 // otherwise keep each of them. Past this they are read anew.
 constexpr std::size_t kCacheLimitBytes = 64u << 20;
-
-std::vector<std::string> splitParts(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto slash = path.find('/', start);
-        const auto end = slash == std::string::npos ? path.size() : slash;
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
-std::string joined(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
 
 // Code points of a lowered text; an invalid byte stands for itself so it still matches only itself.
 std::u32string lowerCodePoints(const std::string& text)
@@ -52,23 +31,6 @@ std::u32string lowerCodePoints(const std::string& text)
         out.push_back(nextCodePoint(lowered, pos).value_or(0x110000 + b0));
     }
     return out;
-}
-
-// The slot of a key, made when missing. Most calls find it, under the shared lock that threads may
-// hold together.
-template <typename Map>
-typename Map::mapped_type slotOf(std::shared_mutex& mutex, Map& map, const std::string& key)
-{
-    {
-        std::shared_lock<std::shared_mutex> lock(mutex);
-        if (auto it = map.find(key); it != map.end())
-            return it->second;
-    }
-    std::unique_lock<std::shared_mutex> lock(mutex);
-    typename Map::mapped_type& held = map[key];
-    if (!held)
-        held = std::make_shared<typename Map::mapped_type::element_type>();
-    return held;
 }
 
 } // namespace
@@ -93,41 +55,6 @@ std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& fold
     return slot;
 }
 
-std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder, const std::string& name)
-{
-    const std::shared_ptr<Listing> slot = listing(folder);
-    std::call_once(slot->lowered, [&] {
-        std::size_t bytes = kEntryOverhead + folder.size();
-        // Of the names that differ only in letter case, the first in byte order: the one Windows
-        // would take. std::string compares as unsigned bytes.
-        for (const std::string& entry : slot->names) {
-            const auto [held, added] = slot->byLoweredName.emplace(lowerText(entry), entry);
-            if (added)
-                bytes += 2 * (kEntryOverhead + entry.size());
-            else if (entry < held->second)
-                held->second = entry;
-        }
-        addCachedBytes(bytes);
-    });
-    auto match = slot->byLoweredName.find(lowerText(name));
-    if (match == slot->byLoweredName.end())
-        return std::nullopt;
-    return match->second;
-}
-
-std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)
-{
-    const std::string bare = withoutTrailingBlanksAndDots(name);
-    if (bare != name && fileStatus(joined(folder, bare)).exists)
-        return bare;
-    if (std::optional<std::string> match = caseBlindMatch(folder, bare))
-        return match;
-    // A Linux name may itself end with a blank or a dot: one in another letter case is found too.
-    if (bare != name)
-        return caseBlindMatch(folder, name);
-    return std::nullopt;
-}
-
 void PathLookup::keepCachesBounded()
 {
     if (m_cachedBytes.load(std::memory_order_relaxed) <= kCacheLimitBytes)
@@ -141,106 +68,16 @@ void PathLookup::keepCachesBounded()
     }
 }
 
-std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
-{
-    keepCachesBounded();
-    const std::string wanted = withForwardSlashes(path);
-    // The system opens no longer path; asking would only fill the caches with folders of nothing.
-    if (wanted.empty() || wanted.size() >= PATH_MAX)
-        return std::nullopt;
-    FileStatus status = fileStatus(wanted);
-    if (status.exists)
-        return Found{wanted, status};
-
-    const std::string name = fileNameOf(wanted);
-    const std::string folder = folderOf(wanted);
-    if (folder.empty() || name.empty() || name == "." || name == "..")
-        return resolveLevelByLevel(wanted);
-    // A missing file costs one stat and a search of its folder's listing: the folder itself is
-    // resolved once per object, however many entries live in it.
-    const std::optional<std::string> foundFolder = resolvedFolder(folder);
-    if (!foundFolder)
-        return std::nullopt;
-    std::string candidate = joined(*foundFolder, name);
-    if (candidate != wanted) {
-        status = fileStatus(candidate);
-        if (status.exists)
-            return Found{candidate, status};
-    }
-    const std::optional<std::string> match = nearName(*foundFolder, name);
-    if (!match)
-        return std::nullopt;
-    candidate = joined(*foundFolder, *match);
-    status = fileStatus(candidate);
-    if (!status.exists)
-        return std::nullopt;
-    return Found{candidate, status};
-}
-
-std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::string& wanted)
-{
-    std::string current = wanted[0] == '/' ? "/" : "";
-    for (const std::string& part : splitParts(wanted)) {
-        if (part == ".")
-            continue;
-        const std::string exact = joined(current, part);
-        // ".." climbs out as written: Harbour projects do that, and it has no letter case to match.
-        if (part == ".." || fileStatus(exact).exists) {
-            current = exact;
-            continue;
-        }
-        const std::optional<std::string> match = nearName(current, part);
-        if (!match)
-            return std::nullopt;
-        current = joined(current, *match);
-    }
-    const FileStatus status = fileStatus(current);
-    if (!status.exists)
-        return std::nullopt;
-    return Found{current, status};
-}
-
-std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
-{
-    const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
-    std::call_once(slot->resolved, [&] {
-        // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.
-        std::string bare = folder;
-        while (bare.size() > 1 && bare.back() == '/')
-            bare.pop_back();
-        const FileStatus status = fileStatus(bare);
-        if (status.exists) {
-            if (status.isFolder)
-                slot->path = bare;
-        } else if (auto walked = resolveLevelByLevel(bare); walked && walked->status.isFolder) {
-            slot->path = walked->path;
-        }
-        addCachedBytes(2 * kEntryOverhead + folder.size() + (slot->path ? slot->path->size() : 0));
-    });
-    return slot->path;
-}
-
-std::string PathLookup::resolveForCreate(const std::string& path)
-{
-    keepCachesBounded();
-    const std::string wanted = withForwardSlashes(path);
-    const std::string folder = folderOf(wanted);
-    if (folder.empty())
-        return wanted;
-    const std::optional<std::string> found = resolvedFolder(folder);
-    return found ? joined(*found, fileNameOf(wanted)) : wanted;
-}
-
 std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::string& pattern)
 {
     keepCachesBounded();
-    const std::string wanted = withForwardSlashes(pattern);
+    const std::string wanted = withFolderSeparators(pattern);
     const std::string name = fileNameOf(wanted);
     if (name.empty())
         return std::nullopt;
     if (!hasWildcard(name)) {
         auto found = resolve(wanted);
-        if (!found || found->status.isFolder || found->status.isHidden)
+        if (!found || found->status.isFolder || found->status.isHidden || found->status.isSystem)
             return std::nullopt;
         return found;
     }
@@ -260,9 +97,9 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
     std::sort(matches.begin(), matches.end(),
               [](const std::string* a, const std::string* b) { return *a < *b; });
     for (const std::string* entry : matches) {
-        const std::string candidate = joined(folder, *entry);
+        const std::string candidate = joinPath(folder, *entry);
         const FileStatus status = fileStatus(candidate);
-        if (status.exists && !status.isFolder && !status.isHidden)
+        if (status.exists && !status.isFolder && !status.isHidden && !status.isSystem)
             return Found{candidate, status};
     }
     return std::nullopt;

@@ -14,12 +14,15 @@
 
 namespace twinfold::platform {
 
-// Finds paths as the Windows file system would: the exact name first; when that fails, one folder
-// level at a time: the name without its trailing blanks and dots (Windows drops them, so "tb.prg "
-// names tb.prg there), then without regard to the case of ASCII and Cyrillic letters, the first match
-// in byte order. "\" is read as "/". A folder's listing is read once for the lifetime of the object (one
-// Compare), not once per entry, as long as the remembered folders stay within 64 MiB; past that
-// they are read anew. A path longer than the system opens (PATH_MAX) names nothing.
+// Finds paths as the Windows file system would. Windows: the file system itself, one question per
+// path, and the path is given back as written (with this system's separators). Linux: the exact name
+// first; when that fails, one folder level at a time: the name without its trailing blanks and dots
+// (Windows drops them, so "tb.prg " names tb.prg there), then without regard to the case of ASCII and
+// Cyrillic letters, the first match in byte order. "\" and "/" are both read as separators. A folder's
+// listing (on Windows only a wildcard needs one) is read once for the lifetime of the object (one
+// Compare), not once per entry, as long as the remembered folders stay within 64 MiB; past that they
+// are read anew. A path longer than the system opens (PATH_MAX; Windows 32767 characters) names
+// nothing.
 // Several threads may look up through one object at once: each folder is still resolved and listed
 // once, by the first thread that needs it, while the others wait for it.
 class PathLookup
@@ -40,13 +43,14 @@ public:
     // For a file about to be created: the folder part resolved (when it exists), the last name as written.
     std::string resolveForCreate(const std::string& path);
     // Find-first-file: the last part of the path may hold the wildcards * and ? (only those; "[" and
-    // "]" are plain). The first entry in byte order that matches and is neither a folder nor hidden.
+    // "]" are plain). The first entry in byte order that matches and is neither a folder nor hidden
+    // (nor, on Windows, a system file).
     std::optional<Found> findFirstPlainFile(const std::string& pattern);
     void forget();
 
 private:
     // A folder's names as the folder lists them, and for each lowered name the first of them in byte
-    // order, each made once. Only a wildcard's matches are ever put in order.
+    // order (Linux only), each made once. Only a wildcard's matches are ever put in order.
     struct Listing
     {
         std::once_flag listed, lowered;
@@ -64,7 +68,7 @@ private:
     // The folder part of a path (ending with "/") as found on disk; remembered, since a Compare asks
     // for the same few folders once per entry.
     std::optional<std::string> resolvedFolder(const std::string& folder);
-    // The walk one level at a time, for the paths that the exact name does not find.
+    // Linux only: the walk one level at a time, for the paths that the exact name does not find.
     std::optional<Found> resolveLevelByLevel(const std::string& wanted);
     // The name that stands for a name the folder does not hold exactly: without its trailing blanks
     // and dots, then in another letter case.
