@@ -4,10 +4,8 @@
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include "platform/PathText.h"
+#include "platform/UserFolders.h"
 
 namespace twinfold {
 
@@ -25,51 +23,21 @@ StartupPaths computeStartupPaths(const std::string& executablePath, const std::s
 {
     StartupPaths paths;
     paths.tableFileName = platform::executableBaseName(executablePath) + ".dbf";
-    // Appended unchanged: at the root "/" this gives "//BACKUP/", which the file system takes as /BACKUP.
-    paths.workingFolder = currentFolder + "/BACKUP/";
+    // Appended unchanged: at the root "/" this gives "//BACKUP/", and at a drive root "C:\\BACKUP\",
+    // which the file systems take as BACKUP at the root.
+    const char separator = platform::folderSeparator();
+    paths.workingFolder = currentFolder + separator + "BACKUP" + separator;
     return paths;
-}
-
-namespace {
-
-// The trees a package manager installs into; a program there is shared, whoever may write it.
-constexpr const char* kInstalledTrees[] = {"/usr/", "/opt/", "/bin/", "/sbin/"};
-
-std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
-{
-    const char* value = std::getenv(variable);
-    // The XDG rules ignore a relative value.
-    if (value != nullptr && value[0] == '/')
-        return std::string(value) + "/twinfold";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + fallbackUnderHome + "/twinfold";
-}
-
-} // namespace
-
-bool isUsersOwnFolder(const std::string& folder)
-{
-    const std::string withSlash = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
-    for (const char* tree : kInstalledTrees)
-        if (withSlash.starts_with(tree))
-            return false;
-    return platform::isOwnWritableFolder(folder.empty() ? "." : folder);
 }
 
 std::string configurationFolder(const std::string& executablePath)
 {
-    const std::string folder = platform::folderOf(executablePath);
-    if (isUsersOwnFolder(folder.empty() ? "." : folder))
-        return folder;
-    const std::string userFolder = xdgFolder("XDG_CONFIG_HOME", "/.config");
-    std::error_code error;
-    std::filesystem::create_directories(userFolder, error);
-    return userFolder + "/";
+    return platform::ownFilesFolder(executablePath);
 }
 
 std::string userDataFolder()
 {
-    return xdgFolder("XDG_DATA_HOME", "/.local/share");
+    return platform::userDataFolder();
 }
 
 void ISPROGDIR(const std::string& folder, MessageBoxes& boxes)

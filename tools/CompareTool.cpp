@@ -5,10 +5,9 @@
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
+#include "platform/PathText.h"
 #include "platform/ProgramLauncher.h"
-
-#include <filesystem>
-#include <system_error>
+#include "tools/ComparisonProgramSearch.h"
 
 namespace twinfold {
 
@@ -16,23 +15,9 @@ namespace {
 
 constexpr const char* kStopTitle = "Stop";
 
-// The comparison programs that take two paths on their command line, in the order they are preferred.
-constexpr const char* kComparisonPrograms[] = {"meld", "kdiff3", "kompare", "bcompare"};
-
 std::string startErrorText(int nPubLang)
 {
     return pickText(nPubLang, "Ошибка запуска WinMergeU.exe !;;", "Error start WinMergeU.exe !;;");
-}
-
-bool isExecutableFile(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::is_regular_file(status))
-        return false;
-    using std::filesystem::perms;
-    return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) !=
-           perms::none;
 }
 
 // The path handed on. After a comparison it is the file found, byte for byte: a second look-up
@@ -52,35 +37,16 @@ std::string foundSidePath(const WorkRow& row, int side, platform::PathLookup& lo
     if (s.exact)
         return path;
     if (const auto found = lookup.resolve(path)) {
-        // A side without a file names its folder, which keeps its trailing "/".
-        if (found->status.isFolder && path.back() == '/' && found->path.back() != '/')
-            return found->path + "/";
+        // A side without a file names its folder, which keeps its trailing separator.
+        if (found->status.isFolder && platform::isFolderSeparator(path.back()) &&
+            !platform::isFolderSeparator(found->path.back()))
+            return found->path + platform::folderSeparator();
         return found->path;
     }
     return lookup.resolveForCreate(path);
 }
 
-// After the fixed texts, what was looked for and where, so the user knows what to install.
-std::string lookedForText(int nPubLang)
-{
-    std::string names;
-    for (const char* program : kComparisonPrograms)
-        names += (names.empty() ? "" : ", ") + std::string(program);
-    return pickText(nPubLang, "Искали в PATH: ", "Looked for on PATH: ") + names +
-           pickText(nPubLang, " (например, apt-get install meld)", " (for example, apt-get install meld)");
-}
-
 } // namespace
-
-std::string GETINSTALLWINMERGE()
-{
-    for (const char* program : kComparisonPrograms) {
-        const std::string found = platform::findOnPath(program);
-        if (!found.empty())
-            return found;
-    }
-    return "";
-}
 
 void startComparisonProgram(const std::string& program, const WorkRow& row, int nPubLang, MessageBoxes& boxes)
 {
@@ -89,14 +55,14 @@ void startComparisonProgram(const std::string& program, const WorkRow& row, int 
                                    startErrorText(nPubLang) +
                                    pickText(nPubLang, "Не установлена эта программа на вашем копьютере !;;",
                                             "Do not set this program on your computer as well !;;")) +
-                                   lookedForText(nPubLang));
+                                   notInstalledHint(nPubLang));
         return;
     }
     platform::PathLookup lookup;
     // Each path is one argument of its own: no shell splits it, so blanks, quotes or a leading "-"
     // reach the program as they stand.
     const std::vector<std::string> arguments{foundSidePath(row, 1, lookup), foundSidePath(row, 2, lookup)};
-    if (isExecutableFile(program) && platform::startProgram(program, arguments))
+    if (isStartableProgram(program) && platform::startProgram(program, arguments))
         return;
     // Only the fixed texts use ";" as their line separator; a ";" in the program's path stays.
     boxes.stop(kStopTitle, semicolonsToLineBreaks(startErrorText(nPubLang) +
@@ -107,7 +73,7 @@ void startComparisonProgram(const std::string& program, const WorkRow& row, int 
 
 void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
 {
-    startComparisonProgram(GETINSTALLWINMERGE(), row, nPubLang, boxes);
+    startComparisonProgram(findComparisonProgram(boxes), row, nPubLang, boxes);
 }
 
 void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)

@@ -8,13 +8,12 @@
 
 namespace twinfold {
 
-// The outside comparison program: the first of meld, kdiff3, kompare, bcompare on PATH, or "".
-std::string GETINSTALLWINMERGE();
 // Starts the given comparison program ("" when none was found) for the row with its two paths as two
-// arguments; reports a missing or no longer executable program in a stop box.
+// arguments; reports a missing program, or one that cannot be started, in a stop box.
 void startComparisonProgram(const std::string& program, const WorkRow& row, int nPubLang,
                             MessageBoxes& boxes);
-// Starts the comparison program for the row with the two paths as two arguments, or reports why not.
+// Finds the comparison program (tools/ComparisonProgramSearch.h) and starts it for the row with the
+// two paths as two arguments, or reports why not.
 void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes);
 // The Run column's action: by RUNFUNC, the comparison program, the notice for tables, or nothing.
 void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes);

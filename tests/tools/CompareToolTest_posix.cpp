@@ -1,4 +1,5 @@
 #include "tools/CompareTool.h"
+#include "tools/ComparisonProgramSearch.h"
 
 #include "support/RecordingBoxes.h"
 #include "support/ScopedVariable.h"
@@ -115,13 +116,15 @@ protected:
 
 TEST_F(ComparisonProgramTest, FindsTheFirstProgramOnPathInOrder)
 {
-    EXPECT_EQ(GETINSTALLWINMERGE(), "");
+    RecordingBoxes boxes;
+    EXPECT_EQ(GETINSTALLWINMERGE(boxes), "");
     const std::string kompare = installStandIn("kompare");
-    EXPECT_EQ(GETINSTALLWINMERGE(), kompare);
+    EXPECT_EQ(GETINSTALLWINMERGE(boxes), kompare);
     const std::string kdiff3 = installStandIn("kdiff3");
-    EXPECT_EQ(GETINSTALLWINMERGE(), kdiff3);
+    EXPECT_EQ(GETINSTALLWINMERGE(boxes), kdiff3);
     const std::string meld = installStandIn("meld");
-    EXPECT_EQ(GETINSTALLWINMERGE(), meld);
+    EXPECT_EQ(GETINSTALLWINMERGE(boxes), meld);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(ComparisonProgramTest, HandsOverExactlyTwoWholePaths)
@@ -364,4 +367,4 @@ TEST(SidePathTest, JoinsTrimmedPathAndFile)
 } // namespace
 } // namespace twinfold
 
-#include "CompareToolTest.moc"
+#include "CompareToolTest_posix.moc"
