@@ -42,6 +42,16 @@ double cpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The part of it spent in the process's own code: the log box's work is all there, while the
+// engine's is nearly all the system's, whose share on a file system without a journal swings with
+// the files other processes freed lately. The box's cost a file is told from this part.
+double userSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
+}
+
 long peakKiB()
 {
     rusage usage{};
@@ -99,12 +109,17 @@ private:
     QPlainTextEdit& m_memo;
 };
 
-double copyCpu(TableWindow& w, CopyProgress& progress)
+struct CopyTimes
+{
+    double processor = 0, user = 0;
+};
+
+CopyTimes copyCpu(TableWindow& w, CopyProgress& progress)
 {
     w.memo()->clear();
-    const double start = cpuSeconds();
+    const double start = cpuSeconds(), userStart = userSeconds();
     MYBUTTONCOPYFILE(12, "Copy", w.table(), 2, w.commands()->workingFolder(), progress);
-    return cpuSeconds() - start;
+    return {cpuSeconds() - start, userSeconds() - userStart};
 }
 
 void runSize(int files)
@@ -121,7 +136,7 @@ void runSize(int files)
     QDir().mkpath(QString::fromStdString(f.path("work/BACKUP")));
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
 
-    std::vector<double> engine, window, whole;
+    std::vector<double> engine, window, whole, engineUser, windowUser;
     // The whole-text box grows with the square of the files; past a few thousand it would run for hours.
     const bool timeWhole = files <= 1000 && !boxOnly;
     f.runMain([&](TableWindow& w) {
@@ -134,10 +149,14 @@ void runSize(int files)
         WindowProgress shown(*w.commands());
         WholeTextProgress wholeText(*w.commands(), *w.memo());
         for (int round = 0; round < kRounds; ++round) {
-            engine.push_back(boxOnly ? 0.0 : copyCpu(w, silent));
-            window.push_back(copyCpu(w, shown));
+            const CopyTimes alone = boxOnly ? CopyTimes{} : copyCpu(w, silent);
+            const CopyTimes withBox = copyCpu(w, shown);
+            engine.push_back(alone.processor);
+            engineUser.push_back(alone.user);
+            window.push_back(withBox.processor);
+            windowUser.push_back(withBox.user);
             if (timeWhole)
-                whole.push_back(copyCpu(w, wholeText));
+                whole.push_back(copyCpu(w, wholeText).processor);
         }
         w.close();
     });
@@ -146,9 +165,10 @@ void runSize(int files)
         std::printf("%6d files: with the log box %7.3f s, %6.3f ms a file\n", files, s, s * 1000.0 / files);
         return;
     }
-    std::printf(
-        "%6d files: engine alone %7.3f s, with the log box %7.3f s, ratio %5.2f, log box %6.3f ms a file",
-        files, e, s, s / e, (s - e) * 1000.0 / files);
+    const double boxUser = median(windowUser) - median(engineUser);
+    std::printf("%6d files: engine alone %7.3f s, with the log box %7.3f s, ratio %5.2f, log box %6.3f ms a "
+                "file (%6.3f in the process's own code)",
+                files, e, s, s / e, (s - e) * 1000.0 / files, boxUser * 1000.0 / files);
     if (timeWhole) {
         const double o = median(whole);
         std::printf("; whole text each file %7.3f s (%6.3f ms a file)", o, (o - e) * 1000.0 / files);

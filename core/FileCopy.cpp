@@ -54,17 +54,16 @@ std::int64_t recordedSeconds(const RowSide& side)
 
 // The path to replace, as the file system finds it; a target that does not exist yet goes into the
 // folder found, under the name the project writes.
-std::string lookedUpTarget(const std::string& folder, const std::string& name, const std::string& newName)
+std::string lookedUpTarget(platform::PathLookup& lookup, const std::string& folder, const std::string& name,
+                           const std::string& newName)
 {
-    platform::PathLookup lookup;
     if (auto found = lookup.resolve(folder + name); found && !found->status.isFolder)
         return found->path;
     return lookup.resolveForCreate(folder + newName);
 }
 
-std::string lookedUpSource(const std::string& path)
+std::string lookedUpSource(platform::PathLookup& lookup, const std::string& path)
 {
-    platform::PathLookup lookup;
     auto found = lookup.resolve(path);
     return found ? found->path : path;
 }
@@ -77,8 +76,10 @@ struct CopyPaths
 // The source and the target of a row. After a comparison they are the files it found, byte for
 // byte, and no second look-up may choose another (a name ending with a blank has a neighbour
 // without it); a missing target goes into the folder found, under the entry's name as Windows would
-// create it. A row read back from a table file has only its trimmed fields to be looked up by.
-CopyPaths copyPaths(const WorkRow& row, const RowSide& from, const RowSide& to)
+// create it. A row read back from a table file has only its trimmed fields to be looked up by; the
+// command's one look-up serves all such rows, each folder listed once, and learns of every file the
+// copy makes, so a later row finds it as a fresh listing would.
+CopyPaths copyPaths(platform::PathLookup& lookup, const WorkRow& row, const RowSide& from, const RowSide& to)
 {
     const std::string name = from.exact ? from.file : trimmed(from.file);
     // A wildcard entry has no name of its own to give a new file; the name found then serves. Nor
@@ -90,11 +91,11 @@ CopyPaths copyPaths(const WorkRow& row, const RowSide& from, const RowSide& to)
     if (newName.empty())
         newName = name;
     CopyPaths paths;
-    paths.source = from.exact ? sidePath(from) : lookedUpSource(trimmed(from.path()) + name);
+    paths.source = from.exact ? sidePath(from) : lookedUpSource(lookup, trimmed(from.path()) + name);
     if (to.exact && !wildcard)
         paths.target = to.found ? sidePath(to) : to.path() + newName;
     else
-        paths.target = lookedUpTarget(to.exact ? to.path() : trimmed(to.path()), name, newName);
+        paths.target = lookedUpTarget(lookup, to.exact ? to.path() : trimmed(to.path()), name, newName);
     return paths;
 }
 
@@ -178,6 +179,8 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     else
         platform::syncFolder(folder);
     result.copyStatus = 0;
+    if (!found.exists)
+        result.made = replaced;
     return result;
 }
 
@@ -237,13 +240,14 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
     progress.logChanged(log);
     SweptFolders swept;
     FoldersToSync renamedInto;
+    platform::PathLookup lookup;
 
     const int count = table.count();
     for (int k = 1; k <= count; ++k) {
         const WorkRow& row = table.row(k);
         const RowSide& from = row.side(sourceSide);
         const RowSide& to = row.side(targetSide);
-        const CopyPaths paths = copyPaths(row, from, to);
+        const CopyPaths paths = copyPaths(lookup, row, from, to);
 
         // The log names the files the copy works on, blanks and all.
         log += copyLogFileLines(nPubLang, paths.source, copyLogStamp(from.date, from.time()), paths.target,
@@ -253,6 +257,8 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
 
         const ReplaceResult result =
             replaceFile(paths.source, paths.target, recordedSeconds(from), &swept, &renamedInto);
+        if (!result.made.empty())
+            lookup.noteMade(result.made);
         log += copyLogStatusLines(nPubLang, result, from.date, from.time());
         progress.fileFinished();
     }

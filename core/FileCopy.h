@@ -28,6 +28,8 @@ struct ReplaceResult
     // it, the number of that failure (-2 the source has gone, -5 access denied, -112 the disk is full).
     int deleteStatus = 0;
     int copyStatus = 0; // 0 or -1
+    // The file the copy made where there was none (the path the target's links led to), else empty.
+    std::string made;
 };
 
 // The target folders of one copy command that have been cleared of the temporaries that killed runs

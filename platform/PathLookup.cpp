@@ -47,6 +47,7 @@ std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& fold
     // one waits here for the first.
     std::call_once(slot->listed, [&] {
         slot->names = folderEntriesAsListed(folder);
+        slot->namesRead = true;
         std::size_t bytes = kEntryOverhead + folder.size();
         for (const std::string& entry : slot->names)
             bytes += kEntryOverhead + entry.size();
@@ -103,6 +104,38 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
             return Found{candidate, status};
     }
     return std::nullopt;
+}
+
+void PathLookup::noteMade(const std::string& path)
+{
+    const std::string wanted = withForwardSlashes(path);
+    const std::string name = fileNameOf(wanted);
+    std::string folder = folderOf(wanted);
+    // Keyed as resolvedFolder and the walk key them: without the trailing "/", the root itself kept.
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (name.empty())
+        return;
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    const auto it = m_listings.find(folder);
+    // A folder not listed yet shows the file when it is.
+    if (it == m_listings.end() || !it->second->namesRead)
+        return;
+    Listing& listed = *it->second;
+    // Not searched for first, which would cost a pass over the folder's names per file made: a name
+    // held twice (one gone and made again since the listing) finds the same file either way.
+    listed.names.push_back(name);
+    std::size_t bytes = kEntryOverhead + name.size();
+    if (listed.loweredMade) {
+        // The same rule as when the map was built: the first in byte order of the names that differ
+        // only in letter case.
+        const auto [held, added] = listed.byLoweredName.emplace(lowerText(name), name);
+        if (added)
+            bytes += 2 * (kEntryOverhead + name.size());
+        else if (name < held->second)
+            held->second = name;
+    }
+    addCachedBytes(bytes);
 }
 
 void PathLookup::forget()

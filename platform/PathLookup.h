@@ -46,6 +46,11 @@ public:
     // "]" are plain). The first entry in byte order that matches and is neither a folder nor hidden
     // (nor, on Windows, a system file).
     std::optional<Found> findFirstPlainFile(const std::string& pattern);
+    // A file made at path after its folder may have been listed: the look-ups through this object that
+    // follow find it as a fresh listing would, so a command that makes many files in one folder reads
+    // that folder once instead of once per file. The folder is the one path names as written, the
+    // way this object's own look-ups spelled it. Not while other threads look up through the object.
+    void noteMade(const std::string& path);
     void forget();
 
 private:
@@ -54,6 +59,8 @@ private:
     struct Listing
     {
         std::once_flag listed, lowered;
+        // Whether each has been made, for noteMade: a folder listed empty and one not read yet differ.
+        bool namesRead = false, loweredMade = false;
         std::vector<std::string> names;
         std::unordered_map<std::string, std::string> byLoweredName;
     };

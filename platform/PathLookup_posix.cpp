@@ -46,6 +46,7 @@ std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder,
             else if (entry < held->second)
                 held->second = entry;
         }
+        slot->loweredMade = true;
         addCachedBytes(bytes);
     });
     auto match = slot->byLoweredName.find(lowerText(name));

@@ -243,9 +243,14 @@ namespace {
 // Adds whole lines at the end of the box and marks only them for painting. The box's layout marks
 // the whole box whenever an edit ends in a line break at the very end, as every piece of the log
 // does, and the box then drew every line in view again for each file, most of a copy's processor
-// time. Its signals are held back during the edit and given as it gives them for one line added at
-// the end: the new size, then each new line.
-void appendLines(QPlainTextEdit* memo, const QString& lines)
+// time. Its signals are held back during the edit; the new size is given as the layout gives it,
+// and the box from the first changed line down is marked as one: the layout's mark for each new
+// line made the box walk the lines in view once per line, only to find most of them below its foot
+// before the scroll. Returns the first block that changed.
+// The new lines keep the glyphs their layout shapes until their first paint (see
+// paintedWithTheirGlyphs): a line lets go of them when it is laid out, and its paint then shaped the
+// same text a second time, a sixth of what the box cost per file.
+QTextBlock appendLines(QPlainTextEdit* memo, const QString& lines)
 {
     QTextDocument* document = memo->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
@@ -256,9 +261,26 @@ void appendLines(QPlainTextEdit* memo, const QString& lines)
         end.movePosition(QTextCursor::End);
         end.insertText(lines);
     }
+    const QTextBlock first = document->findBlockByNumber(firstNew);
+    for (QTextBlock block = first; block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     emit layout->documentSizeChanged(layout->documentSize());
-    for (QTextBlock block = document->findBlockByNumber(firstNew); block.isValid(); block = block.next())
-        emit layout->updateBlock(block);
+    // As the box marks a changed line: from a pixel above its top, so the edge it shares with the
+    // line before is drawn again too. What lies below the new lines is the box's empty ground.
+    QTextCursor start(first);
+    QWidget* viewport = memo->viewport();
+    const int top = memo->cursorRect(start).top() - 1;
+    if (top < viewport->height())
+        viewport->update(0, top, viewport->width(), viewport->height() - top);
+    return first;
+}
+
+// Once laid out, the new lines need their glyphs only for the paint that follows, which lets go of
+// them as every line's paint does; kept for good, they would hold two kilobytes a line.
+void paintedWithTheirGlyphs(QTextBlock block)
+{
+    for (; block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(false);
 }
 
 // What the scroll bar shows: where its slider lies, and whether it can move at all or any further.
@@ -334,21 +356,28 @@ void Commands::logChanged(const std::string& logText)
     const std::size_t upTo =
         lineEnd == std::string::npos || lineEnd + 1 < m_logShown ? m_logShown : lineEnd + 1;
     QScrollBar* bar = memo->verticalScrollBar();
+    QTextBlock firstNew;
     {
         const ScrollBarPaintedWhenChanged quietBar(bar);
         if (m_logShown == 0) {
             memo->setPlainText(displayText(logText.substr(0, upTo)));
         } else if (upTo > m_logShown) {
-            appendLines(memo, displayText(logText.substr(m_logShown, upTo - m_logShown)));
+            firstNew = appendLines(memo, displayText(logText.substr(m_logShown, upTo - m_logShown)));
         }
         m_logShown = upTo;
         bar->setValue(bar->maximum());
         // After the scroll, so the text cursor is in view already and does not scroll the box again.
-        memo->moveCursor(QTextCursor::End);
+        // The box's own cursor moves along with text added where it stands, so it is mostly at the
+        // end already, where moving it would only cost a walk over the lines in view; a click in the
+        // box during a pause leaves it elsewhere, or with a selection, and then it is moved.
+        const QTextCursor cursor = memo->textCursor();
+        if (cursor.hasSelection() || !cursor.atEnd())
+            memo->moveCursor(QTextCursor::End);
     }
     // The box shows each step before the file's delete and copy, which do not process messages.
     // Only what changed is painted: the lines scrolled into view, and the scroll bar when it looks
     // different; the lines already there are moved, not drawn again.
+    paintedWithTheirGlyphs(firstNew);
     QCoreApplication::sendPostedEvents(memo->window(), QEvent::UpdateRequest);
 }
 

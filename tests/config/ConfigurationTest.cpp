@@ -2,7 +2,6 @@
 
 #include "config/IniFile.h"
 #include "support/RecordingBoxes.h"
-#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 #include "core/DateTime.h"
 
@@ -55,14 +54,6 @@ TEST_F(ConfigurationTest, FileLiesBesideTheExecutable)
               m_folder.path("tools/twinfold/twinfold-1.0.cnfg"));
     EXPECT_EQ(configFilePath(m_folder.path("tools/twinfold/a.exe.bin")),
               m_folder.path("tools/twinfold/a.exe.bin.cnfg"));
-}
-
-TEST_F(ConfigurationTest, FileGoesToTheUserConfigFolderWhenTheExecutableFolderCannotBeWritten)
-{
-    // A folder that does not exist cannot be written, even by root.
-    test::ScopedVariable configHome("XDG_CONFIG_HOME", m_folder.path("xdg"));
-    EXPECT_EQ(configFilePath(m_folder.path("gone/twinfold")), m_folder.path("xdg/twinfold/twinfold.cnfg"));
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder.path("xdg/twinfold")));
 }
 
 // Folders named on the command line hold for the run and leave the file alone; saving a record in

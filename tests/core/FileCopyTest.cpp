@@ -183,6 +183,76 @@ TEST_F(CopyTest, TargetsFoundCaseBlindAndNewTargetsUnderTheProjectName)
     EXPECT_EQ(namesIn("two/Lib"), (std::vector<std::string>{"util.prg"}));
 }
 
+// Rows read back from a leftover table copy into a folder that had none of their targets. Each row
+// finds the files the rows before it made, as a look at the folder made then would: a name in other
+// letter case replaces the file made under the first spelling instead of standing beside it.
+TEST_F(CopyTest, LeftoverRowsFindTheTargetsMadeByTheRowsBeforeThem)
+{
+    struct Made
+    {
+        std::string name, content;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Made> sources; // in folder 1
+        std::vector<std::string> entries;
+        std::vector<std::string> targets;        // the "to" path of each row, under folder 2
+        std::vector<std::string> deleteStatuses; // of each row
+        std::vector<Made> result;                // folder 2 afterwards
+    };
+    const std::vector<Case> cases = {
+        {"ASCII letter case",
+         {{"Main.prg", "first"}, {"main.prg", "second"}},
+         {"Main.prg", "main.prg"},
+         {"Main.prg", "Main.prg"},
+         {"-2", "0"},
+         {{"Main.prg", "second"}}},
+        {"Cyrillic letter case",
+         {{"ФАЙЛ.prg", "first"}, {"Файл.prg", "second"}},
+         {"ФАЙЛ.prg", "Файл.prg"},
+         {"ФАЙЛ.prg", "ФАЙЛ.prg"},
+         {"-2", "0"},
+         {{"ФАЙЛ.prg", "second"}}},
+        {"three spellings, one file; another name apart",
+         {{"A.prg", "1"}, {"a.PRG", "2"}, {"a.prg", "3"}, {"b.prg", "4"}},
+         {"A.prg", "a.PRG", "a.prg", "b.prg"},
+         {"A.prg", "A.prg", "A.prg", "b.prg"},
+         {"-2", "0", "0", "-2"},
+         {{"A.prg", "3"}, {"b.prg", "4"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder1());
+        std::filesystem::remove_all(folder2());
+        std::filesystem::create_directories(folder2());
+        for (const Made& source : c.sources)
+            writeFile("one/" + source.name, source.content, kStamp);
+        SAVEDBF(c.entries, folder1(), folder2(), m_table, m_pictures, 2);
+        // Read back as a run that did not end would leave it: the rows keep only their fields.
+        m_table.close();
+        m_table.open(workFolder(), "twinfold.dbf");
+        m_table.buildView(CopyView::OneToTwo);
+        ASSERT_EQ(m_table.count(), static_cast<int>(c.entries.size()));
+        const std::string log = MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
+
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < c.entries.size(); ++k) {
+            at = log.find("\r\nto " + folder2() + "/" + c.targets[k] + "  (", at);
+            ASSERT_NE(at, std::string::npos) << "row " << k + 1;
+            at = log.find("   delete the file status: " + c.deleteStatuses[k] + "   file copy status: 0\r\n",
+                          at);
+            ASSERT_NE(at, std::string::npos) << "row " << k + 1;
+        }
+        std::vector<std::string> names;
+        for (const Made& made : c.result) {
+            names.push_back(made.name);
+            EXPECT_EQ(readFile("two/" + made.name), made.content) << made.name;
+        }
+        EXPECT_EQ(namesIn("two"), names);
+    }
+}
+
 TEST_F(CopyTest, WildcardEntryCopiesTheFileFoundUnderItsOwnName)
 {
     writeFile("one/b.prg", "b", kStamp);

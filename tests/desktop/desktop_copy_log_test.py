@@ -13,7 +13,7 @@ import xdesktop as xd
 
 # (screen, files): log lengths from fewer lines than the box holds, to just past it, to long enough
 # that the scroll bar's slider has shrunk to its smallest.
-CASES = [((1366, 768), (3, 5, 8, 60)), ((1920, 1080), (6, 9, 60))]
+CASES = [((1366, 768), (3, 5, 8, 60)), ((1920, 1080), (3, 6, 9, 60))]
 
 
 def box_pixels(picture, area):

@@ -199,6 +199,56 @@ TEST(PathLookup, ThreadsShareOneObject)
     EXPECT_TRUE(PathLookup().resolve(root / "dir3/late.prg"));
 }
 
+// A command that makes files in folders it has listed tells the object of each one; what it then
+// finds is what a fresh object, reading the folders anew, finds: in a folder listed with its
+// lowered names, in one listed for a wildcard only, and in one not read yet. Names in other letter
+// case, with trailing blanks and dots, and Cyrillic ones; a later name that sorts first among its
+// case variants takes their place.
+TEST(PathLookup, FilesNotedAsMadeAreFoundAsAFreshObjectFindsThem)
+{
+    TempFolder root;
+    root.write("lowered/Old.prg");
+    root.write("listed/Old.prg");
+    root.folder("unread");
+    PathLookup shared;
+    ASSERT_FALSE(shared.resolve(root / "lowered/nothing.prg"));
+    ASSERT_FALSE(shared.findFirstPlainFile(root / "listed/*.ch"));
+
+    const std::vector<std::string> made = {"Main.prg", "tb.prg ",  "X.PRG.", "Файл.prg",
+                                           "MAIN.prg", "main.prg", "A.ch"};
+    const std::vector<std::string> asked = {"MAIN.PRG", "main.prg", "Main.prg",   "TB.PRG ", "tb.prg",
+                                            "TB.PRG",   "x.prg",    "x.prg..",    "X.PRG.",  "ФАЙЛ.prg",
+                                            "файл.PRG", "old.PRG",  "nothing.prg"};
+    for (const std::string folder : {"lowered/", "listed/", "unread/"}) {
+        for (const std::string& name : made) {
+            root.write(folder + name);
+            shared.noteMade(root / (folder + name));
+            for (const std::string& question : asked) {
+                SCOPED_TRACE(folder + name + " made, asked " + question);
+                const auto fresh = PathLookup().resolve(root / (folder + question));
+                const auto found = shared.resolve(root / (folder + question));
+                ASSERT_EQ(found.has_value(), fresh.has_value());
+                if (fresh) {
+                    EXPECT_EQ(found->path, fresh->path);
+                }
+            }
+            const auto fresh = PathLookup().findFirstPlainFile(root / (folder + "*.C?"));
+            const auto found = shared.findFirstPlainFile(root / (folder + "*.C?"));
+            ASSERT_EQ(found.has_value(), fresh.has_value()) << folder << name;
+            if (fresh) {
+                EXPECT_EQ(found->path, fresh->path);
+            }
+        }
+    }
+    // The case variants made later sort first in byte order, so they are the ones found.
+    const auto variant = shared.resolve(root / "lowered/main.PRG");
+    ASSERT_TRUE(variant);
+    EXPECT_EQ(variant->path, root / "lowered/MAIN.prg");
+    const auto blankEnded = shared.resolve(root / "listed/TB.PRG ");
+    ASSERT_TRUE(blankEnded);
+    EXPECT_EQ(blankEnded->path, root / "listed/tb.prg ");
+}
+
 TEST(PathLookup, ResolveForCreateKeepsTheWrittenName)
 {
     TempFolder root;

@@ -47,8 +47,12 @@ public:
     void fileFinished() override
     {
         QApplication::processEvents();
+        if (pause)
+            pause();
         QApplication::restoreOverrideCursor();
     }
+    // What the user does during the pause after a file, if anything.
+    std::function<void()> pause;
 
 private:
     TableWindow& m_window;
@@ -118,6 +122,7 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
     f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
 
     int steps = 0, firstDifferent = -1, firstNotAtEnd = -1, stepsScrolled = 0, sliderMoves = 0;
+    int clickedAt = -1, firstCursorAway = -1;
     std::string log;
     int code = f.runMain([&](TableWindow& w) {
         w.resize(size);
@@ -153,7 +158,21 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
                 ++sliderMoves;
                 lastSlider = bar->sliderPosition();
             }
+            // The text cursor ends each step at the end, without a selection, also after the user
+            // clicked into the box and selected some of the text during a pause.
+            const QTextCursor cursor = memo->textCursor();
+            if (firstCursorAway < 0 && (cursor.hasSelection() || !cursor.atEnd()))
+                firstCursorAway = steps;
         });
+        progress.pause = [&] {
+            if (steps % 7 != 3)
+                return;
+            QTextCursor selection(memo->document());
+            selection.setPosition(2);
+            selection.setPosition(9, QTextCursor::KeepAnchor);
+            memo->setTextCursor(selection);
+            clickedAt = steps;
+        };
         memo->clear();
         log = MYBUTTONCOPYFILE(12, "Copy", w.table(), 2, w.commands()->workingFolder(), progress);
         w.close();
@@ -165,6 +184,9 @@ void CopyLogBoxTest::screenShowsTheWholeBoxAtEveryStep()
                                                            "(pictures in the temporary folder)")
                                                 .arg(firstDifferent)));
     QVERIFY2(firstNotAtEnd < 0, qPrintable(QStringLiteral("not at the end at step %1").arg(firstNotAtEnd)));
+    QVERIFY(clickedAt > 0);
+    QVERIFY2(firstCursorAway < 0,
+             qPrintable(QStringLiteral("the text cursor is not at the end at step %1").arg(firstCursorAway)));
     // The fixture did take the box past what it holds, with the slider moving.
     QVERIFY(stepsScrolled > steps / 2);
     QVERIFY(sliderMoves > 5);
