@@ -301,8 +301,8 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
 
     const auto records = test::dbfreadRecords(m_table.tablePath());
     ASSERT_EQ(records.size(), 3u);
-    const std::string path1 = (path("one/") + deep).substr(0, 90);
-    const std::string path2 = (path("two/") + deep).substr(0, 90);
+    const std::string path1 = (path("one/" + deep)).substr(0, 90);
+    const std::string path2 = (path("two/" + deep)).substr(0, 90);
     EXPECT_EQ(records[0], "1|True| 1:|" + path1 + "|" + longName.substr(0, 50) +
                               "|5|2016-04-01|14:05:09|новый| 2:|" + path2 + "||None|None|||.prg|WinMerge|" +
                               std::to_string(m_table.row(1).fbmp) + "|" + std::to_string(m_table.row(1).id));
@@ -312,7 +312,7 @@ TEST_F(SaveDbfTest, FillIsOnDiskAsAStandardReaderSeesIt)
     EXPECT_EQ(records[2], "3|True| 1:|" + folder1() + "/|  ??? - gone.dbf|None|None||? .hbp| 2:|" + folder2() +
                               "/|  ??? - gone.dbf|None|None||? .hbp|.dbf|Tablefold|" +
                               std::to_string(m_table.row(3).fbmp) + "|" + std::to_string(m_table.row(3).id));
-    EXPECT_EQ(m_table.row(1).side1.path(), path("one/") + deep);
+    EXPECT_EQ(m_table.row(1).side1.path(), path("one/" + deep));
     EXPECT_EQ(m_table.row(1).side1.file, longName);
 }
 
@@ -329,9 +329,9 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
     ASSERT_EQ(m_table.count(), 2);
 
     const WorkRow& found = m_table.row(1);
-    EXPECT_EQ(found.side1.path(), path("one/") + deep);
+    EXPECT_EQ(found.side1.path(), path("one/" + deep));
     EXPECT_EQ(found.side1.file, name);
-    EXPECT_EQ(found.side2.path(), path("two/") + deep);
+    EXPECT_EQ(found.side2.path(), path("two/" + deep));
     EXPECT_EQ(found.entryName, name);
 
     const WorkRow& none = m_table.row(2);
@@ -344,7 +344,7 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
         for (std::size_t at = 0; at < text->size();)
             ASSERT_TRUE(platform::nextCodePoint(*text, at)) << *text;
     }
-    EXPECT_EQ(none.side1.path(), (path("one/") + nowhere).substr(0, 260));
+    EXPECT_EQ(none.side1.path(), path("one/" + nowhere).substr(0, 260));
     EXPECT_EQ(none.side1.file.substr(0, 10), "  ??? - yy");
     // The second "ё" would be cut in two at byte 260: the name ends before it.
     EXPECT_EQ(none.entryName, std::string(257, 'y') + "ё");

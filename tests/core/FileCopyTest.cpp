@@ -238,7 +238,7 @@ TEST_F(CopyTest, LeftoverRowsFindTheTargetsMadeByTheRowsBeforeThem)
 
         std::size_t at = 0;
         for (std::size_t k = 0; k < c.entries.size(); ++k) {
-            at = log.find("\r\nto " + folder2() + "/" + c.targets[k] + "  (", at);
+            at = log.find("\r\nto " + path("two/" + c.targets[k]) + "  (", at);
             ASSERT_NE(at, std::string::npos) << "row " << k + 1;
             at = log.find("   delete the file status: " + c.deleteStatuses[k] + "   file copy status: 0\r\n",
                           at);

@@ -98,7 +98,8 @@ private:
     std::unique_ptr<Configuration> m_configuration;
     QtRecordingBoxes m_boxes;
 
-    QString path(const QString& name) const { return m_dir->path() + "/" + name; }
+    // As the program writes paths: with the system's separator ("\\" on Windows), where Qt uses "/".
+    QString path(const QString& name) const { return QDir::toNativeSeparators(m_dir->path() + "/" + name); }
 
 private slots:
     void init()
