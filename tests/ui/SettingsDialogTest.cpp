@@ -551,7 +551,7 @@ private slots:
         });
         QTest::mouseClick(control<IconButton>(dialog, "BUTTON_1"), Qt::LeftButton);
         QCOMPARE(asked.title, QString("Open folder (1)"));
-        QCOMPARE(asked.folder, path("pick"));
+        QCOMPARE(QDir::toNativeSeparators(asked.folder), path("pick")); // Qt tells it with "/"
         QCOMPARE(asked.mode, QFileDialog::Directory);
         QVERIFY(asked.dirsOnly);
         QCOMPARE(box1->text(), path("pick/sub"));
@@ -605,7 +605,7 @@ private slots:
         });
         QTest::mouseClick(control<IconButton>(dialog, "BUTTON_3"), Qt::LeftButton);
         QCOMPARE(asked.title, QString("Open File(s)"));
-        QCOMPARE(asked.folder, path("proj"));
+        QCOMPARE(QDir::toNativeSeparators(asked.folder), path("proj"));
         QCOMPARE(asked.mode, QFileDialog::ExistingFiles);
         QCOMPARE(asked.filters, QStringList({"Projects (hbp,hbc) (*.hbp *.hbc)", "Projects (.bc) (*.bc)",
                                              "Listing files (.lst) (*.lst)", "All files (*)"}));
