@@ -30,8 +30,9 @@ public:
 private:
     void lockIn(const std::string& folder, const std::string& executablePath);
 
-    int m_fd = -1;
-    void* m_mutex = nullptr; // Windows: the mutex's handle
+    // Each system's file uses one of the two.
+    [[maybe_unused]] int m_fd = -1;             // Linux: the lock file's descriptor
+    [[maybe_unused]] void* m_mutex = nullptr;   // Windows: the mutex's handle
     bool m_existedAlready = false;
 };
 
