@@ -67,19 +67,19 @@ inline int runTestClasses(QObject& first, int argc, char** argv)
     std::vector<std::unique_ptr<QObject>> further;
     for (const TestClassMaker& make : furtherTestClasses())
         further.push_back(make());
-    int failed = 0;
-    bool ran = false;
-    auto run = [&](QObject& test, bool always) {
-        if (always || names.isEmpty() || hasAnyOf(test, names)) {
-            failed += QTest::qExec(&test, argc, argv);
-            ran = true;
-        }
-    };
+    bool anyFurther = false;
     for (const auto& test : further)
-        run(*test, false);
-    // The program's own class runs last, so that a log written to a file (-o) is its, and it runs
-    // when no other class knows a named function, to report the unknown name as Qt Test does.
-    run(first, !ran || names.isEmpty() || hasAnyOf(first, names));
+        anyFurther = anyFurther || hasAnyOf(*test, names);
+    // The program's own class runs first: its initTestCase may turn the process into a child that
+    // leaves at once. It also runs when no class knows a named function, to report the unknown name
+    // as Qt Test does. A log written to a file (-o) is that of the last class run.
+    int failed = 0;
+    if (names.isEmpty() || hasAnyOf(first, names) || !anyFurther)
+        failed += QTest::qExec(&first, argc, argv);
+    for (const auto& test : further) {
+        if (names.isEmpty() || hasAnyOf(*test, names))
+            failed += QTest::qExec(test.get(), argc, argv);
+    }
     return failed;
 }
 
