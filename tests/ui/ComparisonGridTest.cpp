@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -436,6 +437,13 @@ private slots:
     void bandClicksReachTheRightHandler()
     {
         GridFixture f(10);
+        // Every header in sight, however wide the system's fonts make the columns: a drop past the
+        // band's right edge is no drop.
+        int right = 0;
+        for (int column = 1; column <= 9; ++column)
+            right = std::max(right, f.grid->columnLeft(column) + f.grid->columnWidth(column));
+        f.window->resize(std::max(f.window->width(), right + 40), f.window->height());
+        f.grid->resize(f.window->width(), f.grid->height());
         f.show();
         QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
         QSignalSpy header(f.grid, &ComparisonGrid::headerClicked);
@@ -767,6 +775,13 @@ private slots:
     void droppingOneHeaderOnAnotherSwapsTheColumns()
     {
         GridFixture f(10);
+        // Every header in sight, however wide the system's fonts make the columns: a drop past the
+        // band's right edge is no drop.
+        int right = 0;
+        for (int column = 1; column <= 9; ++column)
+            right = std::max(right, f.grid->columnLeft(column) + f.grid->columnWidth(column));
+        f.window->resize(std::max(f.window->width(), right + 40), f.window->height());
+        f.grid->resize(f.window->width(), f.grid->height());
         f.show();
         QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
         QSignalSpy header(f.grid, &ComparisonGrid::headerClicked);

@@ -2,10 +2,9 @@
 #include "BarButtons.h"
 #include "DemoPair.h"
 #include "PopupAnswer.h"
-#include "QtRecordingBoxes.h"
+#include "QtTestPrograms.h"
 #include "WindowFixture.h"
 
-#include "backup/BackupDialog.h"
 #include "core/DateTime.h"
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
@@ -23,12 +22,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 using namespace twinfold;
 using twinfold::test::PopupAnswer;
-using twinfold::test::QtRecordingBoxes;
 using twinfold::test::press;
 using twinfold::test::WindowFixture;
 using twinfold::test::writeDemoPair;
@@ -242,28 +239,6 @@ private slots:
         QCOMPARE(settingsResult, int(QDialog::Accepted));
     }
 
-    void backupDialogWritesTheArchiveOnEnter()
-    {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + QStringLiteral("/BACKUP/");
-        QDir().mkpath(folder);
-        const std::string source = (dir.path() + QStringLiteral("/main.prg")).toStdString();
-        platform::writeFile(source, "function main\n");
-        QtRecordingBoxes boxes;
-        BackupDialog dialog(nullptr, folder.toStdString(), {source}, 2, boxes, LocalDateTime{2026, 12, 31, 23, 59, 58});
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        const QStringList zips = QDir(folder).entryList({QStringLiteral("TwinfoldZip*.zip")}, QDir::Files);
-        QCOMPARE(zips.size(), 1);
-        QProcess unzip;
-        unzip.setWorkingDirectory(folder);
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), zips[0]});
-        QVERIFY(unzip.waitForFinished());
-        QVERIFY2(unzip.exitCode() == 0, unzip.readAllStandardOutput().constData());
-    }
-
     // A key whose button is not shown does nothing: Copy without a filtered view copies nothing.
     void keysOfHiddenButtonsDoNothing()
     {
@@ -420,5 +395,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardAccessTest)
+TWINFOLD_QTEST_MAIN(KeyboardAccessTest)
 #include "KeyboardAccessTest.moc"

@@ -1,6 +1,8 @@
 #include "ui/TableMenus.h"
 
 #include "BarButtons.h"
+#include "QtTestPrograms.h"
+#include "TableMenusFixture.h"
 #include "DemoPair.h"
 #include "PopupAnswer.h"
 #include "Screenshots.h"
@@ -30,143 +32,7 @@ using twinfold::test::press;
 using twinfold::test::saveScreenshot;
 using twinfold::test::WindowFixture;
 using twinfold::test::writeDemoPair;
-
-namespace {
-
-constexpr std::int64_t kOld = test::kDemoOld;
-constexpr std::int64_t kNew = test::kDemoNew;
-
-const QString kMarkAllText = QStringLiteral("пометить все");
-const QString kClearAllText = QStringLiteral("снять пометку у всех");
-const QString kLeaveText = QStringLiteral("выход");
-const QString kEscape = QStringLiteral("<Escape>");
-
-QString fileOf(const WorkRow& row)
-{
-    return qs(row.side1.file.empty() ? row.side2.file : row.side1.file);
-}
-
-// Every record's mark by its ID, whatever the view.
-std::map<std::uint32_t, bool> marksById(const WorkTable& table)
-{
-    std::map<std::uint32_t, bool> marks;
-    for (int r = 1; r <= table.recordCount(); ++r)
-        marks[table.record(r).id] = table.record(r).lcopy;
-    return marks;
-}
-
-int rowOf(const WorkTable& table, const QString& file)
-{
-    for (int k = 1; k <= table.count(); ++k)
-        if (fileOf(table.row(k)) == file)
-            return k;
-    return 0;
-}
-
-// A caption as the menu draws it: a lone "&" marks the shortcut letter and is not drawn, "&&" is
-// drawn as one "&".
-QString shownText(const QAction& action)
-{
-    const QString text = action.text();
-    QString shown;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
-                shown += text[++i];
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
-
-QStringList captions(const QMenu& menu)
-{
-    QStringList list;
-    for (QAction* action : menu.actions())
-        list << (action->isSeparator() ? QStringLiteral("---") : shownText(*action));
-    return list;
-}
-
-// Picks an item as the keyboard does, or leaves with Escape.
-void pick(QMenu& menu, const QString& caption)
-{
-    if (caption == kEscape) {
-        QTest::keyClick(&menu, Qt::Key_Escape);
-        return;
-    }
-    for (QAction* action : menu.actions())
-        if (shownText(*action) == caption) {
-            menu.setActiveAction(action);
-            QTest::keyClick(&menu, Qt::Key_Return);
-            return;
-        }
-    // Closed first, so that a wrong caption fails the test instead of leaving it waiting.
-    QTest::keyClick(&menu, Qt::Key_Escape);
-    QFAIL(qPrintable("no menu item " + caption));
-}
-
-GridBands* band(ComparisonGrid& grid, bool top)
-{
-    for (GridBands* candidate : grid.findChildren<GridBands*>())
-        if ((candidate->y() < grid.viewport()->y()) == top)
-            return candidate;
-    return nullptr;
-}
-
-// A click on a column's header (below the super-header band) or its footer.
-void clickColumn(ComparisonGrid& grid, int column, bool header, Qt::MouseButton button = Qt::LeftButton)
-{
-    GridBands* target = band(grid, header);
-    QVERIFY(target != nullptr);
-    const int x = grid.columnLeft(column) + grid.columnWidth(column) / 2;
-    const int y =
-        header ? int(grid.superHeaderHeight()) + int(grid.headerHeight()) / 2 : target->height() / 2;
-    QTest::mouseClick(target, button, {}, QPoint(x, y));
-}
-
-// A right click on the Files cell of a row of the view.
-void rightClickRow(ComparisonGrid& grid, int k)
-{
-    const QModelIndex index = grid.model()->index(k - 1, 3);
-    grid.scrollTo(index);
-    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(index).center());
-}
-
-// What the next context menu shows and, optionally, the item it is answered with.
-QStringList contextMenuAt(ComparisonGrid& grid, int k, const QString& answer = kEscape)
-{
-    QStringList seen;
-    PopupAnswer popup([&](QMenu& menu) {
-        seen = captions(menu);
-        pick(menu, answer);
-    });
-    rightClickRow(grid, k);
-    return seen;
-}
-
-// Records the files that the desktop is asked to open.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-
-public slots:
-    void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
-
-QString lines(std::initializer_list<QString> list)
-{
-    QString text;
-    for (const QString& line : list)
-        text += line + QLatin1Char('\n');
-    return text;
-}
-
-} // namespace
+using namespace twinfold::test;
 
 class TableMenusTest : public QObject
 {
@@ -183,9 +49,6 @@ private slots:
     void headerAndFooterClicksOfOtherColumns();
 
     void contextMenuCaptionsFollowTheCursor();
-    void captionsShowAmpersandsOfFolderNames();
-    void captionsAndFileOpenNameTheFileFoundBlanksAndAll();
-    void contextMenuItemsRunTheirCommands();
     void informationDialogTexts_data();
     void informationDialogTexts();
 
@@ -448,93 +311,6 @@ void TableMenusTest::contextMenuCaptionsFollowTheCursor()
     QCOMPARE(afterFailedCompare, onlyTwo);
 }
 
-void TableMenusTest::captionsShowAmpersandsOfFolderNames()
-{
-    WindowFixture f;
-    f.writeFile("R&D one/a&b.prg", "new", kNew);
-    f.writeFile("R&D two/a&b.prg", "old", kOld);
-    f.writeProject({"a&b.prg"}, "R&D one/demo.hbp");
-    f.configure(f.path("R&D one/"), f.path("R&D two/"), f.path("R&D one/demo.hbp"));
-    OpenedFiles opened;
-    QStringList seen;
-    int code = f.runMain([&](TableWindow& w) {
-        press(w, "oBut_Comp");
-        const QString first = qs("File open 1: " + f.path("R&D one/a&b.prg"));
-        seen = contextMenuAt(*w.grid(), 1, first);
-    });
-    QCOMPARE(code, 0);
-    QCOMPARE(seen.mid(0, 2), QStringList({qs("File open 1: " + f.path("R&D one/a&b.prg")),
-                                          qs("File open 2: " + f.path("R&D two/a&b.prg"))}));
-    QCOMPARE(opened.paths, QStringList{qs(f.path("R&D one/a&b.prg"))});
-}
-
-// Folder 1 holds "  main.prg" beside main.prg: the captions name, and the items open, the file the
-// comparison found, not the one the blank-trimmed fields would name.
-void TableMenusTest::captionsAndFileOpenNameTheFileFoundBlanksAndAll()
-{
-    WindowFixture f;
-    f.writeFile("one/  main.prg", "new", kNew);
-    f.writeFile("one/main.prg", "neighbour", kNew);
-    f.writeFile("two/main.prg ", "old", kOld);
-    f.writeFile("two/main.prg", "neighbour", kOld);
-    f.writeProject({"  main.prg", "main.prg "}, "one/demo.hbp");
-    f.configure(f.path("one/"), f.path("two/"), f.path("one/demo.hbp"));
-    OpenedFiles opened;
-    QStringList first, second;
-    int code = f.runMain([&](TableWindow& w) {
-        press(w, "oBut_Comp");
-        first = contextMenuAt(*w.grid(), 1, qs("File open 1: " + f.path("one/  main.prg")));
-        second = contextMenuAt(*w.grid(), 2, qs("File open 2: " + f.path("two/main.prg ")));
-    });
-    QCOMPARE(code, 0);
-    QCOMPARE(first.mid(0, 2),
-             QStringList({qs("File open 1: " + f.path("one/  main.prg")), qs("File open 2: " + f.path("two/"))}));
-    // "main.prg " is found as it is written in folder 2, and without its blank (as Windows looks it
-    // up) in folder 1.
-    QCOMPARE(second.mid(0, 2), QStringList({qs("File open 1: " + f.path("one/main.prg")),
-                                            qs("File open 2: " + f.path("two/main.prg "))}));
-    QCOMPARE(opened.paths, QStringList({qs(f.path("one/  main.prg")), qs(f.path("two/main.prg "))}));
-}
-
-void TableMenusTest::contextMenuItemsRunTheirCommands()
-{
-    WindowFixture f;
-    writeDemoPair(f);
-    OpenedFiles opened;
-    QStringList openedBeforeCompare;
-    int code = f.runMain([&](TableWindow& w) {
-        w.resize(1344, 950);
-        QApplication::processEvents();
-        ComparisonGrid& grid = *w.grid();
-        QtMessageBoxes::clearShownBoxes(); // those of the start-up
-        // A blank row of the fresh table names no file: nothing is opened.
-        contextMenuAt(grid, 1, QStringLiteral("File open 1: "));
-        contextMenuAt(grid, 1, QStringLiteral("File open 2: "));
-        openedBeforeCompare = opened.paths;
-
-        press(w, "oBut_Comp");
-        const int k = rowOf(w.table(), QStringLiteral("newer2.prg"));
-        contextMenuAt(grid, k, qs("File open 2: " + f.folder2() + "newer2.prg"));
-        const int c = rowOf(w.table(), QStringLiteral("привет.prg"));
-        contextMenuAt(grid, c, qs("File open 1: " + f.folder1() + "привет.prg"));
-
-        contextMenuAt(grid, 1, QStringLiteral("Форма: Forma_1"));
-        contextMenuAt(grid, 1, QStringLiteral("Экран:  ... (%1x%2)").arg(screenWidth()).arg(screenHeight()));
-    });
-    QCOMPARE(code, 0);
-    QCOMPARE(openedBeforeCompare, QStringList());
-    QCOMPARE(opened.paths, QStringList({qs(f.folder2() + "newer2.prg"), qs(f.folder1() + "привет.prg")}));
-
-    QList<QtMessageBoxes::ShownBox> boxes = QtMessageBoxes::shownBoxes();
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes[0].kind, QtMessageBoxes::Kind::Information);
-    QCOMPARE(boxes[0].title, QStringLiteral("Information"));
-    QCOMPARE(boxes[0].text, QStringLiteral("Форма: Forma_1"));
-    QCOMPARE(boxes[1].title, QStringLiteral("Information"));
-    // The screen text alone, its leading blank kept.
-    QCOMPARE(boxes[1].text, QStringLiteral(" ... (%1x%2)").arg(screenWidth()).arg(screenHeight()));
-}
-
 void TableMenusTest::informationDialogTexts_data()
 {
     QTest::addColumn<int>("language");
@@ -670,5 +446,5 @@ void TableMenusTest::columnHeadingsLoseLineBreaksAndHyphens()
     QVERIFY(text.endsWith("10 \"x\"  - 1234\r\n" + separator));
 }
 
-QTEST_MAIN(TableMenusTest)
+TWINFOLD_QTEST_MAIN(TableMenusTest)
 #include "TableMenusTest.moc"

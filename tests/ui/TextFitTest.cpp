@@ -11,6 +11,7 @@
 #include "ui/TableWindow.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -269,8 +270,10 @@ int main(int argc, char** argv)
         QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@(\\d+)$")).match(wanted);
     if (!parts.hasMatch())
         qFatal("TWINFOLD_TEST_SCREEN must read WIDTHxHEIGHT@DPI");
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    // The platform's options are split at every ':', so the file goes by a path relative to the
+    // current folder: a Windows drive ("C:") would cut an absolute one in two.
+    QTemporaryDir folder(QDir::current().filePath(QStringLiteral("text-fit-screen-XXXXXX")));
+    const QString config = QDir::current().relativeFilePath(folder.filePath(QStringLiteral("screen.json")));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write the screen description");

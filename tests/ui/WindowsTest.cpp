@@ -1,5 +1,7 @@
 #include "BarButtons.h"
+#include "ChildRun.h"
 #include "DemoPair.h"
+#include "QtTestPrograms.h"
 #include "Screenshots.h"
 #include "WindowFixture.h"
 
@@ -29,6 +31,8 @@
 
 using namespace twinfold;
 using twinfold::test::press;
+using twinfold::test::ChildResult;
+using twinfold::test::runChild;
 using twinfold::test::WindowFixture;
 
 namespace {
@@ -92,13 +96,10 @@ private slots:
     void storedRectangleOutOfReachIsBroughtInside();
     void maximizedCloseComesBackAsAPlainRectangle();
     void firstStartSizesTheWindowToItsColumns();
-    void demoPairShowsEveryKindOfRow();
     void closeBoxInACopyViewDeletesTheTableFiles();
     void repeatedComparesKeepOneBitmapPerRow();
 
     void secondInstanceOnlyShowsItsMessage();
-    void heldTableEndsInProgramErrorReport();
-    void errorLogStaysOneValidDocument();
 };
 
 // The child processes of the two process tests run the start-up here and leave.
@@ -643,66 +644,6 @@ void WindowsTest::firstStartSizesTheWindowToItsColumns()
     QCOMPARE(seen.afterResize, names({"oBut_Comp", "oBut_Exit"}));
 }
 
-// The README's demo: the folder pair that scripts/make-demo.sh makes, compared through the
-// configuration it writes, shows every kind of row it promises.
-void WindowsTest::demoPairShowsEveryKindOfRow()
-{
-    QTemporaryDir build;
-    const QString app = build.path() + QStringLiteral("/app");
-    QVERIFY(QDir().mkpath(app));
-    QVERIFY(QFile::link(QStringLiteral(TWINFOLD_DEMO_CONFIG), app + QStringLiteral("/twinfold_demo_config")));
-    // The script only needs the program to be there; MAIN below runs in this process under its path.
-    QFile program(app + QStringLiteral("/twinfold"));
-    QVERIFY(program.open(QIODevice::WriteOnly));
-    program.close();
-    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
-
-    QProcess script;
-    script.start(QStringLiteral("bash"), {QStringLiteral(TWINFOLD_SOURCE_DIR "/scripts/make-demo.sh"), build.path()});
-    QVERIFY(script.waitForFinished(60000));
-    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-
-    const std::string executable = (app + QStringLiteral("/twinfold")).toStdString();
-    const std::string demo = (build.path() + QStringLiteral("/demo")).toStdString();
-    const QString cnfg = QString::fromStdString(Configuration(executable).filePath());
-    QFile file(cnfg);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray written = file.readAll();
-    QVERIFY(written.startsWith("[Information]\r\n"));
-    QVERIFY(written.contains("\r\nPath1=" + QByteArray::fromStdString(demo) + "/folder1/\r\n"));
-
-    std::map<std::string, std::pair<std::string, std::string>> statuses; // file -> side 1, side 2
-    int code = WindowFixture::runMain(executable, demo, [&](TableWindow& w) {
-        press(w, "oBut_Comp");
-        for (int k = 1; k <= w.table().count(); ++k) {
-            const WorkRow row = w.table().row(k);
-            const std::string name = trimmed(row.side1.file.empty() ? row.side2.file : row.side1.file);
-            statuses[name] = {trimmed(row.side1.status()), trimmed(row.side2.status())};
-        }
-        press(w, "oBut_Exit");
-    });
-    QCOMPARE(code, 0);
-    const std::map<std::string, std::pair<std::string, std::string>> expected = {
-        {"main.prg", {"new", ""}},          // newer in 1
-        {"report.prg", {"", "new"}},        // newer in 2, named with a "\\"
-        {"utils.prg", {"", ""}},            // equal
-        {"only1.prg", {"new", ""}},         // only in 1
-        {"demo.rc", {"", "new"}},           // only in 2
-        {"??? - missing.prg", {"? .hbp", "? .hbp"}},
-        {"привет.prg", {"new", ""}},
-        {"items.dbf", {"new", ""}},
-    };
-    QCOMPARE(statuses, expected);
-
-    // A second run keeps the configuration the user may have changed since.
-    QVERIFY(file.remove());
-    QVERIFY(QFile(cnfg).open(QIODevice::WriteOnly));
-    script.start(QStringLiteral("bash"), {QStringLiteral(TWINFOLD_SOURCE_DIR "/scripts/make-demo.sh"), build.path()});
-    QVERIFY(script.waitForFinished(60000));
-    QCOMPARE(script.exitCode(), 0);
-    QCOMPARE(QFileInfo(cnfg).size(), qint64(0));
-}
-
 // The close box ends the program from a copy view as Exit does: the view index is closed with the
 // table, and all three table files go; the window's place is stored all the same.
 void WindowsTest::closeBoxInACopyViewDeletesTheTableFiles()
@@ -754,41 +695,6 @@ void WindowsTest::repeatedComparesKeepOneBitmapPerRow()
     QCOMPARE(icons, 0);
 }
 
-namespace {
-
-// The test framework prints its own banner first; the boxes are the lines that say BOX.
-QString boxLines(const QByteArray& output)
-{
-    QString boxes;
-    for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("BOX|")))
-            boxes += line + QLatin1Char('\n');
-    return boxes;
-}
-
-struct ChildResult
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-};
-
-// This test program again, as a child that runs MAIN for the executable path in the working folder.
-ChildResult runChild(const std::string& executable, const std::string& work)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TWINFOLD_CHILD_EXE"), QString::fromStdString(executable));
-    env.insert(QStringLiteral("TWINFOLD_CHILD_WORK"), QString::fromStdString(work));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    const bool finished = child.waitForFinished(60000);
-    return {finished, child.exitCode(), boxLines(child.readAllStandardOutput())};
-}
-
-} // namespace
-
 void WindowsTest::secondInstanceOnlyShowsItsMessage()
 {
     WindowFixture f;
@@ -802,51 +708,5 @@ void WindowsTest::secondInstanceOnlyShowsItsMessage()
     QVERIFY(!f.exists("app/twinfold.cnfg"));
 }
 
-void WindowsTest::heldTableEndsInProgramErrorReport()
-{
-    // A folder name with characters that HTML must quote, so the report has to escape them.
-    WindowFixture f;
-    std::string odd = f.path("work/<b>&\"x\"");
-    QDir().mkpath(QString::fromStdString(odd + "/BACKUP"));
-    WorkTable holder;
-    holder.open(odd + "/BACKUP/", "twinfold.dbf");
-
-    const ChildResult child = runChild(f.executable(), odd);
-    QVERIFY(child.finished);
-    QString out = child.out;
-    QCOMPARE(child.exitCode, ErrorReport::kExitCode);
-    QVERIFY2(out.startsWith(QStringLiteral("BOX|0|Program Error|")), qPrintable(out));
-
-    std::string log = f.readFile("app/ErrorLog.htm");
-    QVERIFY(!log.empty());
-    QVERIFY2(log.find("<b>&") == std::string::npos, log.c_str());
-    QVERIFY(log.find("&lt;b&gt;&amp;&quot;x&quot;") != std::string::npos);
-    // The first holder is untouched.
-    QVERIFY(holder.isOpen());
-    QCOMPARE(holder.count(), WorkTable::kBlankRowsAtOpen);
-}
-
-void WindowsTest::errorLogStaysOneValidDocument()
-{
-    QTemporaryDir dir;
-    std::string log = dir.path().toStdString() + "/ErrorLog.htm";
-    QVERIFY(ErrorReport::appendToLog(log, "first <failure> & \"quotes\""));
-    QVERIFY(ErrorReport::appendToLog(log, "second\r\nline 2 </pre><script>"));
-    // A standard reader takes the whole file as one well-formed document with two reports.
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, xml.dom.minidom as m\n"
-                                 "d = m.parse(sys.argv[1])\n"
-                                 "pre = [p.firstChild.data for p in d.getElementsByTagName('pre')]\n"
-                                 "print(len(d.getElementsByTagName('section')))\n"
-                                 "print('|'.join(pre))\n"),
-                  QString::fromStdString(log)});
-    QVERIFY(python.waitForFinished(30000));
-    QString out = QString::fromUtf8(python.readAllStandardOutput());
-    QVERIFY2(python.exitCode() == 0, qPrintable(QString::fromUtf8(python.readAllStandardError())));
-    QCOMPARE(out, QStringLiteral("2\nfirst <failure> & \"quotes\"|second\nline 2 </pre><script>\n"));
-}
-
-QTEST_MAIN(WindowsTest)
+TWINFOLD_QTEST_MAIN(WindowsTest)
 #include "WindowsTest.moc"

@@ -1,0 +1,141 @@
+// Cases that need Linux: the demo's bash script, python3 reading the error log, and a working folder
+// whose name holds characters ("<", ">", '"') that a Windows file name cannot.
+#include "BarButtons.h"
+#include "ChildRun.h"
+#include "QtTestPrograms.h"
+#include "WindowFixture.h"
+
+#include "config/Configuration.h"
+#include "core/Text.h"
+#include "core/WorkTable.h"
+#include "ui/ErrorReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+using namespace twinfold;
+using twinfold::test::press;
+using twinfold::test::ChildResult;
+using twinfold::test::runChild;
+using twinfold::test::WindowFixture;
+
+class WindowsPosixTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The README's demo: the folder pair that scripts/make-demo.sh makes, compared through the
+    // configuration it writes, shows every kind of row it promises.
+    void demoPairShowsEveryKindOfRow()
+    {
+        QTemporaryDir build;
+        const QString app = build.path() + QStringLiteral("/app");
+        QVERIFY(QDir().mkpath(app));
+        QVERIFY(QFile::link(QStringLiteral(TWINFOLD_DEMO_CONFIG), app + QStringLiteral("/twinfold_demo_config")));
+        // The script only needs the program to be there; MAIN below runs in this process under its path.
+        QFile program(app + QStringLiteral("/twinfold"));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.close();
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+
+        QProcess script;
+        script.start(QStringLiteral("bash"), {QStringLiteral(TWINFOLD_SOURCE_DIR "/scripts/make-demo.sh"), build.path()});
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+
+        const std::string executable = (app + QStringLiteral("/twinfold")).toStdString();
+        const std::string demo = (build.path() + QStringLiteral("/demo")).toStdString();
+        const QString cnfg = QString::fromStdString(Configuration(executable).filePath());
+        QFile file(cnfg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.startsWith("[Information]\r\n"));
+        QVERIFY(written.contains("\r\nPath1=" + QByteArray::fromStdString(demo) + "/folder1/\r\n"));
+
+        std::map<std::string, std::pair<std::string, std::string>> statuses; // file -> side 1, side 2
+        int code = WindowFixture::runMain(executable, demo, [&](TableWindow& w) {
+            press(w, "oBut_Comp");
+            for (int k = 1; k <= w.table().count(); ++k) {
+                const WorkRow row = w.table().row(k);
+                const std::string name = trimmed(row.side1.file.empty() ? row.side2.file : row.side1.file);
+                statuses[name] = {trimmed(row.side1.status()), trimmed(row.side2.status())};
+            }
+            press(w, "oBut_Exit");
+        });
+        QCOMPARE(code, 0);
+        const std::map<std::string, std::pair<std::string, std::string>> expected = {
+            {"main.prg", {"new", ""}},          // newer in 1
+            {"report.prg", {"", "new"}},        // newer in 2, named with a "\\"
+            {"utils.prg", {"", ""}},            // equal
+            {"only1.prg", {"new", ""}},         // only in 1
+            {"demo.rc", {"", "new"}},           // only in 2
+            {"??? - missing.prg", {"? .hbp", "? .hbp"}},
+            {"привет.prg", {"new", ""}},
+            {"items.dbf", {"new", ""}},
+        };
+        QCOMPARE(statuses, expected);
+
+        // A second run keeps the configuration the user may have changed since.
+        QVERIFY(file.remove());
+        QVERIFY(QFile(cnfg).open(QIODevice::WriteOnly));
+        script.start(QStringLiteral("bash"), {QStringLiteral(TWINFOLD_SOURCE_DIR "/scripts/make-demo.sh"), build.path()});
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+        QCOMPARE(QFileInfo(cnfg).size(), qint64(0));
+    }
+
+    void heldTableEndsInProgramErrorReport()
+    {
+        // A folder name with characters that HTML must quote, so the report has to escape them.
+        WindowFixture f;
+        std::string odd = f.path("work/<b>&\"x\"");
+        QDir().mkpath(QString::fromStdString(odd + "/BACKUP"));
+        WorkTable holder;
+        holder.open(odd + "/BACKUP/", "twinfold.dbf");
+
+        const ChildResult child = runChild(f.executable(), odd);
+        QVERIFY(child.finished);
+        QString out = child.out;
+        QCOMPARE(child.exitCode, ErrorReport::kExitCode);
+        QVERIFY2(out.startsWith(QStringLiteral("BOX|0|Program Error|")), qPrintable(out));
+
+        std::string log = f.readFile("app/ErrorLog.htm");
+        QVERIFY(!log.empty());
+        QVERIFY2(log.find("<b>&") == std::string::npos, log.c_str());
+        QVERIFY(log.find("&lt;b&gt;&amp;&quot;x&quot;") != std::string::npos);
+        // The first holder is untouched.
+        QVERIFY(holder.isOpen());
+        QCOMPARE(holder.count(), WorkTable::kBlankRowsAtOpen);
+    }
+
+    void errorLogStaysOneValidDocument()
+    {
+        QTemporaryDir dir;
+        std::string log = dir.path().toStdString() + "/ErrorLog.htm";
+        QVERIFY(ErrorReport::appendToLog(log, "first <failure> & \"quotes\""));
+        QVERIFY(ErrorReport::appendToLog(log, "second\r\nline 2 </pre><script>"));
+        // A standard reader takes the whole file as one well-formed document with two reports.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, xml.dom.minidom as m\n"
+                                     "d = m.parse(sys.argv[1])\n"
+                                     "pre = [p.firstChild.data for p in d.getElementsByTagName('pre')]\n"
+                                     "print(len(d.getElementsByTagName('section')))\n"
+                                     "print('|'.join(pre))\n"),
+                      QString::fromStdString(log)});
+        QVERIFY(python.waitForFinished(30000));
+        QString out = QString::fromUtf8(python.readAllStandardOutput());
+        QVERIFY2(python.exitCode() == 0, qPrintable(QString::fromUtf8(python.readAllStandardError())));
+        QCOMPARE(out, QStringLiteral("2\nfirst <failure> & \"quotes\"|second\nline 2 </pre><script>\n"));
+    }
+};
+
+TWINFOLD_QTEST_ALSO(WindowsPosixTest);
+
+#include "WindowsTest_posix.moc"
