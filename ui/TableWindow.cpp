@@ -21,6 +21,7 @@
 #include "ui/Metrics.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/QtText.h"
+#include "ui/ScrollBarBandStyle.h"
 #include "ui/SuperHeaderText.h"
 #include "ui/TableMenus.h"
 #include "ui/WindowPlacement.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -225,6 +227,8 @@ void TableWindow::buildControls()
     setColours(m_memo, m_background, QColor(Qt::white));
     m_memo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The log box moves its slider with nearly every file copied.
+    m_memo->verticalScrollBar()->setStyle(scrollBarBandStyle());
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setReadOnly(true);
