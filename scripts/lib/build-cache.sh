@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the builds of libraries for mingw into the cache folder share (scripts/windows/build-qt-mingw.sh,
 # scripts/windows/build-libraries-mingw.sh); sourced, not run. A finished build's prefix holds a stamp
 # that names its sources and configuration; while the stamp matches, the build is reused.
@@ -12,7 +13,7 @@ cache_is_current() {
 start_cached_build() {
     rm -rf "$2" "$1"
     mkdir -p "$2"
-    cd "$2"
+    cd "$2" || exit 1
 }
 
 # enable_source_packages: apt learns the machine's own Debian entry as a source entry (the same
@@ -29,7 +30,7 @@ enable_source_packages() {
 # the prefix, the last line the callers read.
 finish_cached_build() {
     printf '%s' "$2" >"$1/.twinfold-stamp"
-    cd /
+    cd / || exit 1
     rm -rf "$3"
     echo "$1"
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian package check that the installers share (scripts/install-deps.sh,
 # scripts/windows/install-windows-deps.sh); sourced, not run.
 
