@@ -1,8 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileSystemParts.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@ namespace {
 // unless a regular file stands there; st receives its status.
 FileDescriptor openRegularNonBlocking(const std::string& path, int flags, struct stat& st)
 {
-    if (path.find('\0') != std::string::npos) {
+    if (hasNul(path)) {
         errno = ENOENT;
         return FileDescriptor();
     }
@@ -70,14 +70,9 @@ FileStatus fileStatus(const std::string& path)
     };
     // A NUL inside a name (a binary project line) would cut the path the system sees: the name
     // "a.prg\0x.prg" must not be taken for the file a.prg.
-    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &st) != 0)
+    if (path.empty() || hasNul(path) || ::stat(path.c_str(), &st) != 0)
         return {};
     return statusFrom(st, path);
-}
-
-bool isFolder(const std::string& path)
-{
-    return fileStatus(path).isFolder;
 }
 
 bool isWritableFolder(const std::string& path)
@@ -93,39 +88,12 @@ bool isOwnWritableFolder(const std::string& path)
     return status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
-bool isPlainFile(const std::string& path)
-{
-    const FileStatus s = fileStatus(path);
-    return s.exists && !s.isFolder && !s.isHidden;
-}
-
 int dosErrorCode(int errnoValue, const std::string& path)
 {
-    switch (errnoValue) {
-    case 0:
-        return 0;
-    case ENOENT: {
-        const std::string folder = folderOf(path);
-        if (!folder.empty() && !isFolder(folder))
-            return 3;
-        return 2;
-    }
-    case ENOTDIR:
-        return 3;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EEXIST:
-    case EBUSY:
-    case ETXTBSY:
+    // The file of a running program, which Linux keeps from being written: access denied on Windows.
+    if (errnoValue == ETXTBSY)
         return 5;
-    case ENOSPC:
-        return 112;
-    case ENAMETOOLONG:
-        return 206;
-    default:
-        return 31;
-    }
+    return files::commonDosErrorCode(errnoValue, path);
 }
 
 int createFolder(const std::string& path)
@@ -172,14 +140,6 @@ std::vector<std::string> folderEntriesAsListed(const std::string& folder)
             names.push_back(name);
     }
     ::closedir(dir);
-    return names;
-}
-
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names = folderEntriesAsListed(folder);
-    // std::string compares its characters as unsigned bytes.
-    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/FileSystemParts.h"
 #include "platform/WindowsErrors.h"
 #include "platform/WidePath.h"
 #include "platform/WideText.h"
@@ -21,11 +22,6 @@ constexpr std::uint64_t kTicksPerSecond = 10000000;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // One WriteFile or ReadFile moves at most a DWORD's worth; smaller runs keep a slow disk responsive.
 constexpr std::size_t kMaxRun = 1u << 30;
-
-bool hasNul(const std::string& path)
-{
-    return path.find('\0') != std::string::npos;
-}
 
 bool isSeparator(char c)
 {
@@ -169,17 +165,6 @@ FileStatus fileStatus(const std::string& path)
     return statusFrom(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
-bool isFolder(const std::string& path)
-{
-    return fileStatus(path).isFolder;
-}
-
-bool isPlainFile(const std::string& path)
-{
-    const FileStatus s = fileStatus(path);
-    return s.exists && !s.isFolder && !s.isHidden && !s.isSystem;
-}
-
 bool isWritableFolder(const std::string& path)
 {
     if (!isFolder(path))
@@ -213,31 +198,10 @@ int dosErrorCode(int errnoValue, const std::string& path)
             return dosErrorOfWin32Error(error);
         errnoValue = ENOENT;
     }
-    switch (errnoValue) {
-    case 0:
-        return 0;
-    case ENOENT: {
-        const std::string folder = folderOf(path);
-        if (!folder.empty() && !isFolder(folder))
-            return 3;
-        return 2;
-    }
-    case ENOTDIR:
-        return 3;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EEXIST:
-    case EBUSY:
-    case EISDIR:
+    // A folder in a file's place, which Windows refuses with access denied.
+    if (errnoValue == EISDIR)
         return 5;
-    case ENOSPC:
-        return 112;
-    case ENAMETOOLONG:
-        return 206;
-    default:
-        return 31;
-    }
+    return files::commonDosErrorCode(errnoValue, path);
 }
 
 int createFolder(const std::string& path)
@@ -307,14 +271,6 @@ std::vector<std::string> folderEntriesAsListed(const std::string& folder)
             names.push_back(fromWide(name));
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
-    return names;
-}
-
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names = folderEntriesAsListed(folder);
-    // std::string compares its characters as unsigned bytes.
-    std::sort(names.begin(), names.end());
     return names;
 }
 

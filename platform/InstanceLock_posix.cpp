@@ -1,9 +1,9 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/StableHash.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,17 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxFileNameBytes = 255;
 constexpr const char* kLockSuffix = ".lock";
-
-// FNV-1a: stable across builds and runs, unlike std::hash, so two processes agree on the name.
-std::uint64_t fnv1a(const std::string& text)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 bool isUsableFolder(const std::string& folder)
 {
@@ -72,9 +61,8 @@ std::string InstanceLock::lockFileName(const std::string& executablePath)
     name += kLockSuffix;
     if (name.size() <= kMaxFileNameBytes)
         return name;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(executablePath)));
-    return std::string("twinfold-") + hex + kLockSuffix;
+    // A hash that every process of the executable makes alike.
+    return "twinfold-" + hexDigits(fnv1a64(executablePath), 16) + kLockSuffix;
 }
 
 InstanceLock::InstanceLock(const std::string& executablePath)

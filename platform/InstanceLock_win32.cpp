@@ -1,9 +1,8 @@
 #include "platform/InstanceLock.h"
+#include "platform/StableHash.h"
 #include "platform/WideText.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <windows.h>
 
 namespace twinfold::platform {
@@ -12,17 +11,6 @@ namespace {
 
 // Named objects' names are at most MAX_PATH characters.
 constexpr std::size_t kMaxNameCharacters = MAX_PATH;
-
-// FNV-1a: stable across builds and runs, unlike std::hash, so two processes agree on the name.
-std::uint64_t fnv1a(const std::string& text)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::wstring lowered(const std::wstring& text)
 {
@@ -49,9 +37,8 @@ std::string InstanceLock::lockFileName(const std::string& executablePath)
     const std::string text = fromWide(name);
     if (name.size() <= kMaxNameCharacters)
         return text;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(text)));
-    return std::string("twinfold-") + hex;
+    // A hash that every process of the executable makes alike.
+    return "twinfold-" + hexDigits(fnv1a64(text), 16);
 }
 
 InstanceLock::InstanceLock(const std::string& executablePath)

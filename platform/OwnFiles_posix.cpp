@@ -1,69 +1,25 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnFileParts.h"
 #include "platform/OwnFiles.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <set>
-#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Linux: the program's own files through open with O_NOFOLLOW and O_EXCL, lstat and flock; the
+// temporaries' names and their register are OwnFiles.cpp's.
 namespace twinfold::platform {
 
 namespace {
 
-constexpr const char* kTemporaryMark = ".twinfold-";
-constexpr const char* kTemporaryEnd = ".tmp";
-constexpr std::size_t kKeptNameBytes = 100; // of the final name, so the temporary's stays under 255
-// Enough for a run of leftovers of earlier processes that had this process's id.
-constexpr int kCreateAttempts = 1000;
-// A name removed and made again while someone keeps planting things there gives up after this.
-constexpr int kReplaceAttempts = 8;
-
-std::mutex g_heldMutex;
-std::set<std::string>& heldNames()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
-bool hasNul(const std::string& path)
-{
-    return path.find('\0') != std::string::npos;
-}
-
-// Eight hex digits of the host name: a network folder may be shared with other machines, whose
-// process ids say nothing here.
-const std::string& hostTag()
-{
-    static const std::string tag = [] {
-        char name[256] = {};
-        ::gethostname(name, sizeof name - 1);
-        std::uint32_t hash = 2166136261u;
-        for (const char* c = name; *c; ++c) {
-            hash ^= static_cast<unsigned char>(*c);
-            hash *= 16777619u;
-        }
-        char text[9];
-        std::snprintf(text, sizeof text, "%08x", hash);
-        return std::string(text);
-    }();
-    return tag;
-}
-
-std::string inFolder(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
+using ownfiles::kCreateAttempts;
+using ownfiles::kReplaceAttempts;
 
 bool isOurs(const struct stat& st)
 {
@@ -76,60 +32,15 @@ bool clearNonBlocking(int fd)
     return flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
 }
 
-// Digits only, no sign, no leading zero; false when empty or too large for a process id.
-bool parseNumber(std::string_view text, long& value)
-{
-    if (text.empty() || text.size() > 10 || text.front() == '0')
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-// The process id a temporary's name carries, when the name has the temporaries' form and this host's
-// tag: ".~" name ".twinfold-" pid "-" host "-" serial ".tmp".
-bool temporaryOfThisHost(std::string_view name, long& pid)
-{
-    const std::string_view end = kTemporaryEnd;
-    if (name.size() < 2 + end.size() || name.substr(0, 2) != ".~" ||
-        name.substr(name.size() - end.size()) != end)
-        return false;
-    const std::size_t mark = name.rfind(kTemporaryMark);
-    if (mark == std::string_view::npos || mark < 2)
-        return false;
-    std::string_view rest =
-        name.substr(mark + std::string_view(kTemporaryMark).size(),
-                    name.size() - end.size() - mark - std::string_view(kTemporaryMark).size());
-    const std::size_t dash1 = rest.find('-');
-    if (dash1 == std::string_view::npos)
-        return false;
-    const std::size_t dash2 = rest.find('-', dash1 + 1);
-    if (dash2 == std::string_view::npos)
-        return false;
-    long serial = 0;
-    if (!parseNumber(rest.substr(0, dash1), pid) || rest.substr(dash1 + 1, dash2 - dash1 - 1) != hostTag())
-        return false;
-    const std::string_view serialText = rest.substr(dash2 + 1);
-    return serialText == "0" || parseNumber(serialText, serial);
-}
-
-bool processIsGone(long pid)
-{
-    if (pid == static_cast<long>(::getpid()))
-        return false; // decided by the names this process holds
-    // EPERM: alive, under another user.
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
 bool isLockedByOther(const std::string& path)
 {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     return fd.valid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
+
+} // namespace
+
+namespace ownfiles {
 
 int openOwn(const std::string& path, bool createWhenMissing, bool* created)
 {
@@ -196,7 +107,33 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
     return -1;
 }
 
-} // namespace
+// Any ten digits: the parse never goes past them, and a pid_t takes fewer.
+const std::uint64_t kLargestNameNumber = 9'999'999'999ull;
+
+std::string hostName()
+{
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+std::uint64_t currentProcessId()
+{
+    return static_cast<std::uint64_t>(::getpid());
+}
+
+bool processIsGone(std::uint64_t pid)
+{
+    // EPERM: alive, under another user.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void removeTemporary(const std::string& path)
+{
+    ::unlink(path.c_str());
+}
+
+} // namespace ownfiles
 
 bool isSymbolicLink(const std::string& path)
 {
@@ -204,16 +141,6 @@ bool isSymbolicLink(const std::string& path)
     {
     };
     return !hasNul(path) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-int openOwnFile(const std::string& path, bool* created)
-{
-    return openOwn(path, true, created);
-}
-
-int openOwnExistingFile(const std::string& path)
-{
-    return openOwn(path, false, nullptr);
 }
 
 bool lockExclusively(int fd)
@@ -256,21 +183,6 @@ OwnFileRead readOwnFile(const std::string& path, std::string& content, std::uint
     }
 }
 
-bool writeOwnFileWhole(const std::string& path, const std::string& content, unsigned mode, bool durable)
-{
-    TemporaryFile temporary(path, mode);
-    if (!temporary.valid())
-        return false;
-    if (!writeAll(temporary.fd(), content.data(), content.size()) ||
-        (durable && ::fsync(temporary.fd()) != 0)) {
-        const int error = errno;
-        temporary.discard();
-        errno = error;
-        return false;
-    }
-    return temporary.commit(true);
-}
-
 bool appendOwnFile(const std::string& path, const std::string& content)
 {
     if (hasNul(path))
@@ -285,12 +197,6 @@ bool appendOwnFile(const std::string& path, const std::string& content)
     return writeAll(fd.get(), content.data(), content.size()) && fd.close();
 }
 
-std::string temporaryNameFor(const std::string& finalName, long pid, unsigned serial)
-{
-    return ".~" + finalName.substr(0, kKeptNameBytes) + kTemporaryMark + std::to_string(pid) + "-" +
-           hostTag() + "-" + std::to_string(serial) + kTemporaryEnd;
-}
-
 TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned mode) : m_finalPath(finalPath)
 {
     static std::atomic<unsigned> serial{0};
@@ -303,11 +209,8 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned mode) : m_fi
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         const std::string temporaryName = temporaryNameFor(name, ::getpid(), serial.fetch_add(1));
         const std::string path = folder + temporaryName;
-        {
-            // Held before it exists, so a sweep running meanwhile never takes it for a leftover.
-            const std::lock_guard<std::mutex> lock(g_heldMutex);
-            heldNames().insert(temporaryName);
-        }
+        // Held before it exists, so a sweep running meanwhile never takes it for a leftover.
+        ownfiles::holdTemporaryName(temporaryName);
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               static_cast<mode_t>(mode));
         struct stat st
@@ -325,20 +228,12 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned mode) : m_fi
             ::close(fd);
             ::unlink(path.c_str());
         }
-        {
-            const std::lock_guard<std::mutex> lock(g_heldMutex);
-            heldNames().erase(temporaryName);
-        }
+        ownfiles::releaseTemporaryName(temporaryName);
         errno = error;
         // A leftover of an earlier process with this id: take the next number.
         if (error != EEXIST)
             return;
     }
-}
-
-TemporaryFile::~TemporaryFile()
-{
-    discard();
 }
 
 bool TemporaryFile::setPermissions(unsigned mode)
@@ -392,28 +287,10 @@ bool TemporaryFile::commit(bool replace)
     }
     if (!ok || !replace)
         ::unlink(m_path.c_str()); // after link() the temporary's name goes; on failure the file
-    const std::string name = fileNameOf(m_path);
-    {
-        const std::lock_guard<std::mutex> lock(g_heldMutex);
-        heldNames().erase(name);
-    }
+    ownfiles::releaseTemporaryName(fileNameOf(m_path));
     m_path.clear();
     errno = error;
     return ok;
-}
-
-void TemporaryFile::discard()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (m_path.empty())
-        return;
-    ::unlink(m_path.c_str());
-    const std::lock_guard<std::mutex> lock(g_heldMutex);
-    heldNames().erase(fileNameOf(m_path));
-    m_path.clear();
 }
 
 int removeStaleTemporaries(const std::string& folder)
@@ -423,22 +300,13 @@ int removeStaleTemporaries(const std::string& folder)
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return 0;
-    const long self = static_cast<long>(::getpid());
     const bool root = ::geteuid() == 0;
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        long pid = 0;
-        if (!temporaryOfThisHost(name, pid))
+        if (!ownfiles::isLeftoverTemporary(name))
             continue;
-        if (pid == self) {
-            const std::lock_guard<std::mutex> lock(g_heldMutex);
-            if (heldNames().count(name))
-                continue;
-        } else if (!processIsGone(pid)) {
-            continue;
-        }
-        const std::string path = inFolder(folder, name);
+        const std::string path = ownfiles::inFolder(folder, name);
         struct stat st
         {
         };

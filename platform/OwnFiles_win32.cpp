@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/OwnFileParts.h"
 #include "platform/OwnFiles.h"
 #include "platform/WindowsErrors.h"
 #include "platform/WidePath.h"
@@ -6,124 +7,27 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <mutex>
-#include <set>
 #include <string_view>
 #include <windows.h>
 
+// Windows: the program's own files through CreateFileW with FILE_FLAG_OPEN_REPARSE_POINT and
+// CREATE_NEW, the file's attributes and MoveFileExW; the temporaries' names and their register are
+// OwnFiles.cpp's.
 namespace twinfold::platform {
 
 namespace {
 
-constexpr const char* kTemporaryMark = ".twinfold-";
-constexpr const char* kTemporaryEnd = ".tmp";
-constexpr std::size_t kKeptNameBytes = 100; // of the final name, so the temporary's stays under 255
-// Enough for a run of leftovers of earlier processes that had this process's id.
-constexpr int kCreateAttempts = 1000;
-// A name removed and made again while someone keeps planting things there gives up after this.
-constexpr int kReplaceAttempts = 8;
+using ownfiles::kCreateAttempts;
+using ownfiles::kReplaceAttempts;
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The exclusive lock of the work table lies on one byte far past any data. Windows locks are
 // mandatory: a lock on the table's own bytes would keep even this process's other opens (and any
 // reader) out of them, where the lock is only meant to keep a second holder away, as flock does.
 constexpr DWORD kLockOffsetLow = 0xFFFFFFFEu;
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFFu;
-
-std::mutex g_heldMutex;
-std::set<std::string>& heldNames()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
-bool hasNul(const std::string& path)
-{
-    return path.find('\0') != std::string::npos;
-}
-
-// Eight hex digits of the computer's name: a network folder may be shared with other machines, whose
-// process ids say nothing here.
-const std::string& hostTag()
-{
-    static const std::string tag = [] {
-        wchar_t wide[MAX_COMPUTERNAME_LENGTH + 1] = {};
-        DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
-        const std::string name =
-            ::GetComputerNameW(wide, &length) ? fromWide(std::wstring_view(wide, length)) : std::string();
-        std::uint32_t hash = 2166136261u;
-        for (unsigned char c : name) {
-            hash ^= c;
-            hash *= 16777619u;
-        }
-        char text[9];
-        std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
-        return std::string(text);
-    }();
-    return tag;
-}
-
-std::string inFolder(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    return folder.back() == '/' || folder.back() == '\\' ? folder + name : folder + "/" + name;
-}
-
-// Digits only, no sign, no leading zero; false when empty or too large for a process id (a DWORD).
-bool parseNumber(std::string_view text, std::uint64_t& value)
-{
-    if (text.empty() || text.size() > 10 || text.front() == '0')
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value <= 0xFFFFFFFFu;
-}
-
-// The process id a temporary's name carries, when the name has the temporaries' form and this host's
-// tag: ".~" name ".twinfold-" pid "-" host "-" serial ".tmp".
-bool temporaryOfThisHost(std::string_view name, std::uint64_t& pid)
-{
-    const std::string_view end = kTemporaryEnd;
-    const std::string_view mark = kTemporaryMark;
-    if (name.size() < 2 + end.size() || name.substr(0, 2) != ".~" ||
-        name.substr(name.size() - end.size()) != end)
-        return false;
-    const std::size_t at = name.rfind(mark);
-    if (at == std::string_view::npos || at < 2)
-        return false;
-    const std::string_view rest = name.substr(at + mark.size(), name.size() - end.size() - at - mark.size());
-    const std::size_t dash1 = rest.find('-');
-    if (dash1 == std::string_view::npos)
-        return false;
-    const std::size_t dash2 = rest.find('-', dash1 + 1);
-    if (dash2 == std::string_view::npos)
-        return false;
-    std::uint64_t serial = 0;
-    if (!parseNumber(rest.substr(0, dash1), pid) || rest.substr(dash1 + 1, dash2 - dash1 - 1) != hostTag())
-        return false;
-    const std::string_view serialText = rest.substr(dash2 + 1);
-    return serialText == "0" || parseNumber(serialText, serial);
-}
-
-bool processIsGone(std::uint64_t pid)
-{
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-    if (!process)
-        // No process has the id; ACCESS_DENIED and the like: one lives, under another user.
-        return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    // An ended process stays as an object while someone holds a handle to it.
-    DWORD code = 0;
-    const bool gone = ::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-    ::CloseHandle(process);
-    return gone;
-}
 
 // A reparse point (a symbolic link, a junction) stands where our file should: it goes as the name it
 // is, a link to a folder through RemoveDirectoryW, which leaves the folder it points to.
@@ -168,6 +72,35 @@ bool setAttributes(HANDLE handle, DWORD attributes)
     info.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
     return ::SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info) != 0;
 }
+
+bool readWhole(HANDLE handle, std::string& content, std::uint64_t maxBytes)
+{
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) || content.size() + got > maxBytes) {
+            content.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        content.append(buffer, got);
+    }
+}
+
+bool fileIdentity(HANDLE handle, std::uint64_t& volume, std::uint64_t& index)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handle, &info))
+        return false;
+    volume = info.dwVolumeSerialNumber;
+    index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+} // namespace
+
+namespace ownfiles {
 
 int openOwn(const std::string& path, bool createWhenMissing, bool* created)
 {
@@ -236,29 +169,32 @@ int openOwn(const std::string& path, bool createWhenMissing, bool* created)
     return -1;
 }
 
-bool readWhole(HANDLE handle, std::string& content, std::uint64_t maxBytes)
+// Process ids are DWORDs.
+const std::uint64_t kLargestNameNumber = 0xFFFFFFFFu;
+
+std::string hostName()
 {
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) || content.size() + got > maxBytes) {
-            content.clear();
-            return false;
-        }
-        if (got == 0)
-            return true;
-        content.append(buffer, got);
-    }
+    wchar_t wide[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    return ::GetComputerNameW(wide, &length) ? fromWide(std::wstring_view(wide, length)) : std::string();
 }
 
-bool fileIdentity(HANDLE handle, std::uint64_t& volume, std::uint64_t& index)
+std::uint64_t currentProcessId()
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!::GetFileInformationByHandle(handle, &info))
-        return false;
-    volume = info.dwVolumeSerialNumber;
-    index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
+    return ::GetCurrentProcessId();
+}
+
+bool processIsGone(std::uint64_t pid)
+{
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        // No process has the id; ACCESS_DENIED and the like: one lives, under another user.
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    // An ended process stays as an object while someone holds a handle to it.
+    DWORD code = 0;
+    const bool gone = ::GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    ::CloseHandle(process);
+    return gone;
 }
 
 // A temporary goes even when it was made read-only, which DeleteFileW refuses.
@@ -269,7 +205,7 @@ void removeTemporary(const std::string& path)
     ::DeleteFileW(wide.c_str());
 }
 
-} // namespace
+} // namespace ownfiles
 
 bool isSymbolicLink(const std::string& path)
 {
@@ -277,16 +213,6 @@ bool isSymbolicLink(const std::string& path)
         return false;
     const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-int openOwnFile(const std::string& path, bool* created)
-{
-    return openOwn(path, true, created);
-}
-
-int openOwnExistingFile(const std::string& path)
-{
-    return openOwn(path, false, nullptr);
 }
 
 bool lockExclusively(int fd)
@@ -346,20 +272,6 @@ OwnFileRead readOwnFile(const std::string& path, std::string& content, std::uint
     return result;
 }
 
-bool writeOwnFileWhole(const std::string& path, const std::string& content, unsigned mode, bool durable)
-{
-    TemporaryFile temporary(path, mode);
-    if (!temporary.valid())
-        return false;
-    if (!writeAll(temporary.fd(), content.data(), content.size()) || (durable && !temporary.sync())) {
-        const int error = errno;
-        temporary.discard();
-        errno = error;
-        return false;
-    }
-    return temporary.commit(true);
-}
-
 bool appendOwnFile(const std::string& path, const std::string& content)
 {
     if (path.empty() || hasNul(path))
@@ -383,13 +295,6 @@ bool appendOwnFile(const std::string& path, const std::string& content)
     return ::_close(fd) == 0 && ok;
 }
 
-std::string temporaryNameFor(const std::string& finalName, long pid, unsigned serial)
-{
-    return ".~" + finalName.substr(0, kKeptNameBytes) + kTemporaryMark +
-           std::to_string(static_cast<unsigned long>(pid)) + "-" + hostTag() + "-" + std::to_string(serial) +
-           kTemporaryEnd;
-}
-
 TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned /*mode*/) : m_finalPath(finalPath)
 {
     static std::atomic<unsigned> serial{0};
@@ -403,11 +308,8 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned /*mode*/) : 
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         const std::string temporaryName = temporaryNameFor(name, self, serial.fetch_add(1));
         const std::string path = folder + temporaryName;
-        {
-            // Held before it exists, so a sweep running meanwhile never takes it for a leftover.
-            const std::lock_guard<std::mutex> lock(g_heldMutex);
-            heldNames().insert(temporaryName);
-        }
+        // Held before it exists, so a sweep running meanwhile never takes it for a leftover.
+        ownfiles::holdTemporaryName(temporaryName);
         // Hidden: Windows takes the attribute, not the leading dot, for hidden, and a Compare must
         // never count it. Others may read it meanwhile, neither change nor remove it.
         const HANDLE handle =
@@ -420,15 +322,12 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned /*mode*/) : 
                 m_path = path;
                 return;
             }
-            removeTemporary(path);
+            ownfiles::removeTemporary(path);
         } else if (handle != INVALID_HANDLE_VALUE) {
             ::CloseHandle(handle);
-            removeTemporary(path);
+            ownfiles::removeTemporary(path);
         }
-        {
-            const std::lock_guard<std::mutex> lock(g_heldMutex);
-            heldNames().erase(temporaryName);
-        }
+        ownfiles::releaseTemporaryName(temporaryName);
         // A leftover of an earlier process with this id: take the next number.
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
             if (error != ERROR_SUCCESS)
@@ -437,11 +336,6 @@ TemporaryFile::TemporaryFile(const std::string& finalPath, unsigned /*mode*/) : 
         }
         setErrnoFromWin32Error(error);
     }
-}
-
-TemporaryFile::~TemporaryFile()
-{
-    discard();
 }
 
 bool TemporaryFile::setPermissions(unsigned mode)
@@ -512,59 +406,33 @@ bool TemporaryFile::commit(bool replace)
             error = setErrnoFromLastError();
     }
     if (!ok)
-        removeTemporary(m_path);
-    {
-        const std::lock_guard<std::mutex> lock(g_heldMutex);
-        heldNames().erase(fileNameOf(m_path));
-    }
+        ownfiles::removeTemporary(m_path);
+    ownfiles::releaseTemporaryName(fileNameOf(m_path));
     m_path.clear();
     if (!ok)
         errno = error;
     return ok;
 }
 
-void TemporaryFile::discard()
-{
-    if (m_fd >= 0) {
-        ::_close(m_fd);
-        m_fd = -1;
-    }
-    if (m_path.empty())
-        return;
-    removeTemporary(m_path);
-    const std::lock_guard<std::mutex> lock(g_heldMutex);
-    heldNames().erase(fileNameOf(m_path));
-    m_path.clear();
-}
-
 int removeStaleTemporaries(const std::string& folder)
 {
     if (hasNul(folder))
         return 0;
-    const std::string pattern = inFolder(folder.empty() ? std::string(".") : folder, "*");
+    const std::string pattern = ownfiles::inFolder(folder.empty() ? std::string(".") : folder, "*");
     WIN32_FIND_DATAW data;
     const HANDLE find = ::FindFirstFileExW(widePath(pattern).c_str(), FindExInfoBasic, &data,
                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE)
         return 0;
-    const std::uint64_t self = ::GetCurrentProcessId();
     int removed = 0;
     do {
         // Only files of ours: a folder or a link under a leftover's name stays, and so does its target.
         if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         const std::string name = fromWide(data.cFileName);
-        std::uint64_t pid = 0;
-        if (!temporaryOfThisHost(name, pid))
+        if (!ownfiles::isLeftoverTemporary(name))
             continue;
-        if (pid == self) {
-            const std::lock_guard<std::mutex> lock(g_heldMutex);
-            if (heldNames().count(name))
-                continue;
-        } else if (!processIsGone(pid)) {
-            continue;
-        }
-        const std::wstring path = widePath(inFolder(folder, name));
+        const std::wstring path = widePath(ownfiles::inFolder(folder, name));
         if (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
             ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
         if (::DeleteFileW(path.c_str()))

@@ -29,6 +29,11 @@ std::string withFolderSeparators(std::string entry)
     return entry;
 }
 
+bool hasNul(std::string_view path)
+{
+    return path.find('\0') != std::string_view::npos;
+}
+
 std::string folderOf(const std::string& path)
 {
     const std::size_t last = lastSeparator(path);

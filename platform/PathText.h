@@ -35,6 +35,10 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // either "\" or "/" becomes this system's separator.
 std::string withFolderSeparators(std::string entry);
 
+// A NUL inside a path would cut the path the system sees: a binary project line "a.prg\0x.prg" must
+// never be taken for the file a.prg, so such a path names nothing.
+bool hasNul(std::string_view path);
+
 // Folder part of a path including its last separator ("" when there is none); the name after it.
 std::string folderOf(const std::string& path);
 std::string fileNameOf(const std::string& path);

@@ -1,27 +1,18 @@
-#include "platform/ShellCommand.h"
+#include "platform/ShellCommandParts.h"
 
-#include <cstdio>
 #include <sys/wait.h>
 
-namespace twinfold::platform {
+namespace twinfold::platform::shell {
 
-std::string shellCommandOutput(const std::string& command, int* exitCode)
+std::FILE* openCommandPipe(const std::string& command)
 {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        if (exitCode)
-            *exitCode = -1;
-        return output;
-    }
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    if (exitCode)
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return ::popen(command.c_str(), "r");
 }
 
-} // namespace twinfold::platform
+int closeCommandPipe(std::FILE* pipe)
+{
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace twinfold::platform::shell

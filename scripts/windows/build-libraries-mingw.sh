@@ -8,6 +8,7 @@ set -euo pipefail
 cache=${TWINFOLD_WINDOWS_CACHE:-/var/cache/twinfold-windows}
 jobs=${TWINFOLD_JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/build-cache.sh"
 toolchain="$here/../../cmake/mingw-w64-x86_64.cmake"
 
 bash "$here/install-windows-deps.sh"
@@ -16,20 +17,14 @@ zlib_version=$(dpkg-query -W -f='${Version}' zlib1g-dev)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 prefix="$cache/libs-mingw64"
 stamp_text="zlib $zlib_version, googletest $gtest_version, $(md5sum <"$toolchain") $(md5sum <"$here/minizip/CMakeLists.txt")"
-if [ -f "$prefix/.twinfold-stamp" ] && [ "$(cat "$prefix/.twinfold-stamp")" = "$stamp_text" ]; then
+if cache_is_current "$prefix" "$stamp_text"; then
     echo "$prefix"
     exit 0
 fi
 
 work="$cache/work-libs"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-cd "$work"
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: deb$/Types: deb-src/' \
-        > /etc/apt/sources.list.d/twinfold-deb-src.sources
-    apt-get update
-fi
+start_cached_build "$prefix" "$work"
+enable_source_packages
 apt-get source --download-only zlib="$zlib_version" >/dev/null 2>&1
 dpkg-source --no-check -x zlib_*.dsc zlib >/dev/null
 
@@ -48,7 +43,4 @@ cmake -S /usr/src/googletest -B gtest-build -G Ninja -DCMAKE_BUILD_TYPE=Release 
 cmake --build gtest-build --parallel "$jobs" >>"$work/gtest.log" 2>&1 || { tail -40 "$work/gtest.log" >&2; exit 1; }
 cmake --install gtest-build >>"$work/gtest.log" 2>&1
 
-printf '%s' "$stamp_text" >"$prefix/.twinfold-stamp"
-cd /
-rm -rf "$work"
-echo "$prefix"
+finish_cached_build "$prefix" "$stamp_text" "$work"

@@ -9,6 +9,7 @@ set -euo pipefail
 cache=${TWINFOLD_WINDOWS_CACHE:-/var/cache/twinfold-windows}
 jobs=${TWINFOLD_JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/build-cache.sh"
 
 bash "$here/install-windows-deps.sh"
 
@@ -24,21 +25,14 @@ configure_options=(
     -DFEATURE_tabletevent=OFF -DFEATURE_concurrent=OFF
 )
 stamp_text="qt6-base $version: ${configure_options[*]} $(md5sum <"$here/../../cmake/mingw-w64-x86_64.cmake")"
-if [ -f "$prefix/.twinfold-stamp" ] && [ "$(cat "$prefix/.twinfold-stamp")" = "$stamp_text" ]; then
+if cache_is_current "$prefix" "$stamp_text"; then
     echo "$prefix"
     exit 0
 fi
 
 work="$cache/work-$version"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-cd "$work"
-# The machine's own Debian entry, as a source entry: the same archive, the same snapshot.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: deb$/Types: deb-src/' \
-        > /etc/apt/sources.list.d/twinfold-deb-src.sources
-    apt-get update
-fi
+start_cached_build "$prefix" "$work"
+enable_source_packages
 apt-get source --download-only qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null
 dpkg-source --no-check -x qt6-base_*.dsc source >/dev/null
 mkdir build
@@ -49,7 +43,4 @@ cd build
     || { tail -40 "$work/configure.log" >&2; exit 1; }
 cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install . >"$work/install.log" 2>&1
-printf '%s' "$stamp_text" >"$prefix/.twinfold-stamp"
-cd /
-rm -rf "$work"
-echo "$prefix"
+finish_cached_build "$prefix" "$stamp_text" "$work"

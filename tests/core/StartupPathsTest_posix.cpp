@@ -3,6 +3,7 @@
 #include "core/StartupPaths.h"
 
 #include "core/WorkTable.h"
+#include "tests/core/StartupPathsCases.h"
 #include "platform/OwnFiles.h"
 #include "support/RecordingBoxes.h"
 #include "support/ScopedVariable.h"
@@ -21,13 +22,7 @@ using test::TempFolder;
 
 TEST(StartupPaths, NamesFollowTheExecutableAndTheCurrentFolder)
 {
-    struct Case
-    {
-        const char* executable;
-        const char* current;
-        const char *table, *memo, *index;
-    };
-    const Case cases[] = {
+    test::expectTableNames({
         {"/opt/tools/Other.exe", "/home/u/work", "/home/u/work/BACKUP/Other.dbf",
          "/home/u/work/BACKUP/Other.fpt", "/home/u/work/BACKUP/Other.dbf.cdx"},
         {"/usr/bin/twinfold", "/srv", "/srv/BACKUP/twinfold.dbf", "/srv/BACKUP/twinfold.fpt",
@@ -36,14 +31,7 @@ TEST(StartupPaths, NamesFollowTheExecutableAndTheCurrentFolder)
          "/srv/BACKUP/twinfold-1.0.dbf.cdx"},
         {"/usr/bin/tool.exe.exe", "/", "//BACKUP/tool.exe.dbf", "//BACKUP/tool.exe.fpt",
          "//BACKUP/tool.exe.dbf.cdx"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.executable);
-        const StartupPaths paths = computeStartupPaths(c.executable, c.current);
-        EXPECT_EQ(paths.tableFile(), c.table);
-        EXPECT_EQ(paths.memoFile(), c.memo);
-        EXPECT_EQ(paths.indexFile(), c.index);
-    }
+    });
 }
 
 // The configuration stays beside a copy of the program in the user's own folder; an installed
@@ -58,22 +46,14 @@ TEST(ConfigurationFolder, BesideTheExecutableOnlyInAFolderOfTheUsersOwn)
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     const std::string user = root.path("xdg/twinfold/");
-    struct Case
-    {
-        std::string executable, folder;
-    };
-    const Case cases[] = {
+    test::expectConfigurationFolders({
         {own + "twinfold", own},
         {readOnly + "twinfold", user},
         {root.path("gone/twinfold"), user},
         {"/usr/bin/twinfold", user},
         {"/usr/local/bin/twinfold", user},
         {"/opt/twinfold/bin/twinfold", user},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.executable);
-        EXPECT_EQ(configurationFolder(c.executable), c.folder);
-    }
+    });
     EXPECT_TRUE(std::filesystem::is_directory(user));
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
 }

@@ -2,6 +2,8 @@
 // configuration beside the executable.
 #include "core/StartupPaths.h"
 
+#include "tests/core/StartupPathsCases.h"
+
 #include <gtest/gtest.h>
 
 namespace twinfold {
@@ -9,13 +11,7 @@ namespace {
 
 TEST(StartupPathsWindows, TheWorkTableLiesInBackupUnderTheCurrentFolder)
 {
-    struct Case
-    {
-        const char* executable;
-        const char* current;
-        const char *table, *memo, *index;
-    };
-    const Case cases[] = {
+    test::expectTableNames({
         {"C:\\Tools\\Twinfold.exe", "D:\\Work", "D:\\Work\\BACKUP\\Twinfold.dbf", "D:\\Work\\BACKUP\\Twinfold.fpt",
          "D:\\Work\\BACKUP\\Twinfold.dbf.cdx"},
         {"C:\\Tools\\Other.exe", "E:\\Проекты\\a b", "E:\\Проекты\\a b\\BACKUP\\Other.dbf",
@@ -23,33 +19,18 @@ TEST(StartupPathsWindows, TheWorkTableLiesInBackupUnderTheCurrentFolder)
         // A drive root keeps its backslash, and "\BACKUP\" is appended to it unchanged.
         {"C:\\Twinfold.exe", "C:\\", "C:\\\\BACKUP\\Twinfold.dbf", "C:\\\\BACKUP\\Twinfold.fpt",
          "C:\\\\BACKUP\\Twinfold.dbf.cdx"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.executable);
-        const StartupPaths paths = computeStartupPaths(c.executable, c.current);
-        EXPECT_EQ(paths.tableFile(), c.table);
-        EXPECT_EQ(paths.memoFile(), c.memo);
-        EXPECT_EQ(paths.indexFile(), c.index);
-    }
+    });
 }
 
 TEST(StartupPathsWindows, TheConfigurationLiesBesideTheExecutableWhereverThatIs)
 {
-    struct Case
-    {
-        const char *executable, *folder;
-    };
     // A portable program: its folder is taken as it stands, whether it exists or may be written.
-    const Case cases[] = {
+    test::expectConfigurationFolders({
         {"C:\\Tools\\Twinfold.exe", "C:\\Tools\\"},
         {"C:\\Program Files\\Twinfold\\Twinfold.exe", "C:\\Program Files\\Twinfold\\"},
         {"\\\\server\\share\\Twinfold.exe", "\\\\server\\share\\"},
         {"C:\\Twinfold.exe", "C:\\"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.executable);
-        EXPECT_EQ(configurationFolder(c.executable), c.folder);
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FileHandles.h"
+#include "platform/OwnFiles.h"
 #include "support/TempFolder.h"
 
 #include <cerrno>
@@ -65,6 +67,23 @@ TEST(FileContent, ReadWriteAndLimits)
     EXPECT_FALSE(readFile(root / "missing", read, 100));
     EXPECT_FALSE(readFile(root.path(), read, 100));
     EXPECT_FALSE(writeFile(root / "no/such/file", "x"));
+}
+
+// Writing in place leaves the bytes around the written run as they were, and past the end the file
+// grows with a hole of zeros.
+TEST(FileContent, PositionedWritesLandInPlaceAndPastTheEnd)
+{
+    TempFolder root;
+    const std::string file = root.write("t.dbf", "0123456789");
+    const int fd = openOwnExistingFile(file);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(writeAt(fd, "ab", 2, 3));
+    EXPECT_TRUE(writeAt(fd, "z", 1, 12));
+    EXPECT_TRUE(writeAt(fd, "", 0, 0));
+    closeFile(fd);
+    std::string read;
+    ASSERT_TRUE(readFile(file, read, 100));
+    EXPECT_EQ(read, std::string("012ab56789\0\0z", 13));
 }
 
 TEST(FolderEntries, SortedByBytesWithoutDots)

@@ -44,22 +44,13 @@ TEST(DosErrors, RemoveSymbolicLinkLeavesTarget)
     EXPECT_TRUE(fileStatus(target).exists);
 }
 
-// Writing in place leaves the bytes around the written run as they were, and past the end the file
-// grows with a hole of zeros; a descriptor that cannot write fails with its errno.
-TEST(FileContent, WriteWholeRunsInPlaceAndAtTheEnd)
+// A descriptor that cannot write fails with its errno; writing at the file's position goes on from
+// where the last write ended.
+TEST(FileContent, WritesThroughADescriptorThatCannotWriteFailAndAppendsFollowEachOther)
 {
     TempFolder root;
-    const std::string file = root.write("t.dbf", "0123456789");
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_TRUE(writeAt(fd, "ab", 2, 3));
-    EXPECT_TRUE(writeAt(fd, "z", 1, 12));
-    EXPECT_TRUE(writeAt(fd, "", 0, 0));
-    ::close(fd);
+    const std::string file = root.write("t.dbf", "012ab56789");
     std::string read;
-    ASSERT_TRUE(readFile(file, read, 100));
-    EXPECT_EQ(read, std::string("012ab56789\0\0z", 13));
-
     const int readOnly = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(readOnly, 0);
     errno = 0;
@@ -77,7 +68,7 @@ TEST(FileContent, WriteWholeRunsInPlaceAndAtTheEnd)
     EXPECT_TRUE(writeAll(appending, "3", 1));
     ::close(appending);
     ASSERT_TRUE(readFile(file, read, 100));
-    EXPECT_EQ(read, std::string("012ab56789\0\0z123", 16));
+    EXPECT_EQ(read, "012ab56789123");
 }
 
 // Only a regular file opens for reading, at once and then blocking as usual, with its permission bits;

@@ -1,7 +1,7 @@
 #include "platform/OwnFiles.h"
 
 #include "platform/FileSystem.h"
-#include "support/TempFolder.h"
+#include "tests/platform/OwnFilesFixture.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,10 +18,9 @@
 namespace twinfold::platform {
 namespace {
 
+using test::kVictim;
 using test::readBytes;
 using test::TempFolder;
-
-const std::string kVictim = "precious bytes\n";
 
 struct stat lstatOf(const std::string& path)
 {
@@ -164,46 +163,8 @@ TEST_P(PlantedInPlace, ReadingDoesNotGoThroughItNorWait)
 
 INSTANTIATE_TEST_SUITE_P(OwnFiles, PlantedInPlace, ::testing::ValuesIn(plantedThings()),
                          [](const ::testing::TestParamInfo<Planted>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
+                             return test::caseNameOf(info.param.what);
                          });
-
-TEST(OwnFiles, AFileOfOursIsOpenedAsItIsAndReadWhole)
-{
-    TempFolder folder;
-    const std::string file = folder.write("twinfold.dbf", "rows");
-    const ino_t inode = lstatOf(file).st_ino;
-    bool created = true;
-    const int fd = openOwnFile(file, &created);
-    ASSERT_GE(fd, 0);
-    EXPECT_FALSE(created);
-    ::close(fd);
-    EXPECT_EQ(lstatOf(file).st_ino, inode);
-    std::string content;
-    EXPECT_EQ(readOwnFile(file, content, 100), OwnFileRead::Read);
-    EXPECT_EQ(content, "rows");
-    EXPECT_EQ(readOwnFile(file, content, 3), OwnFileRead::Unreadable);
-    EXPECT_EQ(readOwnFile(folder.path("missing"), content, 100), OwnFileRead::Missing);
-    EXPECT_TRUE(appendOwnFile(file, "+"));
-    EXPECT_EQ(readBytes(file), "rows+");
-}
-
-TEST(OwnFiles, AFolderInPlaceStaysAndTheOpenFails)
-{
-    TempFolder folder;
-    const std::string place = folder.folder("twinfold.dbf");
-    folder.write("twinfold.dbf/keep", "k");
-    EXPECT_EQ(openOwnFile(place), -1);
-    EXPECT_EQ(errno, EISDIR);
-    EXPECT_FALSE(writeOwnFileWhole(place, "x"));
-    std::string content;
-    EXPECT_EQ(readOwnFile(place, content, 100), OwnFileRead::Unreadable);
-    EXPECT_EQ(readBytes(folder.path("twinfold.dbf/keep")), "k");
-    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"twinfold.dbf"}));
-}
 
 // Another user's table that a running program holds is left to it, as a second instance's open is.
 TEST(OwnFiles, AForeignFileHeldByAnotherProgramStays)
@@ -291,22 +252,12 @@ TEST(TemporaryFiles, OnlyThoseOfProcessesNoLongerAliveAreSweptAway)
     const std::string ofGoneLong = temporaryNameFor(std::string(200, 'n') + ".prg", gone, 0);
     const std::string ofAlive = temporaryNameFor("main.prg", alive, 0);
     const std::string ofEarlierRunWithOurId = temporaryNameFor("main.prg", ::getpid(), 999999);
-    std::string ofOtherHost = ofGone;
-    const std::size_t tag = ofOtherHost.find('-', ofOtherHost.find(".twinfold-") + 10) + 1;
-    ofOtherHost.replace(tag, 8, ofOtherHost.substr(tag, 8) == "00000000" ? "11111111" : "00000000");
-    const std::vector<std::string> swept = {ofGone, ofGoneLong, ofEarlierRunWithOurId};
-    const std::vector<std::string> kept = {ofAlive,
-                                           ofOtherHost,
-                                           "main.prg",
-                                           ".~main.prg.tmp",
-                                           ".~main.prg.twinfold-" + std::to_string(gone) + "-x-1.tmp",
-                                           "main.prg.twinfold-" + std::to_string(gone) + ".tmp",
-                                           fileNameOf(held.path())};
-    for (const std::string& name : swept)
-        folder.write(name, "half");
-    for (const std::string& name : kept)
-        if (name != fileNameOf(held.path()))
-            folder.write(name, "keep");
+    const test::Leftovers leftovers{{ofGone, ofGoneLong, ofEarlierRunWithOurId},
+                                    {ofAlive, test::onOtherHost(ofGone), "main.prg", ".~main.prg.tmp",
+                                     ".~main.prg.twinfold-" + std::to_string(gone) + "-x-1.tmp",
+                                     "main.prg.twinfold-" + std::to_string(gone) + ".tmp",
+                                     fileNameOf(held.path())}};
+    leftovers.writeInto(folder);
     // A link and a folder under a leftover's name are not files of ours: they stay, and so does the
     // link's target.
     const std::string victim = folder.write("victim", kVictim);
@@ -315,12 +266,8 @@ TEST(TemporaryFiles, OnlyThoseOfProcessesNoLongerAliveAreSweptAway)
     const std::string folderName = temporaryNameFor("folder.prg", gone, 2);
     folder.folder(folderName);
 
-    EXPECT_EQ(removeStaleTemporaries(folder.asFolder()), static_cast<int>(swept.size()));
-
-    for (const std::string& name : swept)
-        EXPECT_FALSE(std::filesystem::exists(folder.path(name))) << name;
-    for (const std::string& name : kept)
-        EXPECT_TRUE(std::filesystem::exists(folder.path(name))) << name;
+    EXPECT_EQ(removeStaleTemporaries(folder.asFolder()), static_cast<int>(leftovers.swept.size()));
+    leftovers.expectSweptFrom(folder);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path(linkName)));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path(folderName)));
     EXPECT_EQ(readBytes(victim), kVictim);
@@ -334,3 +281,12 @@ TEST(TemporaryFiles, OnlyThoseOfProcessesNoLongerAliveAreSweptAway)
 
 } // namespace
 } // namespace twinfold::platform
+
+std::uint64_t twinfold::test::fileIdentityOf(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    ::lstat(path.c_str(), &st);
+    return static_cast<std::uint64_t>(st.st_ino);
+}

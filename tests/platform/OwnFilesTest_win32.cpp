@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
 #include "platform/WideText.h"
-#include "support/TempFolder.h"
+#include "tests/platform/OwnFilesFixture.h"
 
 #include <cerrno>
 #include <functional>
@@ -9,32 +9,33 @@
 #include <io.h>
 #include <windows.h>
 
-// Windows: a reparse point (a symbolic link, a junction) or a second hard link in place of one of the
-// program's files is what a symbolic link is on Linux: removed as a name, never written through.
-namespace twinfold::platform {
-namespace {
-
-using test::readBytes;
-using test::TempFolder;
-
-const std::string kVictim = "precious bytes\n";
-
-DWORD attributesOf(const std::string& path)
+std::uint64_t twinfold::test::fileIdentityOf(const std::string& path)
 {
-    return ::GetFileAttributesW(toWide(path).c_str());
-}
-
-std::uint64_t fileIndexOf(const std::string& path)
-{
-    const HANDLE handle = ::CreateFileW(
-        toWide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(platform::toWide(path).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     if (handle != INVALID_HANDLE_VALUE) {
         ::GetFileInformationByHandle(handle, &info);
         ::CloseHandle(handle);
     }
     return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+// Windows: a reparse point (a symbolic link, a junction) or a second hard link in place of one of the
+// program's files is what a symbolic link is on Linux: removed as a name, never written through.
+namespace twinfold::platform {
+namespace {
+
+using test::fileIdentityOf;
+using test::kVictim;
+using test::readBytes;
+using test::TempFolder;
+
+DWORD attributesOf(const std::string& path)
+{
+    return ::GetFileAttributesW(toWide(path).c_str());
 }
 
 // What may stand under the name of one of the program's files. plant returns false when this system
@@ -100,7 +101,7 @@ protected:
         EXPECT_EQ(attributes &
                       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN),
                   0u);
-        EXPECT_NE(fileIndexOf(name), fileIndexOf(victim));
+        EXPECT_NE(fileIdentityOf(name), fileIdentityOf(victim));
         EXPECT_EQ(readBytes(name), content);
     }
 
@@ -146,47 +147,8 @@ TEST_P(PlantedInPlace, ReadingDoesNotGoThroughIt)
 
 INSTANTIATE_TEST_SUITE_P(OwnFiles, PlantedInPlace, ::testing::ValuesIn(plantedThings()),
                          [](const ::testing::TestParamInfo<Planted>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
+                             return test::caseNameOf(info.param.what);
                          });
-
-TEST(OwnFiles, AFileOfOursIsOpenedAsItIsAndReadWhole)
-{
-    TempFolder folder;
-    const std::string file = folder.write("twinfold.dbf", "rows");
-    const std::uint64_t index = fileIndexOf(file);
-    bool created = true;
-    const int fd = openOwnFile(file, &created);
-    ASSERT_GE(fd, 0);
-    EXPECT_FALSE(created);
-    ::_close(fd);
-    EXPECT_EQ(fileIndexOf(file), index);
-    std::string content;
-    EXPECT_EQ(readOwnFile(file, content, 100), OwnFileRead::Read);
-    EXPECT_EQ(content, "rows");
-    EXPECT_EQ(readOwnFile(file, content, 3), OwnFileRead::Unreadable);
-    EXPECT_EQ(readOwnFile(folder.path("missing"), content, 100), OwnFileRead::Missing);
-    EXPECT_TRUE(appendOwnFile(file, "+"));
-    EXPECT_TRUE(appendOwnFile(file, "-"));
-    EXPECT_EQ(readBytes(file), "rows+-");
-}
-
-TEST(OwnFiles, AFolderInPlaceStaysAndTheOpenFails)
-{
-    TempFolder folder;
-    const std::string place = folder.folder("twinfold.dbf");
-    folder.write("twinfold.dbf/keep", "k");
-    EXPECT_EQ(openOwnFile(place), -1);
-    EXPECT_EQ(errno, EISDIR);
-    EXPECT_FALSE(writeOwnFileWhole(place, "x"));
-    std::string content;
-    EXPECT_EQ(readOwnFile(place, content, 100), OwnFileRead::Unreadable);
-    EXPECT_EQ(readBytes(folder.path("twinfold.dbf/keep")), "k");
-    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"twinfold.dbf"}));
-}
 
 // The table's lock keeps a second holder away, as flock does on Linux, and no reader: Windows locks
 // are mandatory, so it lies on a byte past any data.
@@ -330,28 +292,18 @@ TEST(TemporaryFiles, OnlyThoseOfProcessesNoLongerAliveAreSweptAway)
     const std::string ofGoneReadOnly = temporaryNameFor("ro.prg", gone.id(), 4);
     const std::string ofAlive = temporaryNameFor("main.prg", alive.id(), 0);
     const std::string ofEarlierRunWithOurId = temporaryNameFor("main.prg", ::GetCurrentProcessId(), 999999);
-    std::string ofOtherHost = ofGone;
-    const std::size_t tag = ofOtherHost.find('-', ofOtherHost.find(".twinfold-") + 10) + 1;
-    ofOtherHost.replace(tag, 8, ofOtherHost.substr(tag, 8) == "00000000" ? "11111111" : "00000000");
-    const std::vector<std::string> swept = {ofGone, ofGoneReadOnly, ofEarlierRunWithOurId};
-    const std::vector<std::string> kept = {ofAlive, ofOtherHost, "main.prg", ".~main.prg.tmp",
-                                           fileNameOf(held.path())};
-    for (const std::string& name : swept)
-        folder.write(name, "half");
+    const test::Leftovers leftovers{
+        {ofGone, ofGoneReadOnly, ofEarlierRunWithOurId},
+        {ofAlive, test::onOtherHost(ofGone), "main.prg", ".~main.prg.tmp", fileNameOf(held.path())}};
+    leftovers.writeInto(folder);
     ASSERT_TRUE(::SetFileAttributesW(toWide(folder.path(ofGoneReadOnly)).c_str(),
                                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
-    for (const std::string& name : kept)
-        if (name != fileNameOf(held.path()))
-            folder.write(name, "keep");
     // A folder under a leftover's name is no file of ours.
     const std::string folderName = temporaryNameFor("folder.prg", gone.id(), 2);
     folder.folder(folderName);
 
-    EXPECT_EQ(removeStaleTemporaries(folder.asFolder()), static_cast<int>(swept.size()));
-    for (const std::string& name : swept)
-        EXPECT_EQ(attributesOf(folder.path(name)), INVALID_FILE_ATTRIBUTES) << name;
-    for (const std::string& name : kept)
-        EXPECT_NE(attributesOf(folder.path(name)), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_EQ(removeStaleTemporaries(folder.asFolder()), static_cast<int>(leftovers.swept.size()));
+    leftovers.expectSweptFrom(folder);
     EXPECT_TRUE(isFolder(folder.path(folderName)));
     alive.end();
     // Once that process has ended, its temporary goes too (the folder named without its separator).

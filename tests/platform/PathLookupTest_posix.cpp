@@ -1,6 +1,6 @@
 #include "platform/PathLookup.h"
 
-#include "support/TempFolder.h"
+#include "tests/platform/FindCases.h"
 
 #include <atomic>
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include <vector>
 
 using namespace twinfold::platform;
+using twinfold::test::expectFinds;
+using twinfold::test::FindCase;
 using twinfold::test::TempFolder;
 
 namespace {
@@ -17,27 +19,6 @@ namespace {
 std::string relativeTo(const TempFolder& root, const std::string& full)
 {
     return full.substr(root.path().size() + 1);
-}
-
-struct FindCase
-{
-    std::string asked;
-    std::string found; // "" when nothing is found
-};
-
-// Runs each asked name under root through find and checks what it names, relative to root.
-template <typename Find>
-void expectFinds(const TempFolder& root, const std::vector<FindCase>& cases, Find find)
-{
-    for (const auto& c : cases) {
-        auto found = find(root / c.asked);
-        if (c.found.empty()) {
-            EXPECT_FALSE(found.has_value()) << c.asked;
-            continue;
-        }
-        ASSERT_TRUE(found.has_value()) << c.asked;
-        EXPECT_EQ(relativeTo(root, found->path), c.found) << c.asked;
-    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/PathLookup.h"
 #include "platform/WideText.h"
-#include "support/TempFolder.h"
+#include "tests/platform/FindCases.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -9,6 +9,8 @@
 // Windows finds names itself, without regard to letter case; the look-up asks it once per path and
 // gives the path back as written, with this system's separators.
 using namespace twinfold::platform;
+using twinfold::test::expectFinds;
+using twinfold::test::FindCase;
 using twinfold::test::TempFolder;
 
 namespace {
@@ -22,26 +24,6 @@ std::string put(const TempFolder& root, const std::string& relative, const std::
         createFolder(path.substr(0, at));
     EXPECT_TRUE(writeFile(path, content)) << relative;
     return path;
-}
-
-struct FindCase
-{
-    std::string asked;
-    std::string found; // "" when nothing is found
-};
-
-template <typename Find>
-void expectFinds(const TempFolder& root, const std::vector<FindCase>& cases, Find find)
-{
-    for (const FindCase& c : cases) {
-        const std::optional<PathLookup::Found> found = find(root.path() + "\\" + c.asked);
-        if (c.found.empty()) {
-            EXPECT_FALSE(found.has_value()) << c.asked;
-            continue;
-        }
-        ASSERT_TRUE(found.has_value()) << c.asked;
-        EXPECT_EQ(found->path, withFolderSeparators(root.path() + "\\" + c.found)) << c.asked;
-    }
 }
 
 } // namespace

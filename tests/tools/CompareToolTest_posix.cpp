@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/WorkTable.h"
 #include "tests/core/CompareFixture.h"
+#include "tests/tools/RunColumnRows.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -24,21 +25,9 @@
 namespace twinfold {
 namespace {
 
-using test::TempFolder;
-
 using test::RecordingBoxes;
-
-WorkRow rowOf(const std::string& path1, const std::string& file1, const std::string& path2,
-              const std::string& file2, const std::string& runFunc = "WinMerge")
-{
-    WorkRow row;
-    row.side1.setPath(path1);
-    row.side1.file = file1;
-    row.side2.setPath(path2);
-    row.side2.file = file2;
-    row.setRunFunc(runFunc);
-    return row;
-}
+using test::rowOf;
+using test::TempFolder;
 
 // Takes the place of the desktop's handler for file URLs through Qt's own hook, so opening a file
 // records its URL instead of starting a desktop program.

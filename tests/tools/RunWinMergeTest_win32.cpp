@@ -5,6 +5,7 @@
 #include "support/RecordingBoxes.h"
 #include "support/RegistryEntries_win32.h"
 #include "support/StandInRun_win32.h"
+#include "tests/tools/RunColumnRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,10 @@ namespace {
 
 using test::RecordingBoxes;
 using test::RegistryEntries;
+using test::rowOf;
 using test::StandInRun;
 
 const std::string kInstallerEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinMerge_is1";
-
-WorkRow rowOf(const std::string& path1, const std::string& file1, const std::string& path2,
-              const std::string& file2, const std::string& runFunc = "WinMerge")
-{
-    WorkRow row;
-    row.side1.setPath(path1);
-    row.side1.file = file1;
-    row.side2.setPath(path2);
-    row.side2.file = file2;
-    row.setRunFunc(runFunc);
-    return row;
-}
 
 class RunWinMergeWindows : public ::testing::Test
 {
