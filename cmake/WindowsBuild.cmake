@@ -23,6 +23,11 @@ foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
 endforeach()
 list(APPEND TWINFOLD_WINDOWS_DLL_DIRS ${TWINFOLD_MINGW_ROOT}/lib ${TWINFOLD_MINGW_COMPILER_DLL_DIR})
 
+# Qt's Russian texts come from the build machine's Qt (the Qt for mingw is built without its
+# translations): the release ships them, and the test programs read them where they lie.
+find_file(TWINFOLD_QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations NO_CACHE NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
 # Every Windows program of the build runs through build/wine-run: a Wine prefix of this build's own
 # (made on first use, under a lock, since ctest starts several tests at once), the DLL folders on
 # WINEPATH, and no Wine debug chatter in the tests' output.

@@ -12,8 +12,6 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/styles)
 # Qt's Russian texts (message box buttons, the file picker), which the program loads at start from
 # Qt's translations folder; qt.conf puts that folder and the plugins beside the executable.
-find_file(TWINFOLD_QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations NO_CACHE NO_DEFAULT_PATH
-          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${TWINFOLD_QTBASE_RU} DESTINATION translations)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/windows/qt.conf DESTINATION .)
 

@@ -1,5 +1,9 @@
+// The built executable and the services around its start: the command line, Qt's standard texts,
+// the boxes, the pause, the wait pointer, the super-header's click and the error log. The start-up
+// rules of one system lie in ApplicationTest_posix.cpp and ApplicationTest_win32.cpp.
+#include "ApplicationRun.h"
 #include "BarButtons.h"
-#include "support/ScopedVariable.h"
+#include "QtTestPrograms.h"
 #include "support/TempFolder.h"
 #include "WindowFixture.h"
 
@@ -19,88 +23,21 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QtTest>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <system_error>
-
 using namespace twinfold;
+using twinfold::test::displaylessEnvironment;
 using twinfold::test::press;
-using twinfold::test::ScopedVariable;
+using twinfold::test::Run;
+using twinfold::test::runExecutable;
 using twinfold::test::WindowFixture;
 
 namespace {
 
 constexpr std::int64_t kOld = 1459500000;
 constexpr std::int64_t kNew = kOld + 3600;
-
-std::optional<std::string> variable(const QString& value)
-{
-    if (value == QLatin1String("-"))
-        return std::nullopt;
-    return value.toStdString();
-}
-
-// A symbolic link planted at link, pointing at target (which need not exist).
-bool plantLink(const std::string& target, const std::string& link)
-{
-    std::error_code error;
-    std::filesystem::create_symlink(test::nativePath(target), test::nativePath(link), error);
-    return !error;
-}
-
-// One run of the built executable in a folder of its own, with the environment given; what it printed
-// and how it ended.
-struct Run
-{
-    int exitCode = -1;
-    QString out, err;
-    bool finished = false;
-};
-
-Run runExecutable(const QStringList& arguments, const QProcessEnvironment& env, const QString& folder,
-                  int timeoutMs = 30000)
-{
-    QProcess program;
-    program.setWorkingDirectory(folder);
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TWINFOLD_EXECUTABLE), arguments);
-    Run run;
-    if (!program.waitForStarted())
-        return run;
-    run.finished = program.waitForFinished(timeoutMs);
-    if (!run.finished) {
-        program.kill();
-        program.waitForFinished();
-    }
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
-}
-
-// An environment without any display, the runtime folder (where the instance lock lies) in a folder
-// of the test's own.
-QProcessEnvironment displaylessEnvironment(const QString& runtimeFolder)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-    return env;
-}
-
-// A display number no X server listens on.
-QString deadDisplay()
-{
-    for (int n = 990; n < 1100; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    return QStringLiteral(":1099");
-}
 
 } // namespace
 
@@ -143,34 +80,6 @@ private slots:
         program.waitForFinished();
     }
 
-    void waylandPrefersXcb_data()
-    {
-        QTest::addColumn<QString>("wayland");
-        QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QString>("expected");
-        // "-": the variable is not set.
-        QTest::newRow("Wayland with XWayland") << "wayland-0" << ":0" << "-" << "xcb";
-        QTest::newRow("Wayland alone") << "wayland-0" << "-" << "-" << "-";
-        QTest::newRow("X11 alone") << "-" << ":0" << "-" << "-";
-        QTest::newRow("the user's own choice stays") << "wayland-0" << ":0" << "wayland" << "wayland";
-    }
-    void waylandPrefersXcb()
-    {
-        QFETCH(QString, wayland);
-        QFETCH(QString, display);
-        QFETCH(QString, chosen);
-        QFETCH(QString, expected);
-        ScopedVariable w("WAYLAND_DISPLAY", variable(wayland));
-        ScopedVariable d("DISPLAY", variable(display));
-        ScopedVariable p("QT_QPA_PLATFORM", variable(chosen));
-        GuardedApplication::preferXcbUnderWayland();
-        const std::optional<std::string> now = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
-                                                   ? std::optional(qgetenv("QT_QPA_PLATFORM").toStdString())
-                                                   : std::nullopt;
-        QCOMPARE(now, variable(expected));
-    }
-
     // --help and --version answer on the standard output and end at once: no display is needed, and
     // no lock, work table or BACKUP folder is left behind. A wrong line gets one line and code 2.
     void commandLineAnswersWithoutAWindow_data()
@@ -184,9 +93,6 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << ""
                                         << "twinfold: unknown option --bogus";
         QTest::newRow("one folder") << QStringList{QStringLiteral("a")} << 2 << "" << "twinfold: FOLDER2";
-        QTest::newRow("no display") << QStringList{} << 1 << ""
-                                    << "twinfold: cannot open a window: no display (DISPLAY is not set); start it "
-                                       "on the desktop, or on a virtual display: xvfb-run -a twinfold";
     }
     void commandLineAnswersWithoutAWindow()
     {
@@ -207,62 +113,6 @@ private slots:
         QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
-    }
-
-    void unreachableDisplayGivesOneLineNamingIt()
-    {
-        QTemporaryDir work, runtime;
-        QProcessEnvironment env = displaylessEnvironment(runtime.path());
-        const QString display = deadDisplay();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        const Run run = runExecutable({}, env, work.path());
-        QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, QStringLiteral("twinfold: cannot open a window on the display DISPLAY=%1; start it on the "
-                                         "desktop, or on a virtual display: xvfb-run -a twinfold\n")
-                              .arg(display));
-        QVERIFY(!QDir(work.path()).exists(QStringLiteral("BACKUP")));
-    }
-
-    // The menu entry starts the program with --data-folder: BACKUP goes under $XDG_DATA_HOME/twinfold,
-    // not into the folder it was started from (the home folder, for a menu).
-    void dataFolderOptionWorksInTheUsersDataFolder()
-    {
-        QTemporaryDir home;
-        QDir root(home.path());
-        root.mkpath(QStringLiteral("started-here"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("started-here")));
-        QProcess program;
-        program.setWorkingDirectory(root.filePath(QStringLiteral("started-here")));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TWINFOLD_EXECUTABLE), {QStringLiteral("--data-folder")});
-        QVERIFY(program.waitForStarted());
-        // The first start's box about the new folder waits for a person; the folder is made before it.
-        QTRY_VERIFY_WITH_TIMEOUT(root.exists(QStringLiteral("data/twinfold/BACKUP")), 30000);
-        QVERIFY(!root.exists(QStringLiteral("started-here/BACKUP")));
-        program.kill();
-        program.waitForFinished();
-    }
-
-    // Only Twinfold itself runs on the platform it prefers; what it starts gets the user's environment.
-    void ownPlatformChoiceIsNotPassedOn()
-    {
-        ScopedVariable w("WAYLAND_DISPLAY", std::string("wayland-0"));
-        ScopedVariable d("DISPLAY", std::string(":0"));
-        ScopedVariable p("QT_QPA_PLATFORM", std::nullopt);
-        GuardedApplication::preferXcbUnderWayland();
-        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
-        GuardedApplication::forgetOwnPlatformChoice();
-        QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
-
-        ScopedVariable own("QT_QPA_PLATFORM", std::string("wayland"));
-        GuardedApplication::preferXcbUnderWayland();
-        GuardedApplication::forgetOwnPlatformChoice();
-        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
     }
 
     void standardTextsAreRussian()
@@ -395,7 +245,9 @@ private slots:
                 if (b->y() == 0)
                     band = b;
             QVERIFY(band != nullptr);
-            QTest::mouseClick(band, Qt::LeftButton, {}, {w.grid()->columnLeft(5) + 5, 20});
+            // The middle of the band in sight: the columns under it are as wide as their texts in the
+            // font in use, and may reach past the grid's right edge.
+            QTest::mouseClick(band, Qt::LeftButton, {}, {band->width() / 2, 20});
             seen.after = w.grid()->superHeaderText();
             press(w, "oBut_Exit");
         });
@@ -426,51 +278,30 @@ private slots:
         QVERIFY2(added.contains("late &lt;failure&gt;"), added.constData());
     }
 
-    // A link in the log's place: what it points to is neither quoted into the log nor written.
-    void errorLogIsNeverReadOrWrittenThroughALink()
-    {
-        QTemporaryDir dir;
-        const std::string log = dir.path().toStdString() + "/ErrorLog.htm";
-        const std::string secret = dir.path().toStdString() + "/secret.txt";
-        test::writeBytes(secret, "password=hunter2\n");
-        QVERIFY(plantLink(secret, log));
-        QVERIFY(ErrorReport::appendToLog(log, "failure one"));
-        QCOMPARE(test::readBytes(secret), std::string("password=hunter2\n"));
-        QVERIFY(!QFileInfo(QString::fromStdString(log)).isSymLink());
-        const std::string written = test::readBytes(log);
-        QVERIFY(written.find("failure one") != std::string::npos);
-        QVERIFY(written.find("hunter2") == std::string::npos);
-
-        const std::string nowhere = dir.path().toStdString() + "/made-through-the-link.htm";
-        QVERIFY(std::filesystem::remove(test::nativePath(log)));
-        QVERIFY(plantLink(nowhere, log));
-        QVERIFY(ErrorReport::appendToLog(log, "failure two"));
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(nowhere)));
-        QVERIFY(test::readBytes(log).find("failure two") != std::string::npos);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 (QStringList{QStringLiteral("ErrorLog.htm"), QStringLiteral("secret.txt")}));
-    }
-
+    // The log is read by a conforming XML reader: it must stay well-formed UTF-8 whatever bytes a
+    // report quotes.
     void errorLogTakesAnyBytes()
     {
         QTemporaryDir dir;
         const std::string log = dir.path().toStdString() + "/ErrorLog.htm";
         // A Windows-1251 file name as a Linux disk may hold it, and control characters.
         QVERIFY(ErrorReport::appendToLog(log, "cannot open /tmp/\xcf\xf0\xe8\xe2\xe5\xf2.prg\x01\x1b[0m end"));
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, xml.dom.minidom as m\n"
-                                     "d = m.parse(sys.argv[1])\n"
-                                     "print(d.getElementsByTagName('pre')[0].firstChild.data)\n"),
-                      QString::fromStdString(log)});
-        QVERIFY(python.waitForFinished(30000));
-        QVERIFY2(python.exitCode() == 0, qPrintable(QString::fromUtf8(python.readAllStandardError())));
-        const QString out = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-        QVERIFY2(out.startsWith(QStringLiteral("cannot open /tmp/")), qPrintable(out));
-        QVERIFY(out.endsWith(QStringLiteral(".prg[0m end")));
+        const QByteArray bytes = QByteArray::fromStdString(test::readBytes(log));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        QVERIFY(!utf8.hasError());
+        QXmlStreamReader reader(text);
+        QString pre;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("pre") &&
+                pre.isNull())
+                pre = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QVERIFY2(pre.startsWith(QStringLiteral("cannot open /tmp/")), qPrintable(pre));
+        QVERIFY2(pre.endsWith(QStringLiteral(".prg[0m end")), qPrintable(pre));
     }
 };
 
-QTEST_MAIN(ApplicationTest)
+TWINFOLD_QTEST_MAIN(ApplicationTest)
 #include "ApplicationTest.moc"

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,6 +139,12 @@ class TextFitTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Without any font the platform draws boxes for characters, and no text measures as it would.
+        QVERIFY2(!QFontDatabase::families().isEmpty(), "the platform has no fonts");
+    }
+
     void init()
     {
         QtMessageBoxes::setRecording(false);
