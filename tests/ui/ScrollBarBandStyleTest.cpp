@@ -8,8 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QtTest>
+
+#include <memory>
 
 using namespace twinfold;
 
@@ -66,8 +69,9 @@ void ScrollBarBandStyleTest::paintsWhatTheStyleItselfPaints()
     QFETCH(int, value);
     QFETCH(int, active);
     QFETCH(bool, sunken);
-    QStyle* own = QApplication::style();
-    QCOMPARE(own->name(), QStringLiteral("fusion"));
+    // The style the bands are made for, whichever the platform would pick by itself.
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(QStringLiteral("fusion")));
+    ScrollBarBandStyle banded(QStyleFactory::create(QStringLiteral("fusion")));
 
     QStyleOptionSlider option;
     option.orientation = Qt::Orientation(orientation);
@@ -87,10 +91,10 @@ void ScrollBarBandStyleTest::paintsWhatTheStyleItselfPaints()
         option.state |= sunken ? QStyle::State_Sunken : QStyle::State_MouseOver;
     option.palette = QApplication::palette();
 
-    const QImage plain = drawn(own, option), banded = drawn(scrollBarBandStyle(), option);
+    const QImage plain = drawn(own.get(), option);
     // The fixture draws something: the bar is not the background it was drawn on.
-    QVERIFY(plain != drawn(own, QStyleOptionSlider()));
-    QCOMPARE(banded, plain);
+    QVERIFY(plain != drawn(own.get(), QStyleOptionSlider()));
+    QCOMPARE(drawn(&banded, option), plain);
 }
 
 void ScrollBarBandStyleTest::aBarGivenTheStyleLooksAsBefore()
