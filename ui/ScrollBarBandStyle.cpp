@@ -1,6 +1,7 @@
 #include "ui/ScrollBarBandStyle.h"
 
 #include <QCoreApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -37,20 +38,45 @@ void ScrollBarBandStyle::drawComplexControl(ComplexControl control, const QStyle
     // ones the style would have left on the screen.
     const QRect whole = bar->rect;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // The slider's frame reaches a pixel past its rectangle; two keep a band it only touches apart.
+    const QRect slider = proxy()->subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+    const QRect sliderReach = slider.adjusted(-2, -2, 2, 2);
+    BandKey key;
+    key.bar = whole;
+    key.state = int(bar->state);
+    key.active = int(bar->activeSubControls);
+    key.subControls = int(bar->subControls);
+    key.direction = int(bar->direction);
+    key.palette = bar->palette.cacheKey();
+    key.ratio = ratio;
     for (int start = 0; start < whole.height(); start += kBandLength) {
         const QRect band(whole.left(), whole.top() + start, whole.width(),
                          std::min(kBandLength, whole.height() - start));
-        QImage picture(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
+        key.top = band.top();
+        key.slider = (bar->subControls & SC_ScrollBarSlider) && sliderReach.intersects(band) ? slider : QRect();
+        if (const QImage* kept = m_bands.object(key)) {
+            painter->drawImage(band.topLeft(), *kept);
+            continue;
+        }
+        auto* picture = new QImage(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture->setDevicePixelRatio(ratio);
+        picture->fill(Qt::transparent);
         {
-            QPainter bandPainter(&picture);
+            QPainter bandPainter(picture);
             bandPainter.setRenderHints(painter->renderHints());
             bandPainter.translate(-band.topLeft());
             QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
         }
-        painter->drawImage(band.topLeft(), picture);
+        painter->drawImage(band.topLeft(), *picture);
+        m_bands.insert(key, picture);
     }
+}
+
+size_t qHash(const ScrollBarBandStyle::BandKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.bar.x(), key.bar.y(), key.bar.width(), key.bar.height(), key.top, key.state,
+                      key.active, key.subControls, key.direction, key.palette, key.ratio, key.slider.y(),
+                      key.slider.height(), key.slider.isNull());
 }
 
 QStyle* scrollBarBandStyle()

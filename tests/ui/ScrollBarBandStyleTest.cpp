@@ -36,6 +36,7 @@ class ScrollBarBandStyleTest : public QObject
 private slots:
     void paintsWhatTheStyleItselfPaints_data();
     void paintsWhatTheStyleItselfPaints();
+    void keptBandsFollowTheSliderAndTheState();
     void aBarGivenTheStyleLooksAsBefore();
 };
 
@@ -95,6 +96,40 @@ void ScrollBarBandStyleTest::paintsWhatTheStyleItselfPaints()
     // The fixture draws something: the bar is not the background it was drawn on.
     QVERIFY(plain != drawn(own.get(), QStyleOptionSlider()));
     QCOMPARE(drawn(&banded, option), plain);
+}
+
+void ScrollBarBandStyleTest::keptBandsFollowTheSliderAndTheState()
+{
+    // One style through a whole run of slider positions, as the log box moves it file by file, with
+    // the mouse over the slider and on an arrow in between: the bands kept from earlier paints must
+    // never show a slider that has moved on, nor a state that has changed.
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(QStringLiteral("fusion")));
+    ScrollBarBandStyle banded(QStyleFactory::create(QStringLiteral("fusion")));
+    QStyleOptionSlider option;
+    option.orientation = Qt::Vertical;
+    option.rect = QRect(0, 0, own->pixelMetric(QStyle::PM_ScrollBarExtent), 880);
+    option.minimum = 0;
+    option.maximum = 400;
+    option.pageStep = 30;
+    option.singleStep = 1;
+    option.subControls = QStyle::SC_All;
+    option.palette = QApplication::palette();
+    for (int value = 0; value <= option.maximum; value += 3) {
+        option.sliderPosition = option.sliderValue = value;
+        option.state = QStyle::State_Enabled;
+        option.activeSubControls = QStyle::SC_None;
+        if (value % 51 == 0) {
+            option.state |= QStyle::State_MouseOver;
+            option.activeSubControls = QStyle::SC_ScrollBarSlider;
+        } else if (value % 37 == 0) {
+            option.state |= QStyle::State_Sunken;
+            option.activeSubControls = QStyle::SC_ScrollBarAddLine;
+        }
+        QVERIFY2(drawn(&banded, option) == drawn(own.get(), option), qPrintable(QString::number(value)));
+    }
+    // A palette of another colour is another picture.
+    option.palette.setColor(QPalette::Button, QColor(40, 120, 40));
+    QCOMPARE(drawn(&banded, option), drawn(own.get(), option));
 }
 
 void ScrollBarBandStyleTest::aBarGivenTheStyleLooksAsBefore()
