@@ -1,6 +1,7 @@
 #include "core/CommandLine.h"
 
 #include "platform/PathText.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <array>
@@ -115,15 +116,15 @@ std::string helpText(const std::string& programName)
            "\n"
            "FOLDER1 FOLDER2 [PROJECT]  compare these folders (and this project file) in this run;\n"
            "                           the settings dialog (F2) can save them\n"
-           "  --data-folder            work in $XDG_DATA_HOME/twinfold (default ~/.local/share/twinfold)\n"
+           "  --data-folder            work in " + platform::userDataFolderDescription() + "\n"
            "                           instead of the current folder; the menu entry starts it so\n"
            "  -h, --help               show this help and end\n"
            "      --version            show the version and end\n"
            "Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt.\n"
            "\n"
-           "The work table, the copy logs and the backups go to BACKUP/ under the current folder (or\n"
-           "the data folder). The configuration lies beside the executable when that is a folder of\n"
-           "the user's own, otherwise in $XDG_CONFIG_HOME/twinfold (default ~/.config/twinfold).\n"
+           "The work table, the copy logs and the backups go to BACKUP" +
+           std::string(1, platform::folderSeparator()) + " under the current folder (or\n"
+           "the data folder). The configuration lies " + platform::ownFilesFolderDescription() + ".\n"
            "\n"
            "Keys in the table window:\n"
            "  Tab, Shift+Tab   move between the grid and the buttons; Space or Enter presses a button\n"

@@ -18,4 +18,9 @@ std::string ownFilesFolder(const std::string& executablePath);
 // Windows.
 std::string userDataFolder();
 
+// How --help names the two places, as a user of the system looks for them: where the configuration
+// lies, and the data folder --data-folder works in.
+std::string ownFilesFolderDescription();
+std::string userDataFolderDescription();
+
 } // namespace twinfold::platform

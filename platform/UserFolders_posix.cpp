@@ -51,4 +51,16 @@ std::string userDataFolder()
     return xdgFolder("XDG_DATA_HOME", "/.local/share");
 }
 
+std::string ownFilesFolderDescription()
+{
+    // Broken where the help's line ends.
+    return "beside the executable when that is a folder of\n"
+           "the user's own, otherwise in $XDG_CONFIG_HOME/twinfold (default ~/.config/twinfold)";
+}
+
+std::string userDataFolderDescription()
+{
+    return "$XDG_DATA_HOME/twinfold (default ~/.local/share/twinfold)";
+}
+
 } // namespace twinfold::platform

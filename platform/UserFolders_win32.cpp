@@ -25,4 +25,14 @@ std::string userDataFolder()
     return joinPath(path, "twinfold");
 }
 
+std::string ownFilesFolderDescription()
+{
+    return "beside the executable";
+}
+
+std::string userDataFolderDescription()
+{
+    return "%LOCALAPPDATA%\\twinfold";
+}
+
 } // namespace twinfold::platform

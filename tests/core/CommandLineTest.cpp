@@ -89,7 +89,7 @@ TEST(CommandLine, HelpNamesTheKeysAndTheOptions)
 {
     const std::string help = helpText("twinfold");
     for (const char* word : {"--help", "--version", "--data-folder", "FOLDER1 FOLDER2 [PROJECT]", "F2", "F3", "F4",
-                             "Shift+F10", "Alt+C", "XDG_CONFIG_HOME"})
+                             "Shift+F10", "Alt+C"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(versionText().rfind("twinfold ", 0), 0u);
     EXPECT_EQ(versionText().back(), '\n');
