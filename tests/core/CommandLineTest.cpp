@@ -1,39 +1,33 @@
 #include "core/CommandLine.h"
 
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace twinfold {
 namespace {
 
 using Action = CommandLine::Action;
 
-struct Case
+// What the line asks for, whatever the system's paths look like (CommandLineTest_posix.cpp and
+// _win32.cpp check the folders the names become).
+TEST(CommandLine, ActionsFollowTheArguments)
 {
-    const char* name;
-    std::vector<std::string> arguments;
-    Action action;
-    // Expected folders when the line runs with them ("" for none).
-    const char* folder1 = "";
-    const char* folder2 = "";
-    const char* project = "";
-};
-
-TEST(CommandLine, ActionsAndFoldersFollowTheArguments)
-{
-    const Case cases[] = {
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        Action action;
+    } cases[] = {
         {"nothing", {}, Action::Run},
         {"help", {"--help"}, Action::Help},
         {"short help", {"-h"}, Action::Help},
         // --help wins over anything else on the line, as an error after it would hide the help.
         {"help after folders", {"a", "b", "--help"}, Action::Help},
         {"version", {"--version"}, Action::Version},
-        {"two folders", {"one", "/abs/two"}, Action::Run, "/work/one/", "/abs/two/"},
-        {"folders keep their own slash", {"one/", "/"}, Action::Run, "/work/one/", "/"},
-        {"with project", {"a", "b", "p/x.hbp"}, Action::Run, "/work/a/", "/work/b/", "/work/p/x.hbp"},
-        {"names after -- that look like options", {"--", "-a", "--help"}, Action::Run, "/work/-a/",
-         "/work/--help/"},
-        {"a lone dash is a name", {"-", "b"}, Action::Run, "/work/-/", "/work/b/"},
-        {"blanks kept", {" a ", "b "}, Action::Run, "/work/ a /", "/work/b /"},
+        {"two folders", {"one", "two"}, Action::Run},
         {"one folder", {"a"}, Action::Error},
         {"four names", {"a", "b", "c", "d"}, Action::Error},
         {"unknown long option", {"--bogus"}, Action::Error},
@@ -42,47 +36,26 @@ TEST(CommandLine, ActionsAndFoldersFollowTheArguments)
         {"toolkit option without its value", {"-platform"}, Action::Error},
         {"toolkit flag with a value is not that flag", {"-reverse=1"}, Action::Error},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CommandLine line = parseCommandLine(c.arguments, "/work");
         EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.folders.has_value(), c.action == Action::Run && !c.arguments.empty());
         if (c.action == Action::Error) {
             EXPECT_FALSE(line.error.empty());
             EXPECT_EQ(line.error.find('\n'), std::string::npos) << "one line";
         }
-        if (std::string(c.folder1).empty()) {
-            if (c.action == Action::Run) {
-                EXPECT_FALSE(line.folders.has_value());
-            }
-            continue;
-        }
-        ASSERT_TRUE(line.folders.has_value());
-        EXPECT_EQ(line.folders->folder1, c.folder1);
-        EXPECT_EQ(line.folders->folder2, c.folder2);
-        EXPECT_EQ(line.folders->projectFile.value_or(""), c.project);
     }
 }
 
 TEST(CommandLine, ToolkitOptionsArePassedOnInOrder)
 {
-    const CommandLine line =
-        parseCommandLine({"-platform", "offscreen", "a", "--style=Fusion", "-reverse", "b"}, "/");
+    const CommandLine line = parseCommandLine({"-platform", "offscreen", "a", "--style=Fusion", "-reverse", "b"},
+                                              "/work");
     ASSERT_EQ(line.action, Action::Run);
     EXPECT_EQ(line.toolkitArguments,
               (std::vector<std::string>{"-platform", "offscreen", "--style=Fusion", "-reverse"}));
-    ASSERT_TRUE(line.folders.has_value());
-    // At the root the folder gets no second slash.
-    EXPECT_EQ(line.folders->folder1, "/a/");
-    EXPECT_EQ(line.folders->folder2, "/b/");
-}
-
-TEST(CommandLine, DataFolderOptionIsNotedAndTakesNoName)
-{
-    const CommandLine line = parseCommandLine({"--data-folder", "x", "y"}, "/w");
-    EXPECT_EQ(line.action, Action::Run);
-    EXPECT_TRUE(line.inDataFolder);
-    ASSERT_TRUE(line.folders.has_value());
-    EXPECT_EQ(line.folders->folder1, "/w/x/");
+    EXPECT_TRUE(line.folders.has_value());
 }
 
 TEST(CommandLine, HelpNamesTheKeysAndTheOptions)
