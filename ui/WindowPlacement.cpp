@@ -165,6 +165,11 @@ void OuterPlacement::checkFrame()
         return;
     // With no frame reported at all the expected one stays: a window manager that frames one window
     // of the program frames the others alike.
+    endWatch();
+}
+
+void OuterPlacement::endWatch()
+{
     m_settled = true;
     m_timer->stop();
 }
@@ -179,6 +184,15 @@ bool OuterPlacement::eventFilter(QObject* watched, QEvent* event)
             // Not from inside the event itself: the window's geometry is being changed right now.
             // Only the timer counts the period down, however many events the window gets.
             QTimer::singleShot(0, this, &OuterPlacement::applyReportedFrame);
+            break;
+        case QEvent::WindowStateChange:
+            // Maximised, full screen or minimised, the window has the rectangle its window manager
+            // gives it, and on the way back the one the window manager kept for it. The window manager
+            // reports the new state, size and frame one at a time, so the rectangle applied again in
+            // between would be reckoned with the frame of the state just left: a window restored from
+            // maximised would be sized for the thinner frame of a maximised window and stay so.
+            if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+                endWatch();
             break;
         default:
             break;

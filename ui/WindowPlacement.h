@@ -36,7 +36,8 @@ QMargins frameMargins(const QWidget& window);
 QMargins expectedFrameMargins();
 
 // Keeps a top-level window at an outer rectangle: the client gets the rectangle less the frame known or
-// expected now, and again less each other frame the window manager reports in the next few seconds.
+// expected now, and again less each other frame the window manager reports in the next few seconds,
+// until the window manager maximises or minimises the window: from then on it has the window's place.
 // A fixed-size window gets its client as its fixed size.
 class OuterPlacement : public QObject
 {
@@ -64,6 +65,7 @@ private:
     void apply(const QMargins& frame);
     void applyReportedFrame();
     void checkFrame();
+    void endWatch();
 
     QWidget& m_window;
     Sizing m_sizing;

@@ -118,6 +118,21 @@ class GridSettles(unittest.TestCase):
                     self.check_size(program, window, rows, 1300, height)
                 for width in range(1250, 1460, 15):
                     self.check_size(program, window, rows, width, 760)
+
+    def wait_for_size(self, program, window, restored, grown, what):
+        """Maximised, the window is higher than restored; restored, it is back at that very rectangle,
+        the one the window manager kept for it: a window a few pixels off has been placed by the
+        program on its own, and is told apart from one the window manager never restored."""
+        seen = []
+
+        def reached():
+            seen[:] = [program.client_geometry(window)]
+            return seen[0].height > restored.height if grown else seen[0] == restored
+        try:
+            xd.wait_for(reached, 30, what)
+        except xd.HarnessError as error:
+            self.fail("%s: the window at %r, restored it was at %r (%s)" % (what, seen[0], restored, error))
+
     def test_maximise_and_restore_settle(self):
         # Maximised the window takes the whole screen and more rows fit; restored it is back at
         # its size. The place is stored so that the title bar lies on the screen.
@@ -137,9 +152,7 @@ class GridSettles(unittest.TestCase):
                     for step in ("maximised", "restored", "maximised", "restored"):
                         what = "%d rows, %s" % (rows, step)
                         program.toggle_maximized(window)
-                        grown = step == "maximised"
-                        xd.wait_for(lambda: (program.client_geometry(window).height > restored.height) == grown,
-                                    30, what)
+                        self.wait_for_size(program, window, restored, step == "maximised", what)
                         self.settle(program, what)
                         view = self.look(program, window)
                         try:

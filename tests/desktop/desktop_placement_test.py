@@ -8,6 +8,7 @@ import time
 import unittest
 
 import xdesktop as xd
+from windowsizes import SizesSeen
 
 SHOTS = xd.SHOT_FOLDER
 SECTION = "Forma_1"
@@ -214,6 +215,39 @@ class TableWindowPlace(unittest.TestCase):
                     shot(session, "after-maximized-%d" % run)
                     exit_program(program, window)
                 self.assertEqual(stored_rectangle(workspace), screen_of(session))
+
+    # Maximised and restored by the window manager while the program still watches the frame it was
+    # placed with (the first seconds after it came up): the window takes the whole screen, comes back
+    # to the rectangle it had, and takes no size of the program's own on the way. The window manager
+    # reports the restored state, size and frame one after another; the client rectangle reckoned
+    # with the frame a maximised window has was once applied in between, and the window stayed 2 px
+    # wider and 6 px higher than before. Several rounds, since one pair of events may arrive in time.
+    ROUNDS = 6
+
+    def test_a_maximise_and_restore_at_once_bring_the_window_back_as_it_was(self):
+        with xd.XSession(1366, 768) as session, xd.Workspace() as workspace:
+            store_rectangle(workspace, 30, 30, 1000, 600)
+            with xd.Program(session, workspace) as program:
+                window = program.main_window()
+                before = settled_frame(program, window)
+                normal = program.client_geometry(window)
+                with SizesSeen(session, window) as sizes:
+                    for turn in range(1, self.ROUNDS + 1):
+                        program.toggle_maximized(window)
+                        xd.wait_for(lambda: "MAXIMIZED_HORZ" in net_wm_state(program, window)
+                                    and program.frame_geometry(window) == screen_of(session),
+                                    30, "round %d: the window maximised" % turn)
+                        maximised = program.client_geometry(window)
+                        program.toggle_maximized(window)
+                        xd.wait_for(lambda: "MAXIMIZED" not in net_wm_state(program, window),
+                                    30, "round %d: the window restored" % turn)
+                    program.wait_idle()
+                after = settled_frame(program, window)
+                shot(session, "maximised-and-restored-at-once")
+                self.assertEqual(after, before)
+                taken = [size for size in sizes.seen() if size not in
+                         ((normal.width, normal.height), (maximised.width, maximised.height))]
+                self.assertEqual(taken, [], "sizes besides %r and %r" % (normal, maximised))
 
     # In the copy views and after a copy the window is not resizable, and the window manager draws a
     # thinner frame: an Exit from there stores the rectangle the window came up with all the same.
