@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace twinfold {
@@ -75,10 +76,12 @@ QRect availableAreaFor(const WindowRect& outer)
 
 QMargins frameMargins(const QWidget& window)
 {
-    const QRect outer = window.frameGeometry();
-    const QRect client = window.geometry();
-    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
-                         outer.right() - client.right(), outer.bottom() - client.bottom());
+    // Asked of the native window, not read from the widget's frameGeometry(): the widget keeps the
+    // frame it saw at its last move or resize, and a window manager that reports the frame after the
+    // window's last move (openbox on a loaded machine, for a dialog that stays where it was put)
+    // leaves the widget with no frame at all, while the native window has the one reported.
+    const QWindow* native = window.windowHandle();
+    const QMargins frame = native != nullptr ? native->frameMargins() : QMargins();
     if (!frame.isNull())
         g_expectedFrame = frame;
     return frame;
