@@ -43,6 +43,10 @@ string(REPLACE ";" "\\;" TWINFOLD_WINEPATH "${TWINFOLD_WINEPATH}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+# The GoogleTest programs run through build/wine-test-run, which starts a program again when Wine
+# could not start it (tests/CMakeLists.txt gives it to them).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-test-run.sh.in ${CMAKE_BINARY_DIR}/wine-test-run @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Listing a test program's cases means starting it under Wine; that waits for ctest instead of
 # slowing every build.
