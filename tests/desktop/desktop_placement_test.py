@@ -4,6 +4,7 @@ window inside the screen, the dialogs' outer sizes."""
 import os
 import re
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -65,10 +66,10 @@ class Panel:
         w, h, n = self.session.width, self.session.height, self.size
         place = {"top": (w, n, 0, 0), "bottom": (w, n, 0, h - n), "left": (n, h, 0, 0)}[self.side]
         title = "panel-%s" % self.side
-        self.process = subprocess.Popen(
-            ["xmessage", "-geometry", "%dx%d+%d+%d" % place, "-title", title, title],
-            env=self.session.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
+        self.command = ["xmessage", "-geometry", "%dx%d+%d+%d" % place, "-title", title, title]
+        self.errors = tempfile.TemporaryFile()
+        self.starts = 0
+        self._start()
         try:
             self._reserve(title, w, h, n)
         except BaseException:
@@ -76,12 +77,29 @@ class Panel:
             raise
         return self
 
+    def _start(self):
+        self.starts += 1
+        self.process = subprocess.Popen(self.command, env=self.session.env(), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.errors, start_new_session=True)
+
+    def _panel_window(self, title):
+        # On a loaded machine xmessage has now and then ended before its window appeared; it is started
+        # again (a few times at most), and what it said is shown when it never comes up.
+        if self.process.poll() is not None:
+            self.errors.seek(0)
+            said = self.errors.read().decode(errors="replace").strip()
+            if self.starts >= 3:
+                raise xd.HarnessError("xmessage ended %d times before its window appeared (status %s): %s"
+                                      % (self.starts, self.process.returncode, said))
+            self._start()
+            return None
+        return self.session.x(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                              check=False).split()
+
     def _reserve(self, title, w, h, n):
         # Only a mapped window is one openbox manages; a strut set on the window before that can be
         # missed, so the strut is set again until the work area shows it.
-        window = xd.wait_for(lambda: self.session.x(["xdotool", "search", "--onlyvisible", "--name",
-                                                     "^%s$" % title], check=False).split(),
-                             30, "the panel window")[0]
+        window = xd.wait_for(lambda: self._panel_window(title), 30, "the panel window")[0]
         strut = {"top": "0, 0, %d, 0", "bottom": "0, 0, 0, %d", "left": "%d, 0, 0, 0"}[self.side] % n
         self.area = {"top": xd.Geometry(0, n, w, h - n), "bottom": xd.Geometry(0, 0, w, h - n),
                      "left": xd.Geometry(n, 0, w - n, h)}[self.side]
@@ -105,6 +123,7 @@ class Panel:
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.errors.close()
 
 
 class TableWindowPlace(unittest.TestCase):
