@@ -10,24 +10,25 @@
 // platform's own files.
 namespace twinfold::platform {
 
-inline std::uint32_t fnv1a32(std::string_view text)
+// One FNV-1a of the word size given, with that size's offset basis and prime.
+template <typename Word, Word kOffsetBasis, Word kPrime> Word fnv1a(std::string_view text)
 {
-    std::uint32_t hash = 2166136261u;
+    Word hash = kOffsetBasis;
     for (unsigned char c : text) {
         hash ^= c;
-        hash *= 16777619u;
+        hash *= kPrime;
     }
     return hash;
 }
 
+inline std::uint32_t fnv1a32(std::string_view text)
+{
+    return fnv1a<std::uint32_t, 2166136261u, 16777619u>(text);
+}
+
 inline std::uint64_t fnv1a64(std::string_view text)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    return fnv1a<std::uint64_t, 14695981039346656037ull, 1099511628211ull>(text);
 }
 
 // The value as exactly `digits` lower-case hex digits (at most 16), zeros in front.
