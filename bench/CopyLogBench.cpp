@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -180,8 +182,20 @@ void runSize(int files)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's own screen is 800 x 600, for which the base font size rule picks a
+    // smaller font than a desktop screen gets; the copy is timed on a 1920 x 1080 one, where the
+    // window's size here fits too.
+    QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/copy_log_bench_screens_XXXXXX.json"));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        if (screens.open()) {
+            screens.write(R"({"screens": [{"name": "OffscreenScreen", "x": 0, "y": 0, "width": 1920,
+                              "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screens.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     QApplication app(argc, argv);
     // A message box would wait for a click no one gives; it is recorded and shown on the output.
     QtMessageBoxes::setRecording(true, true);
@@ -195,9 +209,10 @@ int main(int argc, char** argv)
     }
     if (sizes.empty())
         sizes = {100, 1000, 10000};
+    const QSize screen = QGuiApplication::primaryScreen()->size();
     std::printf("processor time of one copy, median of %d alternating runs (target: 1,000 files under "
-                "1 s, the log box's cost a file flat)\n",
-                kRounds);
+                "1 s, the log box's cost a file flat); %s screen %d x %d\n",
+                kRounds, qPrintable(QGuiApplication::platformName()), screen.width(), screen.height());
     for (int files : sizes)
         runSize(files);
     std::printf("peak memory (ru_maxrss): %ld KiB\n", peakKiB());
