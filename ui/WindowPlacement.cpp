@@ -17,6 +17,7 @@ namespace {
 constexpr int kFrameCheckMilliseconds = 10;
 constexpr int kFrameChecks = 300;
 constexpr int kFrameRenewals = 4;
+constexpr int kMoveRenewals = 4;
 
 QMargins g_expectedFrame;
 
@@ -116,6 +117,7 @@ void OuterPlacement::place(const QRect& outer)
     m_settled = false;
     m_checksLeft = kFrameChecks;
     m_renewalsLeft = kFrameRenewals;
+    m_movesLeft = kMoveRenewals;
     m_timer->start();
 }
 
@@ -132,6 +134,16 @@ void OuterPlacement::apply(const QMargins& frame)
     m_applied = frame;
     const QRect client = m_outer.marginsRemoved(m_applied);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+    // Qt sends a resize with the place its native window believes it has, and a widget sends nothing
+    // for a rectangle it believes it has already; the native window hears of a move before the widget
+    // does. While the window manager takes a window in, Qt reads back where the window stands and may
+    // read a place it only passed through (the corner of the frame it is being put into): a resize then
+    // sent the window there, and the widget, sure it stood at the asked place, sent no move. So the
+    // native window is moved to the asked place before any resize, and given the rectangle the widget
+    // took at the end.
+    QWindow* native = m_window.windowHandle();
+    if (native != nullptr)
+        native->setPosition(client.topLeft());
     if (m_sizing == Sizing::Fixed) {
         m_window.setFixedSize(size);
     } else if (m_window.minimumWidth() > size.width() || m_window.minimumHeight() > size.height()) {
@@ -140,6 +152,9 @@ void OuterPlacement::apply(const QMargins& frame)
         m_window.setMinimumSize(m_window.minimumSize().boundedTo(size));
     }
     m_window.setGeometry(QRect(client.topLeft(), size));
+    m_client = m_window.geometry();
+    if (native != nullptr)
+        native->setGeometry(m_client);
 }
 
 void OuterPlacement::applyReportedFrame()
@@ -156,7 +171,30 @@ void OuterPlacement::applyReportedFrame()
             --m_renewalsLeft;
             m_checksLeft = kFrameChecks;
         }
+    } else if (movedElsewhere()) {
+        // Qt sends no move to a place it believes the window at already. It may have heard so just
+        // before the window manager carried out an earlier move (the rectangle was applied for a moment
+        // with a frame read wrongly, as the window was put into its frame), and the window stays at the
+        // earlier place. The window manager reports where the window ended up: at its size but
+        // elsewhere than the program put it, it is put there again (a window the user drags in these
+        // seconds comes back too, a few times at most).
+        --m_movesLeft;
+        m_checksLeft = kFrameChecks;
+        m_window.setGeometry(m_client);
+        if (QWindow* native = m_window.windowHandle())
+            native->setGeometry(m_client);
     }
+}
+
+bool OuterPlacement::movedElsewhere() const
+{
+    // A window maximised or made full screen gets another size as well, and keeps the window manager's
+    // place even while Qt has not yet heard of its new state.
+    if (m_movesLeft <= 0 ||
+        (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return false;
+    const QRect now = m_window.geometry();
+    return now.size() == m_client.size() && now.topLeft() != m_client.topLeft();
 }
 
 void OuterPlacement::checkFrame()
@@ -183,6 +221,11 @@ bool OuterPlacement::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            // The program's own moves and resizes (not only this placement's) say where the window is
+            // meant to be from now on; a place the window system reports is measured against them.
+            if (!event->spontaneous())
+                m_client = m_window.geometry();
+            [[fallthrough]];
         case QEvent::Show:
             // Not from inside the event itself: the window's geometry is being changed right now.
             // Only the timer counts the period down, however many events the window gets.

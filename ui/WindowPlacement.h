@@ -38,7 +38,8 @@ QMargins expectedFrameMargins();
 // Keeps a top-level window at an outer rectangle: the client gets the rectangle less the frame known or
 // expected now, and again less each other frame the window manager reports in the next few seconds,
 // until the window manager maximises or minimises the window: from then on it has the window's place.
-// A fixed-size window gets its client as its fixed size.
+// A window the window manager reports elsewhere in those seconds than the program put it, at its size,
+// is put back (a few times at most). A fixed-size window gets its client as its fixed size.
 class OuterPlacement : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,7 @@ protected:
 private:
     void apply(const QMargins& frame);
     void applyReportedFrame();
+    bool movedElsewhere() const;
     void checkFrame();
     void endWatch();
 
@@ -71,9 +73,12 @@ private:
     Sizing m_sizing;
     QRect m_outer;
     QMargins m_applied;
+    // The client rectangle the program last gave the window, within its size limits.
+    QRect m_client;
     QTimer* m_timer = nullptr;
     int m_checksLeft = 0;
     int m_renewalsLeft = 0;
+    int m_movesLeft = 0;
     bool m_settled = true;
 };
 

@@ -10,6 +10,7 @@
 using namespace twinfold;
 
 Q_DECLARE_METATYPE(WindowRect)
+Q_DECLARE_METATYPE(OuterPlacement::Sizing)
 
 namespace {
 
@@ -184,6 +185,72 @@ private slots:
         QCOMPARE(window.frameGeometry(), maximized);
         // A maximized window reports the rectangle it has as its own.
         QCOMPARE(placement->outerRect(), maximized);
+    }
+
+    // Qt's native window learns of each move and resize from the window system, the widget a moment
+    // later; while the window manager takes a window in, the native window may believe itself at a
+    // place it only passed through (the corner of the frame it is being put into) or at a size it had
+    // before. A window placed in that moment, or moved by the window system while its placement
+    // watches it, still ends at the rectangle asked for.
+    void aWindowTheWindowSystemPutElsewhereEndsWhereAsked_data()
+    {
+        QTest::addColumn<OuterPlacement::Sizing>("sizing");
+        // Where the native window goes, from the client rectangle it was given.
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<QSize>("resized");
+        // Whether the window is placed again at once, before the widget heard of that; else the widget
+        // hears of it while the placement still watches the window.
+        QTest::addColumn<bool>("placedAgain");
+        // The outer size then placed, at the first rectangle's place.
+        QTest::addColumn<QSize>("newSize");
+        const auto fixed = OuterPlacement::Sizing::Fixed;
+        const auto resizable = OuterPlacement::Sizing::Resizable;
+        QTest::newRow("fixed, another height while the move is not heard of")
+            << fixed << QPoint(-200, -150) << QSize(0, 0) << true << QSize(760, 646);
+        QTest::newRow("resizable, another height while the move is not heard of")
+            << resizable << QPoint(-200, -150) << QSize(0, 0) << true << QSize(760, 646);
+        QTest::newRow("fixed, the same rectangle while a resize is not heard of")
+            << fixed << QPoint(0, 0) << QSize(0, -4) << true << QSize(760, 650);
+        QTest::newRow("resizable, the same rectangle while a resize is not heard of")
+            << resizable << QPoint(0, 0) << QSize(0, -4) << true << QSize(760, 650);
+        QTest::newRow("fixed, moved while watched")
+            << fixed << QPoint(-200, -150) << QSize(0, 0) << false << QSize();
+        QTest::newRow("resizable, moved while watched")
+            << resizable << QPoint(-200, -150) << QSize(0, 0) << false << QSize();
+    }
+    void aWindowTheWindowSystemPutElsewhereEndsWhereAsked()
+    {
+        QFETCH(OuterPlacement::Sizing, sizing);
+        QFETCH(QPoint, moved);
+        QFETCH(QSize, resized);
+        QFETCH(bool, placedAgain);
+        QFETCH(QSize, newSize);
+        QWidget window;
+        auto* placement = new OuterPlacement(window, sizing);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect first(300, 200, 760, 650);
+        placement->place(first);
+        QVERIFY(settlesAt(window, first));
+
+        const QRect elsewhere(window.geometry().topLeft() + moved, window.geometry().size() + resized);
+        window.windowHandle()->setGeometry(elsewhere);
+        QRect asked = first;
+        if (placedAgain) {
+            asked.setSize(newSize);
+            placement->place(asked);
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return window.geometry() == elsewhere; }, 2000));
+        }
+        const auto shown = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(settlesAt(window, asked), qPrintable(shown(window.frameGeometry())));
+        // The native window too: the widget's idea of its place is not the window's place.
+        QVERIFY2(
+            QTest::qWaitFor([&] { return window.windowHandle()->geometry() == window.geometry(); }, 2000),
+            qPrintable(shown(window.windowHandle()->geometry())));
+        QCOMPARE(window.geometry(), asked.marginsRemoved(frameMargins(window)));
     }
 
     // Dialogs open centred on the screen of the window they belong to, inside its free area.
