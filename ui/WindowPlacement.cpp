@@ -83,6 +83,11 @@ QMargins frameMargins(const QWidget& window)
     // leaves the widget with no frame at all, while the native window has the one reported.
     const QWindow* native = window.windowHandle();
     const QMargins frame = native != nullptr ? native->frameMargins() : QMargins();
+    // Until the window manager has put the window into its frame, Qt reckons the frame from the window's
+    // parent and may come out with sides below zero (0, 0, -759, -649 has been seen on X11): no frame
+    // has those, and the window has none yet.
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
     if (!frame.isNull())
         g_expectedFrame = frame;
     return frame;
