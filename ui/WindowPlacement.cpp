@@ -18,6 +18,7 @@ constexpr int kFrameCheckMilliseconds = 10;
 constexpr int kFrameChecks = 300;
 constexpr int kFrameRenewals = 4;
 constexpr int kMoveRenewals = 4;
+constexpr std::size_t kAskedPlacesKept = 16;
 
 QMargins g_expectedFrame;
 
@@ -149,6 +150,7 @@ void OuterPlacement::apply(const QMargins& frame)
     QWindow* native = m_window.windowHandle();
     if (native != nullptr)
         native->setPosition(client.topLeft());
+    rememberAskedPlace(client.topLeft());
     if (m_sizing == Sizing::Fixed) {
         m_window.setFixedSize(size);
     } else if (m_window.minimumWidth() > size.width() || m_window.minimumHeight() > size.height()) {
@@ -180,15 +182,25 @@ void OuterPlacement::applyReportedFrame()
         // Qt sends no move to a place it believes the window at already. It may have heard so just
         // before the window manager carried out an earlier move (the rectangle was applied for a moment
         // with a frame read wrongly, as the window was put into its frame), and the window stays at the
-        // earlier place. The window manager reports where the window ended up: at its size but
-        // elsewhere than the program put it, it is put there again (a window the user drags in these
-        // seconds comes back too, a few times at most).
+        // earlier place. The window manager reports where the window ended up: at its size, at a place
+        // asked before but not at the one asked last, it is put there again. A place the program never
+        // asked for is the user's: a window dragged in these seconds stays where it was dropped.
         --m_movesLeft;
         m_checksLeft = kFrameChecks;
         m_window.setGeometry(m_client);
         if (QWindow* native = m_window.windowHandle())
             native->setGeometry(m_client);
     }
+}
+
+void OuterPlacement::rememberAskedPlace(QPoint place)
+{
+    if (std::find(m_askedPlaces.begin(), m_askedPlaces.end(), place) != m_askedPlaces.end())
+        return;
+    // A handful is plenty: a watch applies the rectangle a few times at most.
+    if (m_askedPlaces.size() >= kAskedPlacesKept)
+        m_askedPlaces.erase(m_askedPlaces.begin());
+    m_askedPlaces.push_back(place);
 }
 
 bool OuterPlacement::movedElsewhere() const
@@ -199,7 +211,8 @@ bool OuterPlacement::movedElsewhere() const
         (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return false;
     const QRect now = m_window.geometry();
-    return now.size() == m_client.size() && now.topLeft() != m_client.topLeft();
+    return now.size() == m_client.size() && now.topLeft() != m_client.topLeft() &&
+           std::find(m_askedPlaces.begin(), m_askedPlaces.end(), now.topLeft()) != m_askedPlaces.end();
 }
 
 void OuterPlacement::checkFrame()
