@@ -17,6 +17,8 @@ namespace {
 constexpr int kFrameCheckMilliseconds = 10;
 constexpr int kFrameChecks = 300;
 constexpr int kFrameRenewals = 4;
+constexpr int kMoveRenewals = 4;
+constexpr std::size_t kAskedPlacesKept = 16;
 
 QMargins g_expectedFrame;
 
@@ -82,6 +84,11 @@ QMargins frameMargins(const QWidget& window)
     // leaves the widget with no frame at all, while the native window has the one reported.
     const QWindow* native = window.windowHandle();
     const QMargins frame = native != nullptr ? native->frameMargins() : QMargins();
+    // Until the window manager has put the window into its frame, Qt reckons the frame from the window's
+    // parent and may come out with sides below zero (0, 0, -759, -649 has been seen on X11): no frame
+    // has those, and the window has none yet.
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
     if (!frame.isNull())
         g_expectedFrame = frame;
     return frame;
@@ -116,6 +123,7 @@ void OuterPlacement::place(const QRect& outer)
     m_settled = false;
     m_checksLeft = kFrameChecks;
     m_renewalsLeft = kFrameRenewals;
+    m_movesLeft = kMoveRenewals;
     m_timer->start();
 }
 
@@ -132,6 +140,17 @@ void OuterPlacement::apply(const QMargins& frame)
     m_applied = frame;
     const QRect client = m_outer.marginsRemoved(m_applied);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+    // Qt sends a resize with the place its native window believes it has, and a widget sends nothing
+    // for a rectangle it believes it has already; the native window hears of a move before the widget
+    // does. While the window manager takes a window in, Qt reads back where the window stands and may
+    // read a place it only passed through (the corner of the frame it is being put into): a resize then
+    // sent the window there, and the widget, sure it stood at the asked place, sent no move. So the
+    // native window is moved to the asked place before any resize, and given the rectangle the widget
+    // took at the end.
+    QWindow* native = m_window.windowHandle();
+    if (native != nullptr)
+        native->setPosition(client.topLeft());
+    rememberAskedPlace(client.topLeft());
     if (m_sizing == Sizing::Fixed) {
         m_window.setFixedSize(size);
     } else if (m_window.minimumWidth() > size.width() || m_window.minimumHeight() > size.height()) {
@@ -140,6 +159,9 @@ void OuterPlacement::apply(const QMargins& frame)
         m_window.setMinimumSize(m_window.minimumSize().boundedTo(size));
     }
     m_window.setGeometry(QRect(client.topLeft(), size));
+    m_client = m_window.geometry();
+    if (native != nullptr)
+        native->setGeometry(m_client);
 }
 
 void OuterPlacement::applyReportedFrame()
@@ -156,7 +178,41 @@ void OuterPlacement::applyReportedFrame()
             --m_renewalsLeft;
             m_checksLeft = kFrameChecks;
         }
+    } else if (movedElsewhere()) {
+        // Qt sends no move to a place it believes the window at already. It may have heard so just
+        // before the window manager carried out an earlier move (the rectangle was applied for a moment
+        // with a frame read wrongly, as the window was put into its frame), and the window stays at the
+        // earlier place. The window manager reports where the window ended up: at its size, at a place
+        // asked before but not at the one asked last, it is put there again. A place the program never
+        // asked for is the user's: a window dragged in these seconds stays where it was dropped.
+        --m_movesLeft;
+        m_checksLeft = kFrameChecks;
+        m_window.setGeometry(m_client);
+        if (QWindow* native = m_window.windowHandle())
+            native->setGeometry(m_client);
     }
+}
+
+void OuterPlacement::rememberAskedPlace(QPoint place)
+{
+    if (std::find(m_askedPlaces.begin(), m_askedPlaces.end(), place) != m_askedPlaces.end())
+        return;
+    // A handful is plenty: a watch applies the rectangle a few times at most.
+    if (m_askedPlaces.size() >= kAskedPlacesKept)
+        m_askedPlaces.erase(m_askedPlaces.begin());
+    m_askedPlaces.push_back(place);
+}
+
+bool OuterPlacement::movedElsewhere() const
+{
+    // A window maximised or made full screen gets another size as well, and keeps the window manager's
+    // place even while Qt has not yet heard of its new state.
+    if (m_movesLeft <= 0 ||
+        (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return false;
+    const QRect now = m_window.geometry();
+    return now.size() == m_client.size() && now.topLeft() != m_client.topLeft() &&
+           std::find(m_askedPlaces.begin(), m_askedPlaces.end(), now.topLeft()) != m_askedPlaces.end();
 }
 
 void OuterPlacement::checkFrame()
@@ -183,6 +239,11 @@ bool OuterPlacement::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            // The program's own moves and resizes (not only this placement's) say where the window is
+            // meant to be from now on; a place the window system reports is measured against them.
+            if (!event->spontaneous())
+                m_client = m_window.geometry();
+            [[fallthrough]];
         case QEvent::Show:
             // Not from inside the event itself: the window's geometry is being changed right now.
             // Only the timer counts the period down, however many events the window gets.

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 class QScreen;
 class QTimer;
@@ -38,7 +39,9 @@ QMargins expectedFrameMargins();
 // Keeps a top-level window at an outer rectangle: the client gets the rectangle less the frame known or
 // expected now, and again less each other frame the window manager reports in the next few seconds,
 // until the window manager maximises or minimises the window: from then on it has the window's place.
-// A fixed-size window gets its client as its fixed size.
+// A window the window manager reports in those seconds at a place the program asked before, not at the
+// one it asked last, is put back (a few times at most); a place nobody asked for is the user's. A
+// fixed-size window gets its client as its fixed size.
 class OuterPlacement : public QObject
 {
     Q_OBJECT
@@ -64,6 +67,8 @@ protected:
 private:
     void apply(const QMargins& frame);
     void applyReportedFrame();
+    void rememberAskedPlace(QPoint place);
+    bool movedElsewhere() const;
     void checkFrame();
     void endWatch();
 
@@ -71,9 +76,14 @@ private:
     Sizing m_sizing;
     QRect m_outer;
     QMargins m_applied;
+    // The client rectangle the program last gave the window, within its size limits.
+    QRect m_client;
+    // The last client places the program asked for: the window manager may still carry out a stale one.
+    std::vector<QPoint> m_askedPlaces;
     QTimer* m_timer = nullptr;
     int m_checksLeft = 0;
     int m_renewalsLeft = 0;
+    int m_movesLeft = 0;
     bool m_settled = true;
 };
 

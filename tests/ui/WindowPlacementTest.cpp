@@ -10,6 +10,7 @@
 using namespace twinfold;
 
 Q_DECLARE_METATYPE(WindowRect)
+Q_DECLARE_METATYPE(OuterPlacement::Sizing)
 
 namespace {
 
@@ -23,6 +24,11 @@ const QRect kSmall(0, 768, 640, 480);
 bool settlesAt(const QWidget& window, const QRect& outer)
 {
     return QTest::qWaitFor([&] { return window.frameGeometry() == outer; }, 2000);
+}
+
+QString shown(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 } // namespace
@@ -184,6 +190,105 @@ private slots:
         QCOMPARE(window.frameGeometry(), maximized);
         // A maximized window reports the rectangle it has as its own.
         QCOMPARE(placement->outerRect(), maximized);
+    }
+
+    // Qt's native window learns of each move and resize from the window system, the widget a moment
+    // later; while the window manager takes a window in, the native window may believe itself at a
+    // place it only passed through (the corner of the frame it is being put into) or at a size it had
+    // before. A window placed in that moment still ends at the rectangle asked for.
+    void aWindowPlacedWhileItsPlaceIsNotHeardOfEndsWhereAsked_data()
+    {
+        QTest::addColumn<OuterPlacement::Sizing>("sizing");
+        // Where the native window goes, from the client rectangle it was given.
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<QSize>("resized");
+        // The outer size then placed, at the first rectangle's place.
+        QTest::addColumn<QSize>("newSize");
+        const auto fixed = OuterPlacement::Sizing::Fixed;
+        const auto resizable = OuterPlacement::Sizing::Resizable;
+        QTest::newRow("fixed, another height while the move is not heard of")
+            << fixed << QPoint(-200, -150) << QSize(0, 0) << QSize(760, 646);
+        QTest::newRow("resizable, another height while the move is not heard of")
+            << resizable << QPoint(-200, -150) << QSize(0, 0) << QSize(760, 646);
+        QTest::newRow("fixed, the same rectangle while a resize is not heard of")
+            << fixed << QPoint(0, 0) << QSize(0, -4) << QSize(760, 650);
+        QTest::newRow("resizable, the same rectangle while a resize is not heard of")
+            << resizable << QPoint(0, 0) << QSize(0, -4) << QSize(760, 650);
+    }
+    void aWindowPlacedWhileItsPlaceIsNotHeardOfEndsWhereAsked()
+    {
+        QFETCH(OuterPlacement::Sizing, sizing);
+        QFETCH(QPoint, moved);
+        QFETCH(QSize, resized);
+        QFETCH(QSize, newSize);
+        QWidget window;
+        auto* placement = new OuterPlacement(window, sizing);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect first(300, 200, 760, 650);
+        placement->place(first);
+        QVERIFY(settlesAt(window, first));
+
+        window.windowHandle()->setGeometry(
+            QRect(window.geometry().topLeft() + moved, window.geometry().size() + resized));
+        const QRect asked(first.topLeft(), newSize);
+        placement->place(asked);
+        QVERIFY2(settlesAt(window, asked), qPrintable(shown(window.frameGeometry())));
+        // The native window too: the widget's idea of its place is not the window's place.
+        QVERIFY2(
+            QTest::qWaitFor([&] { return window.windowHandle()->geometry() == window.geometry(); }, 2000),
+            qPrintable(shown(window.windowHandle()->geometry())));
+        QCOMPARE(window.geometry(), asked.marginsRemoved(frameMargins(window)));
+    }
+
+    // A window manager may carry out a move the program asked for earlier after the one it asked for
+    // last, which Qt then believes done: the window is put back at the last place. A place the program
+    // never asked for is where the user dragged the window, and there it stays.
+    void aWindowMovedWhileWatchedGoesBackOnlyFromAPlaceAskedBefore_data()
+    {
+        QTest::addColumn<OuterPlacement::Sizing>("sizing");
+        QTest::addColumn<bool>("toTheEarlierPlace");
+        const auto fixed = OuterPlacement::Sizing::Fixed;
+        const auto resizable = OuterPlacement::Sizing::Resizable;
+        QTest::newRow("fixed, to the place asked before") << fixed << true;
+        QTest::newRow("resizable, to the place asked before") << resizable << true;
+        QTest::newRow("fixed, dragged elsewhere") << fixed << false;
+        QTest::newRow("resizable, dragged elsewhere") << resizable << false;
+    }
+    void aWindowMovedWhileWatchedGoesBackOnlyFromAPlaceAskedBefore()
+    {
+        QFETCH(OuterPlacement::Sizing, sizing);
+        QFETCH(bool, toTheEarlierPlace);
+        QWidget window;
+        auto* placement = new OuterPlacement(window, sizing);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The program asked for a place a few pixels off first (a frame reckoned wrongly), then the right
+        // one.
+        const QRect earlier(299, 195, 760, 650), last(300, 200, 760, 650);
+        placement->place(earlier);
+        QVERIFY(settlesAt(window, earlier));
+        const QPoint earlierClient = window.geometry().topLeft();
+        placement->place(last);
+        QVERIFY(settlesAt(window, last));
+
+        const QPoint to =
+            toTheEarlierPlace ? earlierClient : window.geometry().topLeft() + QPoint(-200, -150);
+        // The window system's report of the move, heard before the placement can answer it.
+        QWindow* native = window.windowHandle();
+        bool reached = false;
+        const auto note = [&] { reached = reached || native->position() == to; };
+        connect(native, &QWindow::xChanged, this, note);
+        connect(native, &QWindow::yChanged, this, note);
+        native->setPosition(to);
+        QVERIFY(QTest::qWaitFor([&] { return reached; }, 2000));
+        if (toTheEarlierPlace) {
+            QVERIFY2(settlesAt(window, last), qPrintable(shown(window.frameGeometry())));
+        } else {
+            // Time for the watch's next looks at the window, which must leave it there.
+            QTest::qWait(200);
+            QCOMPARE(window.geometry().topLeft(), to);
+        }
     }
 
     // Dialogs open centred on the screen of the window they belong to, inside its free area.
