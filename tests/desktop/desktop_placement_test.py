@@ -333,6 +333,27 @@ class DialogPlace(unittest.TestCase):
                 program.key(dialog, "Escape")
                 xd.wait_for(lambda: dialog not in program.windows(), 10, "the dialog to close")
 
+    def test_a_dialog_moved_while_it_settles_stays_where_it_was_put(self):
+        # For a few seconds after it comes up the program watches the dialog's frame and puts the
+        # dialog back where it asked when the window manager carries out a stale request; a place
+        # nobody in the program asked for is where the user moved it, and there it stays.
+        with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
+                xd.Program(session, workspace) as program:
+            window = program.main_window()
+            settled_frame(program, window)
+            program.click(window, 400, 148 + 40)
+            dialog = program.window_named("Настройка")
+            centred = settled_frame(program, dialog, steady_for=0.3)
+            self.assertEqual(centred, xd.Geometry(580, 215, 760, 650))
+            session.x(["xdotool", "windowmove", str(dialog), "40", "60"])
+            # Longer than the watch lasts, so a move back would have been made by then.
+            frame = settled_frame(program, dialog, steady_for=4.0)
+            shot(session, "settings-moved")
+            client = program.client_geometry(dialog)
+            self.assertEqual((client.x, client.y), (40, 60), "frame %r" % frame)
+            program.key(dialog, "Escape")
+            xd.wait_for(lambda: dialog not in program.windows(), 10, "the dialog to close")
+
     def test_backup_dialog(self):
         for width, height in self.SCREENS:
             with self.subTest(screen="%dx%d" % (width, height)), \
