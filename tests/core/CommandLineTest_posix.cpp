@@ -1,9 +1,9 @@
 // The command line with Linux paths: names relative to the current folder made absolute, the
 // folders given a trailing slash, and the help naming the places as Linux users look for them.
+#include "CommandLineCases.h"
 #include "core/CommandLine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,35 +12,18 @@ namespace {
 
 using Action = CommandLine::Action;
 
-struct Case
-{
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* folder1;
-    const char* folder2;
-    const char* project = "";
-};
-
 TEST(CommandLine, FoldersFollowTheArguments)
 {
-    const Case cases[] = {
-        {"two folders", {"one", "/abs/two"}, "/work/one/", "/abs/two/"},
-        {"folders keep their own slash", {"one/", "/"}, "/work/one/", "/"},
-        {"with project", {"a", "b", "p/x.hbp"}, "/work/a/", "/work/b/", "/work/p/x.hbp"},
-        {"names after -- that look like options", {"--", "-a", "--help"}, "/work/-a/",
-         "/work/--help/"},
-        {"a lone dash is a name", {"-", "b"}, "/work/-/", "/work/b/"},
-        {"blanks kept", {" a ", "b "}, "/work/ a /", "/work/b /"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CommandLine line = parseCommandLine(c.arguments, "/work");
-        EXPECT_EQ(line.action, Action::Run);
-        ASSERT_TRUE(line.folders.has_value());
-        EXPECT_EQ(line.folders->folder1, c.folder1);
-        EXPECT_EQ(line.folders->folder2, c.folder2);
-        EXPECT_EQ(line.folders->projectFile.value_or(""), c.project);
-    }
+    test::expectFoldersFollowTheArguments(
+        {
+            {"two folders", {"one", "/abs/two"}, "/work/one/", "/abs/two/"},
+            {"folders keep their own slash", {"one/", "/"}, "/work/one/", "/"},
+            {"with project", {"a", "b", "p/x.hbp"}, "/work/a/", "/work/b/", "/work/p/x.hbp"},
+            {"names after -- that look like options", {"--", "-a", "--help"}, "/work/-a/", "/work/--help/"},
+            {"a lone dash is a name", {"-", "b"}, "/work/-/", "/work/b/"},
+            {"blanks kept", {" a ", "b "}, "/work/ a /", "/work/b /"},
+        },
+        "/work");
 }
 
 TEST(CommandLine, FoldersAmongToolkitOptions)
@@ -66,8 +49,9 @@ TEST(CommandLine, DataFolderOptionIsNotedAndTakesNoName)
 TEST(CommandLine, HelpNamesTheXdgFolders)
 {
     const std::string help = helpText("twinfold");
-    for (const char* words : {"--data-folder            work in $XDG_DATA_HOME/twinfold (default ~/.local/share/twinfold)",
-                              "$XDG_CONFIG_HOME/twinfold (default ~/.config/twinfold).", "go to BACKUP/ under"})
+    for (const char* words :
+         {"--data-folder            work in $XDG_DATA_HOME/twinfold (default ~/.local/share/twinfold)",
+          "$XDG_CONFIG_HOME/twinfold (default ~/.config/twinfold).", "go to BACKUP/ under"})
         EXPECT_NE(help.find(words), std::string::npos) << words;
 }
 

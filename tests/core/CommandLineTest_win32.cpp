@@ -1,10 +1,10 @@
 // The command line with Windows paths: names relative to the current folder made absolute, drives
 // and shares kept, the folders given a trailing "\", and the help naming the places as Windows users
 // look for them, and no Linux folder.
+#include "CommandLineCases.h"
 #include "core/CommandLine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -13,28 +13,14 @@ namespace {
 
 TEST(CommandLine, FoldersFollowTheArguments)
 {
-    const struct
-    {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* folder1;
-        const char* folder2;
-        const char* project = "";
-    } cases[] = {
-        {"relative and on another drive", {"one", "D:\\abs\\two"}, "C:\\work\\one\\", "D:\\abs\\two\\"},
-        {"folders keep their own separator", {"one\\", "C:\\"}, "C:\\work\\one\\", "C:\\"},
-        {"a share", {"\\\\server\\share", "b"}, "\\\\server\\share\\", "C:\\work\\b\\"},
-        {"with project", {"a", "b", "p\\x.hbp"}, "C:\\work\\a\\", "C:\\work\\b\\", "C:\\work\\p\\x.hbp"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CommandLine line = parseCommandLine(c.arguments, "C:\\work");
-        EXPECT_EQ(line.action, CommandLine::Action::Run);
-        ASSERT_TRUE(line.folders.has_value());
-        EXPECT_EQ(line.folders->folder1, c.folder1);
-        EXPECT_EQ(line.folders->folder2, c.folder2);
-        EXPECT_EQ(line.folders->projectFile.value_or(""), c.project);
-    }
+    test::expectFoldersFollowTheArguments(
+        {
+            {"relative and on another drive", {"one", "D:\\abs\\two"}, "C:\\work\\one\\", "D:\\abs\\two\\"},
+            {"folders keep their own separator", {"one\\", "C:\\"}, "C:\\work\\one\\", "C:\\"},
+            {"a share", {"\\\\server\\share", "b"}, "\\\\server\\share\\", "C:\\work\\b\\"},
+            {"with project", {"a", "b", "p\\x.hbp"}, "C:\\work\\a\\", "C:\\work\\b\\", "C:\\work\\p\\x.hbp"},
+        },
+        "C:\\work");
 }
 
 TEST(CommandLine, HelpNamesTheWindowsFolders)

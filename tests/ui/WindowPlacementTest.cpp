@@ -134,11 +134,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect outer(1500, 40, 900, 640);
         placement->place(outer);
-        QVERIFY2(settlesAt(window, outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                          .arg(window.frameGeometry().x())
-                                                          .arg(window.frameGeometry().y())
-                                                          .arg(window.frameGeometry().width())
-                                                          .arg(window.frameGeometry().height())));
+        QVERIFY2(settlesAt(window, outer), qPrintable(shown(window.frameGeometry())));
         const QMargins frame = frameMargins(window);
         QVERIFY(!frame.isNull());
         QCOMPARE(window.geometry(), outer.marginsRemoved(frame));
