@@ -2,6 +2,8 @@
 # Makes a demo pair of folders with a project file under the build folder and, when the built
 # program has no configuration yet, points one at them. The folders are made afresh on every run,
 # since a demo copy changes them; BACKUP (logs, archives) and a configuration that exists stay.
+# BACKUP is made when missing, so the demo's first start opens the window and not the program's
+# note that its archive folder had to be made.
 #   bash scripts/make-demo.sh [BUILD_FOLDER]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +22,7 @@ one="$demo/folder1"
 two="$demo/folder2"
 project="$demo/demo.hbp"
 rm -rf "$one" "$two"
-mkdir -p "$one/src" "$one/data" "$two/src" "$two/data" "$two/res"
+mkdir -p "$one/src" "$one/data" "$two/src" "$two/data" "$two/res" "$demo/BACKUP"
 
 older="2016-04-01 09:15:00"
 newer="2016-04-01 14:40:30"

@@ -50,6 +50,8 @@ private slots:
 
         const std::string executable = (app + QStringLiteral("/twinfold")).toStdString();
         const std::string demo = (build.path() + QStringLiteral("/demo")).toStdString();
+        // Ready to start: the archive folder is there, so the first start asks nothing.
+        QVERIFY(QFileInfo(QString::fromStdString(demo + "/BACKUP")).isDir());
         const QString cnfg = QString::fromStdString(Configuration(executable).filePath());
         QFile file(cnfg);
         QVERIFY(file.open(QIODevice::ReadOnly));
