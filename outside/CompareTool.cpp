@@ -1,13 +1,13 @@
-#include "tools/CompareTool.h"
+#include "outside/CompareTool.h"
 
 #include "core/Language.h"
 #include "core/Text.h"
+#include "outside/ComparisonProgramSearch.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
 #include "platform/PathText.h"
 #include "platform/ProgramLauncher.h"
-#include "tools/ComparisonProgramSearch.h"
 
 namespace twinfold {
 

@@ -1,4 +1,4 @@
-#include "tools/ComparisonProgramSearch.h"
+#include "outside/ComparisonProgramSearch.h"
 
 #include "core/Language.h"
 #include "platform/ProgramLauncher.h"

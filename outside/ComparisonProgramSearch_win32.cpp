@@ -1,8 +1,8 @@
-#include "tools/ComparisonProgramSearch.h"
+#include "outside/ComparisonProgramSearch.h"
 
+#include "outside/WinMergeRegistry.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
-#include "tools/WinMergeRegistry.h"
 
 namespace twinfold {
 

@@ -1,5 +1,5 @@
-#include "tools/CompareTool.h"
-#include "tools/ComparisonProgramSearch.h"
+#include "outside/CompareTool.h"
+#include "outside/ComparisonProgramSearch.h"
 
 #include "support/RecordingBoxes.h"
 #include "support/ScopedVariable.h"
@@ -8,7 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/WorkTable.h"
 #include "tests/core/CompareFixture.h"
-#include "tests/tools/RunColumnRows.h"
+#include "tests/outside/RunColumnRows.h"
 
 #include <QDesktopServices>
 #include <QObject>

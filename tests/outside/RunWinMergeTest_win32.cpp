@@ -1,11 +1,11 @@
 // The Run column and File open on Windows: WinMerge found through its uninstall entry and started by
 // the shell, checked by a stand-in in WinMerge's place that writes down what it was given.
-#include "tools/CompareTool.h"
+#include "outside/CompareTool.h"
 
 #include "support/RecordingBoxes.h"
 #include "support/RegistryEntries_win32.h"
 #include "support/StandInRun_win32.h"
-#include "tests/tools/RunColumnRows.h"
+#include "tests/outside/RunColumnRows.h"
 
 #include <gtest/gtest.h>
 

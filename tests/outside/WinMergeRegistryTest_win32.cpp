@@ -1,10 +1,10 @@
 // WinMerge's registry search against uninstall entries that the test writes into the registry it
 // runs with (a Wine prefix of the test run's own).
-#include "tools/WinMergeRegistry.h"
+#include "outside/WinMergeRegistry.h"
 
+#include "outside/ComparisonProgramSearch.h"
 #include "support/RecordingBoxes.h"
 #include "support/RegistryEntries_win32.h"
-#include "tools/ComparisonProgramSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/ShellCommand.h"
+#include "support/ShellCommand.h"
 
-#include "platform/ShellCommandParts.h"
+#include "support/ShellCommandParts.h"
 
 // Reading the command's output is the same on every system; how the shell is started and how its
 // exit code comes back is each system's (ShellCommand_posix.cpp, ShellCommand_win32.cpp).

@@ -1,4 +1,4 @@
-#include "platform/ShellCommandParts.h"
+#include "support/ShellCommandParts.h"
 
 #include "platform/WideText.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ErrorReport.h"
+#include "ui/base/ErrorReport.h"
 
 #include "config/Configuration.h"
 #include "core/DateTime.h"
@@ -6,8 +6,8 @@
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ui/FileTypeIcons.h"
+#include "ui/base/FileTypeIcons.h"
 
 #include "platform/PathText.h"
 

@@ -1,4 +1,4 @@
-#include "ui/FittedMessageBox.h"
+#include "ui/base/FittedMessageBox.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "ui/GuardedApplication.h"
+#include "ui/base/GuardedApplication.h"
 
 #include "platform/DisplaySession.h"
-#include "ui/ErrorReport.h"
+#include "ui/base/ErrorReport.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

@@ -1,6 +1,4 @@
-#include "ui/Metrics.h"
-
-#include "ui/TableFonts.h"
+#include "ui/base/Metrics.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -201,12 +199,6 @@ QString fontDescriptionText(const FontDescription& d)
         .arg(d.size)
         .arg(logical(d.bold), logical(d.italic), logical(d.underline), logical(d.strikeOut))
         .arg(d.angle);
-}
-
-QList<FontDescription> LOADTBRWFONTS(const TableFonts& fonts)
-{
-    return {describeFont(fonts.cells), describeFont(fonts.headers), describeFont(fonts.footers),
-            defaultFontDescription()};
 }
 
 } // namespace twinfold

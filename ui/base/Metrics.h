@@ -71,9 +71,4 @@ FontDescription defaultFontDescription();
 // {"Times New Roman", 16, .F., .F., .F., .F., 0}
 QString fontDescriptionText(const FontDescription& description);
 
-struct TableFonts;
-// The first grid column's cell, header and footer fonts (the table fonts), then the grid's own font,
-// which has no name and is described by the defaults.
-QList<FontDescription> LOADTBRWFONTS(const TableFonts& fonts);
-
 } // namespace twinfold

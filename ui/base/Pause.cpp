@@ -1,4 +1,4 @@
-#include "ui/Pause.h"
+#include "ui/base/Pause.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

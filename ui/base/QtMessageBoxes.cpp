@@ -1,7 +1,7 @@
-#include "ui/QtMessageBoxes.h"
+#include "ui/base/QtMessageBoxes.h"
 
-#include "ui/FittedMessageBox.h"
-#include "ui/QtText.h"
+#include "ui/base/FittedMessageBox.h"
+#include "ui/base/QtText.h"
 
 #include <QMessageBox>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ui/ResourceDecoders.h"
+#include "ui/base/ResourceDecoders.h"
 
 #include "core/ByteOrder.h"
 

@@ -1,6 +1,4 @@
-#include "ui/TableFonts.h"
-
-#include "ui/Metrics.h"
+#include "ui/base/TableFonts.h"
 
 namespace twinfold {
 
@@ -17,6 +15,12 @@ TableFonts TableFonts::make(int s)
     fonts.fifth = makeFont(QStringLiteral("Arial"), s, false, true);
     fonts.sizeAndStatusFooters = makeFont(QStringLiteral("Tahona"), s - 5);
     return fonts;
+}
+
+QList<FontDescription> LOADTBRWFONTS(const TableFonts& fonts)
+{
+    return {describeFont(fonts.cells), describeFont(fonts.headers), describeFont(fonts.footers),
+            defaultFontDescription()};
 }
 
 } // namespace twinfold

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/base/Metrics.h"
+
 #include <QFont>
+#include <QList>
 
 #include <array>
 
@@ -19,5 +22,9 @@ struct TableFonts
 
     static TableFonts make(int baseFontSize);
 };
+
+// The first grid column's cell, header and footer fonts (the table fonts), then the grid's own font,
+// which has no name and is described by the defaults.
+QList<FontDescription> LOADTBRWFONTS(const TableFonts& fonts);
 
 } // namespace twinfold

@@ -1,17 +1,17 @@
-#include "config/SettingsDialog.h"
+#include "ui/dialogs/SettingsDialog.h"
 
 #include "config/HelpText.h"
 #include "core/Language.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
-#include "ui/Background.h"
-#include "ui/DialogButton.h"
-#include "ui/IconButton.h"
-#include "ui/Images.h"
-#include "ui/KeyboardAccess.h"
-#include "ui/Metrics.h"
-#include "ui/QtText.h"
-#include "ui/WindowPlacement.h"
+#include "ui/base/Background.h"
+#include "ui/base/Images.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtText.h"
+#include "ui/base/WindowPlacement.h"
+#include "ui/widgets/DialogButton.h"
+#include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QCheckBox>
 #include <QDir>

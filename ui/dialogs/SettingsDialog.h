@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/Configuration.h"
-#include "config/SettingsRecord.h"
 #include "core/MessageBoxes.h"
+#include "core/SettingsRecord.h"
 
 #include <QDialog>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "ui/ComparisonGrid.h"
+#include "ui/grid/ComparisonGrid.h"
 
 #include "core/CopyViews.h"
 #include "core/Language.h"
@@ -6,13 +6,13 @@
 #include "core/SidePath.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
-#include "ui/GridBands.h"
-#include "ui/GridCellDelegate.h"
-#include "ui/GridModel.h"
-#include "ui/GridPainting.h"
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
+#include "ui/grid/GridBands.h"
+#include "ui/grid/GridCellDelegate.h"
+#include "ui/grid/GridModel.h"
+#include "ui/grid/GridPainting.h"
 
 #include <QApplication>
 #include <QFontMetrics>

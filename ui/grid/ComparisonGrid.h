@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/GridColourTable.h"
-#include "ui/TableFonts.h"
+#include "ui/base/TableFonts.h"
+#include "ui/grid/GridColourTable.h"
 
 #include <QColor>
 #include <QFont>

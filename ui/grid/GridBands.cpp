@@ -1,8 +1,8 @@
-#include "ui/GridBands.h"
+#include "ui/grid/GridBands.h"
 
-#include "ui/ComparisonGrid.h"
-#include "ui/GridPainting.h"
-#include "ui/Images.h"
+#include "ui/base/Images.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridPainting.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
-#include "ui/GridCellDelegate.h"
+#include "ui/grid/GridCellDelegate.h"
 
-#include "ui/FileTypeIcons.h"
-#include "ui/GridColourTable.h"
-#include "ui/GridModel.h"
-#include "ui/GridPainting.h"
-#include "ui/Images.h"
+#include "ui/base/FileTypeIcons.h"
+#include "ui/base/Images.h"
+#include "ui/grid/GridColourTable.h"
+#include "ui/grid/GridModel.h"
+#include "ui/grid/GridPainting.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

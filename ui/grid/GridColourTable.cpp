@@ -1,7 +1,7 @@
-#include "ui/GridColourTable.h"
+#include "ui/grid/GridColourTable.h"
 
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
+#include "ui/base/RgbColour.h"
+#include "ui/grid/ComparisonGrid.h"
 
 namespace twinfold {
 

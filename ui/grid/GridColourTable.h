@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/GridPainting.h"
+#include "ui/grid/GridPainting.h"
 
 #include <QColor>
 #include <QList>

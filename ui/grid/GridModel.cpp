@@ -1,4 +1,4 @@
-#include "ui/GridModel.h"
+#include "ui/grid/GridModel.h"
 
 #include "core/CopyViews.h"
 #include "core/WorkTable.h"

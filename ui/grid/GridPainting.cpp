@@ -1,4 +1,4 @@
-#include "ui/GridPainting.h"
+#include "ui/grid/GridPainting.h"
 
 #include <QHash>
 #include <QImage>

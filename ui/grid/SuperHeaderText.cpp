@@ -1,4 +1,4 @@
-#include "ui/SuperHeaderText.h"
+#include "ui/grid/SuperHeaderText.h"
 
 #include "core/Language.h"
 

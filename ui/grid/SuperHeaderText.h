@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Configuration.h"
-#include "config/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "ui/InfoDialogs.h"
+#include "ui/menus/InfoDialogs.h"
 
 #include "core/MessageBoxes.h"
 #include "core/WorkTable.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridModel.h"
-#include "ui/QtText.h"
+#include "ui/base/QtText.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridModel.h"
 
 #include <QHeaderView>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Metrics.h"
+#include "ui/base/Metrics.h"
 
 #include <QList>
 #include <QString>

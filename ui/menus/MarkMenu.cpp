@@ -1,9 +1,9 @@
-#include "ui/MarkMenu.h"
+#include "ui/menus/MarkMenu.h"
 
-#include "ui/ErrorReport.h"
-#include "ui/Images.h"
-#include "ui/Metrics.h"
-#include "ui/Pause.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/Images.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/Pause.h"
 
 #include <QApplication>
 #include <QCursor>

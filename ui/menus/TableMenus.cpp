@@ -1,13 +1,13 @@
-#include "ui/TableMenus.h"
+#include "ui/menus/TableMenus.h"
 
 #include "core/CopyViews.h"
 #include "core/MessageBoxes.h"
 #include "core/WorkTable.h"
-#include "tools/CompareTool.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/InfoDialogs.h"
-#include "ui/MarkMenu.h"
-#include "ui/QtText.h"
+#include "outside/CompareTool.h"
+#include "ui/base/QtText.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/menus/InfoDialogs.h"
+#include "ui/menus/MarkMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "ui/AnimationBox.h"
+#include "ui/widgets/AnimationBox.h"
 
-#include "ui/ResourceDecoders.h"
+#include "ui/base/ResourceDecoders.h"
 
 #include <QPainter>
 

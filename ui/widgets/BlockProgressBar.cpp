@@ -1,4 +1,4 @@
-#include "ui/BlockProgressBar.h"
+#include "ui/widgets/BlockProgressBar.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

@@ -1,6 +1,6 @@
-#include "ui/ClickableLabel.h"
+#include "ui/widgets/ClickableLabel.h"
 
-#include "ui/FocusFrame.h"
+#include "ui/widgets/FocusFrame.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

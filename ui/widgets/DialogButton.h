@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/IconButton.h"
-#include "ui/Images.h"
+#include "ui/base/Images.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QColor>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "ui/IconButton.h"
+#include "ui/widgets/IconButton.h"
 
-#include "ui/FocusFrame.h"
+#include "ui/widgets/FocusFrame.h"
 
-#include "ui/Images.h"
-#include "ui/Metrics.h"
+#include "ui/base/Images.h"
+#include "ui/base/Metrics.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/ScrollBarBandStyle.h"
+#include "ui/widgets/ScrollBarBandStyle.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

@@ -1,13 +1,13 @@
-#include "ui/AccessibleNames.h"
+#include "ui/window/AccessibleNames.h"
 
 #include "core/Language.h"
-#include "ui/ButtonBar.h"
-#include "ui/ClickableLabel.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridBands.h"
-#include "ui/GridModel.h"
-#include "ui/IconButton.h"
-#include "ui/TableWindow.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/grid/GridModel.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/window/TableWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,19 +1,14 @@
-#include "ui/ButtonBar.h"
+#include "ui/window/ButtonBar.h"
 
 #include "core/Language.h"
-#include "ui/IconButton.h"
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QWidget>
 
 namespace twinfold {
-
-int MYRGB(const RgbColour& colour)
-{
-    return colour.red + colour.green * 256 + colour.blue * 65536;
-}
 
 BarLayout barLayout(int clientWidth, int clientHeight, int stripHeight)
 {

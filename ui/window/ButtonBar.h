@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/RgbColour.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -13,15 +15,6 @@ class QWidget;
 namespace twinfold {
 
 class IconButton;
-
-// An RGB triple of 0 to 255.
-struct RgbColour
-{
-    int red = 0, green = 0, blue = 0;
-    bool operator==(const RgbColour&) const = default;
-};
-// One number: red + green * 256 + blue * 65536.
-int MYRGB(const RgbColour& colour);
 
 // The 17 fields a bar button is made from, in their order.
 struct ButtonDescriptor

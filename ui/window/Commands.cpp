@@ -1,18 +1,19 @@
-#include "ui/Commands.h"
+#include "ui/window/Commands.h"
 
-#include "backup/BackupDialog.h"
 #include "backup/BackupList.h"
+#include "config/Configuration.h"
 #include "core/CopyViews.h"
 #include "core/Language.h"
 #include "core/WorkTable.h"
 #include "platform/PathText.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/IconButton.h"
-#include "ui/Metrics.h"
-#include "ui/Pause.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/Pause.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
+#include "ui/dialogs/BackupDialog.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -110,8 +111,8 @@ void Commands::refreshFooters()
 
 int Commands::MYBUTTONRUN1()
 {
-    CompareContext context{m_env.configuration, m_env.table, m_pictures,
-                           m_env.boxes,         *this,       m_window.language()};
+    CompareContext context{m_env.configuration.MYCONFIGLOAD(), m_env.table, m_pictures, m_env.boxes, *this,
+                           m_window.language()};
     if (!CHECKPATHPROJECT(context))
         return 0;
     ComparisonGrid* grid = m_window.grid();

@@ -2,7 +2,7 @@
 
 #include "core/CompareCommand.h"
 #include "core/FileCopy.h"
-#include "ui/TableWindow.h"
+#include "ui/window/TableWindow.h"
 
 #include <QLabel>
 #include <QPointer>

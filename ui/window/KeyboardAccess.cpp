@@ -1,11 +1,11 @@
-#include "ui/KeyboardAccess.h"
+#include "ui/window/KeyboardAccess.h"
 
-#include "ui/ButtonBar.h"
-#include "ui/ClickableLabel.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/IconButton.h"
-#include "ui/TableMenus.h"
-#include "ui/TableWindow.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/menus/TableMenus.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/window/TableWindow.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -68,19 +68,6 @@ void pressButton(TableWindow& window, const char* name)
 }
 
 } // namespace
-
-void installDialogKeys(QWidget& dialog, std::initializer_list<DialogKey> keys)
-{
-    for (const DialogKey& entry : keys) {
-        auto* shortcut = new QShortcut(entry.key, &dialog);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, &dialog, [&dialog, name = entry.button] {
-            auto* button = dialog.findChild<IconButton*>(QLatin1String(name));
-            if (button != nullptr && button->isVisible() && button->isEnabled())
-                button->click();
-        });
-    }
-}
 
 void installKeyboardAccess(TableWindow& window)
 {

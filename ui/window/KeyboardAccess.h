@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QKeySequence>
-#include <initializer_list>
-
-class QWidget;
-
 namespace twinfold {
 
 class TableWindow;
@@ -17,14 +12,5 @@ class TableWindow;
 //   Menu or Shift+F10 the row's context menu at the current row, F1 the About box.
 // A key does what its button does only while that button is shown and enabled.
 void installKeyboardAccess(TableWindow& window);
-
-// A dialog's keys for its large buttons, which stay out of the Tab order: each key presses the named
-// button while it is shown and enabled. Esc cancels through the dialog itself.
-struct DialogKey
-{
-    QKeySequence key;
-    const char* button;
-};
-void installDialogKeys(QWidget& dialog, std::initializer_list<DialogKey> keys);
 
 } // namespace twinfold

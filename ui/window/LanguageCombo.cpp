@@ -1,4 +1,4 @@
-#include "ui/LanguageCombo.h"
+#include "ui/window/LanguageCombo.h"
 
 #include <QAbstractItemView>
 #include <QScreen>

@@ -1,13 +1,13 @@
-#include "ui/LauncherWindow.h"
+#include "ui/window/LauncherWindow.h"
 
 #include "core/ProgramInfo.h"
 #include "core/Text.h"
-#include "ui/ClickableLabel.h"
-#include "ui/Background.h"
-#include "ui/Images.h"
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/base/Background.h"
+#include "ui/base/Images.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
 
 #include <QCloseEvent>
 #include <QShortcut>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TableFonts.h"
+#include "ui/base/TableFonts.h"
 
 #include <QColor>
 #include <QMargins>

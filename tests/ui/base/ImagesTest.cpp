@@ -1,6 +1,6 @@
 #include "ByteFields.h"
-#include "ui/Images.h"
-#include "ui/ResourceDecoders.h"
+#include "ui/base/Images.h"
+#include "ui/base/ResourceDecoders.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "ui/Metrics.h"
-#include "ui/TableFonts.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/TableFonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>

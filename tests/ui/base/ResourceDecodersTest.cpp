@@ -2,10 +2,10 @@
 // stack a recursive walk would use, and sizes that claim far more than the file holds. Each must be
 // refused or read within bounds set by the file's own size, while the real resources still decode.
 
-#include "ui/ResourceDecoders.h"
+#include "ui/base/ResourceDecoders.h"
 
 #include "ByteFields.h"
-#include "ui/Images.h"
+#include "ui/base/Images.h"
 
 #include <QThread>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "ui/base/WindowPlacement.h"
 
 #include <QDialog>
 #include <QGuiApplication>

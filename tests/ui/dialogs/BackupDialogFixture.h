@@ -3,11 +3,11 @@
 // the dialog's controls.
 #include "Controls.h"
 
-#include "backup/BackupDialog.h"
 #include "core/DateTime.h"
 #include "platform/FileSystem.h"
-#include "ui/BlockProgressBar.h"
-#include "ui/IconButton.h"
+#include "ui/dialogs/BackupDialog.h"
+#include "ui/widgets/BlockProgressBar.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QColor>
 #include <QDir>

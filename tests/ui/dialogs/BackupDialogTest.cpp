@@ -5,15 +5,15 @@
 #include "Screenshots.h"
 #include "WindowFixture.h"
 
-#include "backup/BackupDialog.h"
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
-#include "ui/AnimationBox.h"
-#include "ui/BlockProgressBar.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/IconButton.h"
-#include "ui/Metrics.h"
+#include "ui/base/Metrics.h"
+#include "ui/dialogs/BackupDialog.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/widgets/AnimationBox.h"
+#include "ui/widgets/BlockProgressBar.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

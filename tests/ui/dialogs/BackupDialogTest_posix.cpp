@@ -5,14 +5,14 @@
 #include "QtTestPrograms.h"
 #include "WindowFixture.h"
 
-#include "backup/BackupDialog.h"
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
-#include "ui/AnimationBox.h"
-#include "ui/BlockProgressBar.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/IconButton.h"
+#include "ui/dialogs/BackupDialog.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/widgets/AnimationBox.h"
+#include "ui/widgets/BlockProgressBar.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

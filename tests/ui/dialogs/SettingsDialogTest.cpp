@@ -1,14 +1,14 @@
 #include "config/Configuration.h"
 #include "config/HelpText.h"
-#include "config/SettingsDialog.h"
+#include "ui/dialogs/SettingsDialog.h"
 #include "Controls.h"
 #include "QtRecordingBoxes.h"
 #include "Screenshots.h"
 #include "WindowFixture.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridBands.h"
-#include "ui/IconButton.h"
-#include "ui/Metrics.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/base/Metrics.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "ui/ComparisonGrid.h"
+#include "ui/grid/ComparisonGrid.h"
 
 #include "core/WorkTable.h"
 #include "support/RowSides.h"
-#include "ui/GridBands.h"
-#include "ui/GridModel.h"
-#include "ui/GridPainting.h"
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/SuperHeaderText.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/grid/GridBands.h"
+#include "ui/grid/GridModel.h"
+#include "ui/grid/GridPainting.h"
+#include "ui/grid/SuperHeaderText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
-#include "ui/GridColourTable.h"
+#include "ui/grid/GridColourTable.h"
 
 #include "core/WorkTable.h"
 #include "support/RowSides.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridBands.h"
-#include "ui/GridModel.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/grid/GridModel.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -6,9 +6,9 @@
 #include "core/CopyViews.h"
 #include "core/WorkTable.h"
 #include "DemoPair.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridBands.h"
-#include "ui/QtText.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/base/QtText.h"
 
 #include <QDesktopServices>
 #include <QMenu>

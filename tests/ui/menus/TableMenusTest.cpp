@@ -1,4 +1,4 @@
-#include "ui/TableMenus.h"
+#include "ui/menus/TableMenus.h"
 
 #include "BarButtons.h"
 #include "QtTestPrograms.h"
@@ -9,15 +9,15 @@
 #include "WindowFixture.h"
 #include "core/CopyViews.h"
 #include "core/WorkTable.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridBands.h"
-#include "ui/GridModel.h"
-#include "ui/IconButton.h"
-#include "ui/InfoDialogs.h"
-#include "ui/MarkMenu.h"
-#include "ui/Metrics.h"
-#include "ui/QtText.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/grid/GridModel.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/menus/InfoDialogs.h"
+#include "ui/menus/MarkMenu.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtText.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>

@@ -6,9 +6,9 @@
 #include "TableMenusFixture.h"
 #include "WindowFixture.h"
 
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/TableWindow.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/window/TableWindow.h"
 
 #include <QtTest>
 

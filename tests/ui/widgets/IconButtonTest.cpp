@@ -1,5 +1,5 @@
-#include "ui/IconButton.h"
-#include "ui/Images.h"
+#include "ui/base/Images.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // style draws it, whatever the bar's length (shorter than a band, a band and one pixel, many bands),
 // where its slider stands and which part is pressed or under the mouse; a horizontal bar is drawn
 // as the style draws it.
-#include "ui/ScrollBarBandStyle.h"
+#include "ui/widgets/ScrollBarBandStyle.h"
 
 #include <QApplication>
 #include <QImage>

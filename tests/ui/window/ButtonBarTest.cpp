@@ -1,7 +1,7 @@
-#include "ui/ButtonBar.h"
-#include "ui/IconButton.h"
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
 
 #include <QEnterEvent>
 #include <QtTest>

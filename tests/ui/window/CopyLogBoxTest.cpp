@@ -5,9 +5,9 @@
 #include "WindowFixture.h"
 
 #include "core/FileCopy.h"
-#include "ui/Commands.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/TableWindow.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/window/Commands.h"
+#include "ui/window/TableWindow.h"
 
 #include <QApplication>
 #include <QDir>

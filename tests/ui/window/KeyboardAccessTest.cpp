@@ -8,12 +8,12 @@
 #include "core/DateTime.h"
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/GridBands.h"
-#include "ui/GridModel.h"
-#include "ui/IconButton.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/grid/GridModel.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -3,9 +3,9 @@
 #include "QtRecordingBoxes.h"
 #include "QtTestPrograms.h"
 
-#include "backup/BackupDialog.h"
 #include "core/DateTime.h"
 #include "platform/FileSystem.h"
+#include "ui/dialogs/BackupDialog.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,13 +1,13 @@
 #include "Controls.h"
 #include "WindowFixture.h"
 
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/IconButton.h"
-#include "ui/Images.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/base/Images.h"
 #include "core/ProgramInfo.h"
-#include "ui/LauncherWindow.h"
-#include "ui/Metrics.h"
+#include "ui/window/LauncherWindow.h"
+#include "ui/base/Metrics.h"
 
 #include <QComboBox>
 #include <QLabel>
