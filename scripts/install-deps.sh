@@ -8,6 +8,8 @@ packages=(
     zlib1g-dev libminizip-dev
     libgtest-dev googletest
     python3 python3-dbfread zip unzip
+    # the table reader's tests: tables written by another program (dBase III, FoxPro, Visual FoxPro)
+    python3-dbf
     xvfb xauth
     # the desktop tests: a window manager on the virtual screen, input and window queries, screenshots
     openbox xdotool x11-utils imagemagick
