@@ -25,6 +25,8 @@ packages=(
     libfuse3-dev fuse3
     # the copy engine benchmark compares with rsync
     rsync
+    # the table comparison's benchmark compares with SQLite's sqldiff
+    sqlite3-tools
     # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
 )
