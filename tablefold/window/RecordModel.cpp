@@ -29,6 +29,7 @@ void RecordModel::setComparison(Comparison* comparison, int missingSide, PairFil
 {
     beginResetModel();
     m_rows.clear();
+    m_decoded = 0;
     m_comparison = comparison;
     m_missingSide = missingSide;
     m_columns.clear();
@@ -131,6 +132,7 @@ const RecordModel::CachedRow& RecordModel::rowAt(int row) const
         return *cached;
     auto* cached = new CachedRow;
     fill(*cached, row);
+    ++m_decoded;
     m_rows.insert(row, cached);
     return *cached;
 }

@@ -63,6 +63,9 @@ public:
     QString rowHeading(int row) const;
     // "same", "changed", "only in table 1" ...
     static QString stateText(PairState state);
+    // How many rows were read from the tables since the comparison was set, and how many are kept.
+    int decodedRows() const { return m_decoded; }
+    int keptRows() const { return m_rows.size(); }
 
 private:
     struct CachedRow
@@ -83,6 +86,7 @@ private:
     std::vector<char> m_memoColumn;
     std::vector<char> m_numericColumn; // numbers stand right-aligned
     mutable QCache<int, CachedRow> m_rows{kRowCacheSize};
+    mutable int m_decoded = 0;
 };
 
 } // namespace twinfold::tablefold
