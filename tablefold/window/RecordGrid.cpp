@@ -85,7 +85,9 @@ void RecordGrid::fitColumns()
         }
         if (m_model->isMemoColumn(column))
             bytes = 40;
-        width = std::max({width, kNarrowestField, std::min(kWidestField, bytes * metrics.averageCharWidth() + 10)});
+        // Digits are wider than the average letter: dates and numbers must show whole.
+        const int characters = bytes * std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
+        width = std::max({width, kNarrowestField, std::min(kWidestField, characters + 10)});
         setColumnWidth(column, std::min(width, kWidestField));
     }
     m_header->fitWidth();

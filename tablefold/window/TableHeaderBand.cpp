@@ -8,11 +8,36 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 
 namespace twinfold::tablefold {
 
+namespace {
+
+// A path as long as the band allows, its middle left out where it does not fit: the file's name at
+// the end and the start of its folder stay in view, the whole path in the tooltip. A label with the
+// whole text would make the window as wide as two long paths.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    QSize sizeHint() const override { return QSize(0, QLabel::sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+    }
+};
+
+} // namespace
+
 TableHeaderBand::TableHeaderBand(int side, QWidget* parent)
-    : QFrame(parent), m_side(side), m_title(new QLabel(this)), m_facts(new QLabel(this)), m_codePage(new QComboBox(this))
+    : QFrame(parent), m_side(side), m_title(new ElidedLabel(this)), m_facts(new QLabel(this)), m_codePage(new QComboBox(this))
 {
     setObjectName(QStringLiteral("TableHeader%1").arg(side));
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -23,12 +48,12 @@ TableHeaderBand::TableHeaderBand(int side, QWidget* parent)
     setPalette(colours);
 
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
     m_facts->setTextFormat(Qt::PlainText);
     m_facts->setWordWrap(true);
+    m_facts->setMinimumWidth(1);
     m_facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_facts->setObjectName(QStringLiteral("TableFacts%1").arg(side));
 

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace twinfold::tablefold {
 
@@ -197,6 +198,7 @@ void TablefoldWindow::buildControls()
     m_tolerance->setRange(0, 1e12);
     m_tolerance->setSingleStep(0.01);
     m_tolerance->setValue(m_request.options.tolerance);
+    m_tolerance->setMaximumWidth(m_tolerance->fontMetrics().horizontalAdvance(QStringLiteral("000000.00000")) + 30);
     m_tolerance->setToolTip(say("Числа, отличающиеся не больше чем на это, совпадают",
                                 "Numbers this close are the same"));
     connect(m_tolerance, &QDoubleSpinBox::editingFinished, this, [this] {
@@ -232,6 +234,7 @@ void TablefoldWindow::buildControls()
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     connect(m_grid, &RecordGrid::memoRequested, this, &TablefoldWindow::showMemo);
+    connect(m_grid, &RecordGrid::cursorMoved, this, [this] { echoState("cursor"); });
     layout->addWidget(splitter, 1);
 
     m_findBar = new QWidget(central);
@@ -349,6 +352,7 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
         }
         setMessages(errors, warnings);
         updateFooter();
+        echoState("failed");
         emit comparisonShown();
         return;
     }
@@ -373,6 +377,7 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
     updateFooter();
     if (m_model->rowCount() > 0)
         m_grid->goToRow(0);
+    echoState("shown");
     emit comparisonShown();
 }
 
@@ -457,6 +462,7 @@ void TablefoldWindow::setFilter(PairFilter filter)
         const std::uint64_t viewRow = pairRow ? m_model->view().viewRowOf(*pairRow) : 0;
         m_grid->goToRow(static_cast<int>(std::min<std::uint64_t>(viewRow, m_model->rowCount() - 1)));
     }
+    echoState("filter");
 }
 
 void TablefoldWindow::nextDifference()
@@ -629,6 +635,17 @@ void TablefoldWindow::updateFooter()
 QString TablefoldWindow::footerText() const
 {
     return m_footer->text();
+}
+
+void TablefoldWindow::echoState(const char* event) const
+{
+    static const bool echo = !qEnvironmentVariableIsEmpty("TABLEFOLD_ECHO_STATE");
+    if (!echo)
+        return;
+    const QString key = m_comparison ? (m_comparison->byKey() ? names(keyInUse()) : QStringLiteral("-")) : QString();
+    std::printf("STATE|%s|filter=%d|rows=%d|cursor=%d|key=%s|running=%d\n", event, m_filter->currentData().toInt(),
+                m_model->rowCount(), m_grid->cursorRow(), qPrintable(key), m_run.running() ? 1 : 0);
+    std::fflush(stdout);
 }
 
 QString TablefoldWindow::findStatus() const

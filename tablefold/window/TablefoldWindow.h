@@ -90,6 +90,9 @@ private:
     void searchSlice();
     void chooseExportFile();
     void exportFinished();
+    // Test seam for the desktop tests, which drive the built program from outside: with
+    // TABLEFOLD_ECHO_STATE set, each change of what the grid shows is one line on standard output.
+    void echoState(const char* event) const;
 
     WindowRequest m_request;
     std::optional<WindowRequest> m_pending;
