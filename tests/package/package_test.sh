@@ -55,6 +55,29 @@ grep -qF 'data\-folder' "$scratch/twinfold.1" || fail "man page does not name --
 version=$("$root/usr/bin/twinfold" --version)
 [[ "$version" == "twinfold "* ]] || fail "--version printed: $version"
 
+# Tablefold beside it, where Twinfold's Run column looks first: its icon, menu entry and manual page,
+# and a report of two tables from the installed program without a display.
+for size in 16 22 24 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/tablefold.png
+    [ -f "$icon" ] || fail "no Tablefold icon $size"
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "Tablefold icon $size has another size"
+done
+desktop-file-validate "$root/usr/share/applications/tablefold.desktop"
+grep -q '^Exec=tablefold --window %F$' "$root/usr/share/applications/tablefold.desktop" || fail "Tablefold's Exec"
+grep -q '^StartupWMClass=tablefold$' "$root/usr/share/applications/tablefold.desktop" || fail "no Tablefold WM class"
+zcat "$root/usr/share/man/man1/tablefold.1.gz" >"$scratch/tablefold.1"
+warnings=$(groff -man -ww -z "$scratch/tablefold.1" 2>&1 || true)
+[ -z "$warnings" ] || fail "Tablefold's man page: $warnings"
+grep -qF 'window' "$scratch/tablefold.1" || fail "Tablefold's man page does not name --window"
+[[ "$("$root/usr/bin/tablefold" --version)" == "tablefold "* ]] || fail "tablefold --version"
+/usr/bin/python3 "$(dirname "$0")/../tablefold/window/write_table_pair.py" "$scratch/tables" 300 >/dev/null
+status=0
+(unset DISPLAY WAYLAND_DISPLAY; "$root/usr/bin/tablefold" --key ID --format json \
+    "$scratch/tables/table1.dbf" "$scratch/tables/table2.dbf" >"$scratch/report.json") || status=$?
+[ "$status" = 1 ] || fail "tablefold on two different tables ended with $status"
+/usr/bin/python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); assert r["summary"]["changed"] == 3, r["summary"]' \
+    "$scratch/report.json" || fail "Tablefold's report"
+
 # A read-only copy of the root. Root may write anywhere but on a read-only mount, so a bind mount
 # remounted read-only shows it; where mounting is not allowed the copy loses its write bits, and the
 # program must still see the executable's folder is not its own.
