@@ -1,0 +1,7 @@
+#include "platform/Console.h"
+
+namespace twinfold::platform {
+
+void useParentConsole() {}
+
+} // namespace twinfold::platform
