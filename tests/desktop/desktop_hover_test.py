@@ -3,6 +3,7 @@ the pointer to resize the window, the buttons move under it and away again, and 
 them. Once the drag is over and the pointer rests elsewhere, no button may look pointed at."""
 
 import time
+import os
 import unittest
 
 import xdesktop as xd
@@ -36,6 +37,7 @@ class HoverAfterFrameDrag(unittest.TestCase):
         session.x(["xdotool", "mouseup", "1"])
 
     def check(self, size, rows):
+        os.makedirs(xd.SHOT_FOLDER, exist_ok=True)
         with xd.XSession(*size) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
             window = program.main_window()
