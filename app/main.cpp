@@ -66,8 +66,9 @@ int main(int argc, char** argv)
     GuardedApplication application(toolkitArgc, toolkitArgv.data());
     GuardedApplication::explainDisplayFailures(false);
     GuardedApplication::forgetOwnPlatformChoice();
-    // Wayland compositors match the window to the menu entry by this name (X11 by WM_CLASS).
-    GuardedApplication::setDesktopFileName(QStringLiteral("twinfold"));
+    // Wayland compositors match the window to the menu entry by this name, the entry's file name
+    // without ".desktop" (X11 by WM_CLASS).
+    GuardedApplication::setDesktopFileName(QStringLiteral(TWINFOLD_DESKTOP_ID));
 
     return twinfold::MAIN(twinfold::StartUpEnvironment::fromProcess(), line.folders);
 }
