@@ -4,8 +4,8 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessArguments.h"
 #include "platform/WorkingFolder.h"
-#include "ui/GuardedApplication.h"
 #include "ui/StartUp.h"
+#include "ui/base/GuardedApplication.h"
 
 #include <algorithm>
 #include <cerrno>
