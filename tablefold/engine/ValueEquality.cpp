@@ -1,6 +1,8 @@
 #include "tablefold/engine/ValueEquality.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 namespace twinfold::tablefold {
@@ -78,6 +80,14 @@ std::string_view withoutTrailingBlanks(std::string_view text)
     return text.substr(0, end);
 }
 
+// The difference of two decimals read as doubles carries their rounding (1.51 - 1.50 is a little
+// more than 0.01): a few units in the last place of the larger value are let pass.
+bool withinTolerance(double one, double two, double tolerance)
+{
+    const double scale = std::max({std::fabs(one), std::fabs(two), tolerance});
+    return std::fabs(one - two) <= tolerance + 8 * std::numeric_limits<double>::epsilon() * scale;
+}
+
 bool isBlankText(const xbase::Value& value)
 {
     return value.kind == xbase::Value::Kind::Text && withoutTrailingBlanks(value.text).empty();
@@ -106,7 +116,7 @@ bool sameValue(const xbase::Value& one, const xbase::Value& two, const CompareOp
             const std::string text(withoutTrailingBlanks(one.text));
             const double number = std::strtod(text.c_str(), &end);
             if (!text.empty() && end && *end == '\0')
-                return std::fabs(number - two.number) <= options.tolerance;
+                return withinTolerance(number, two.number, options.tolerance);
         }
         return comparableText(displayText(one), options) == comparableText(displayText(two), options);
     }
@@ -115,7 +125,7 @@ bool sameValue(const xbase::Value& one, const xbase::Value& two, const CompareOp
     case Kind::Text: return comparableText(one.text, options) == comparableText(two.text, options);
     case Kind::Number:
         if (options.tolerance > 0)
-            return std::fabs(one.number - two.number) <= options.tolerance;
+            return withinTolerance(one.number, two.number, options.tolerance);
         return one.number == two.number;
     case Kind::Date:
     case Kind::DateTime: return one.text == two.text;
