@@ -6,38 +6,22 @@
 // table as .dbt, .fpt and .smt, so that every version byte finds the memo it calls for).
 
 #include "FuzzFolder.h"
+#include "FuzzInput.h"
 #include "dbf/Table.h"
 #include "platform/Codepage.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 using namespace twinfold;
 using namespace twinfold::xbase;
-
-namespace {
-
-// A broken promise is a crash, with the line that names it.
-void check(bool holds, int line = __builtin_LINE())
-{
-    if (!holds) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-
-} // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 4)
+    fuzz::TableAndMemo files;
+    if (!fuzz::splitTableAndMemo(data, size, files))
         return 0;
-    const std::size_t tableSize =
-        std::min<std::size_t>(size - 4, data[0] | data[1] << 8 | data[2] << 16 | std::size_t(data[3]) << 24);
-    const std::string table = fuzz::folder().write("t.dbf", fuzz::bytes(data + 4, tableSize));
-    const std::string memo = fuzz::bytes(data + 4 + tableSize, size - 4 - tableSize);
+    const std::string table = fuzz::folder().write("t.dbf", files.table);
     for (const char* name : {"t.dbt", "t.fpt", "t.smt"})
-        fuzz::folder().write(name, memo);
+        fuzz::folder().write(name, files.memo);
 
     std::string error;
     const std::unique_ptr<Table> opened = Table::open(table, {}, error);
@@ -48,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TableInfo& info = opened->info();
     // Only what the file holds is counted and laid out.
     check(info.recordLength > 0);
-    check(info.headerLength + info.recordCount * info.recordLength <= tableSize);
+    check(info.headerLength + info.recordCount * info.recordLength <= files.table.size());
     for (const Field& field : info.fields) {
         check(field.offset >= 1 && field.offset + std::uint64_t(field.length) <= info.recordLength);
         check(platform::isValidUtf8(field.name));
