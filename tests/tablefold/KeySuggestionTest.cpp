@@ -88,6 +88,10 @@ TEST(IndexTagsTest, IndexFilesBesideTheTableAnyLetterCase)
     folder.write("byname.NTX", ntxBytes("NAME"));
     folder.write("calls.ntx", ntxBytes("CODE"));
     EXPECT_EQ(indexKeyExpressions(table), (std::vector<std::string>{"ID", "CODE", "NAME"}));
+    // Twinfold's own work table names its index after the whole table name.
+    const std::string work = folder.write("work/twinfold.dbf", "");
+    folder.write("work/twinfold.dbf.cdx", cdxBytes({"NN"}));
+    EXPECT_EQ(indexKeyExpressions(work), std::vector<std::string>{"NN"});
 }
 
 const std::vector<TestField> kFields = {{"NAME", 'C', 8}, {"CODE", 'C', 4}, {"CITY", 'C', 6}, {"ID", 'N', 4}};
