@@ -244,6 +244,14 @@ TEST(ComparisonTest, KeyNamesAndIgnoredNamesMustBeFields)
     }
 }
 
+// "v" and a number, appended part by part (GCC 12 at -O3 takes "v" + text for an overlapping copy).
+std::string label(int number)
+{
+    std::string text = "v";
+    text += std::to_string(number);
+    return text;
+}
+
 // Many records in shuffled order, matched by key in memory and through sorted runs in temporary files:
 // the same pairs either way.
 TEST(ComparisonTest, SortedRunsOnDiskGiveTheSamePairsAsMemory)
@@ -257,11 +265,11 @@ TEST(ComparisonTest, SortedRunsOnDiskGiveTheSamePairsAsMemory)
     std::vector<TestRecord> records1, records2;
     std::shuffle(ids.begin(), ids.end(), random);
     for (const int id : ids)
-        records1.push_back({{std::to_string(id), "v" + std::to_string(id % 97)}});
+        records1.push_back({{std::to_string(id), label(id % 97)}});
     std::shuffle(ids.begin(), ids.end(), random);
     for (const int id : ids)
         if (id % 11 != 0) // some are gone, some changed, some new
-            records2.push_back({{std::to_string(id), "v" + std::to_string(id % 13 == 0 ? 1 : id % 97)}});
+            records2.push_back({{std::to_string(id), label(id % 13 == 0 ? 1 : id % 97)}});
     for (int id = 1; id < 600; id += 3)
         records2.push_back({{std::to_string(id), "new"}});
     const std::string one = test::writeTable(folder, "one.dbf", fields, records1);
