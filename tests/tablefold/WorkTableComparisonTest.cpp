@@ -17,9 +17,11 @@ WorkRow row(int nn, std::uint64_t size2, std::int64_t fbmp)
     r.lcopySet = true;
     for (int number : {1, 2}) {
         RowSide& s = r.side(number);
-        s.setDir(" " + std::to_string(number) + ":");
+        s.setDir(number == 1 ? " 1:" : " 2:");
         s.setPath(number == 1 ? "/w/one/" : "/w/two/");
-        s.file = "f" + std::to_string(nn) + ".prg";
+        s.file = "f";
+        s.file += std::to_string(nn);
+        s.file += ".prg"; // part by part: GCC 12 at -O3 takes a chain of + for an overlapping copy
         s.size = number == 1 ? 100u * static_cast<unsigned>(nn) : size2;
         s.date = {2024, 5, static_cast<std::uint8_t>(nn % 28 + 1)};
         s.setTime("10:20:30  ");
