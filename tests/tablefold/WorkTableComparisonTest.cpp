@@ -9,6 +9,15 @@
 namespace twinfold::tablefold {
 namespace {
 
+// "f12.prg", built part by part: GCC 12 at -O3 takes a literal copied into a string that is then
+// appended to for an overlapping copy (-Wrestrict).
+std::string fileName(int nn)
+{
+    std::string name(1, 'f');
+    name.append(std::to_string(nn)).append(".prg");
+    return name;
+}
+
 WorkRow row(int nn, std::uint64_t size2, std::int64_t fbmp)
 {
     WorkRow r;
@@ -19,9 +28,7 @@ WorkRow row(int nn, std::uint64_t size2, std::int64_t fbmp)
         RowSide& s = r.side(number);
         s.setDir(number == 1 ? " 1:" : " 2:");
         s.setPath(number == 1 ? "/w/one/" : "/w/two/");
-        s.file = "f";
-        s.file += std::to_string(nn);
-        s.file += ".prg"; // part by part: GCC 12 at -O3 takes a chain of + for an overlapping copy
+        s.file = fileName(nn);
         s.size = number == 1 ? 100u * static_cast<unsigned>(nn) : size2;
         s.date = {2024, 5, static_cast<std::uint8_t>(nn % 28 + 1)};
         s.setTime("10:20:30  ");
