@@ -66,6 +66,12 @@ struct Case
     const char* summary; // same changed only1 only2 deleted1 deleted2
 };
 
+// Shown by its name where a case fails, not as its bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 CompareOptions withKey(std::vector<std::string> key, CompareOptions options = {})
 {
     options.key = std::move(key);
