@@ -8,6 +8,8 @@ packages=(
     zlib1g-dev libminizip-dev
     libgtest-dev googletest
     python3 python3-dbfread zip unzip
+    # the table reader's tests: tables written by another program (dBase III, FoxPro, Visual FoxPro)
+    python3-dbf
     xvfb xauth
     # the desktop tests: a window manager on the virtual screen, input and window queries, screenshots
     openbox xdotool x11-utils imagemagick
@@ -27,6 +29,8 @@ packages=(
     libfuse3-dev fuse3
     # the copy engine benchmark compares with rsync
     rsync
+    # the table comparison's benchmark compares with SQLite's sqldiff
+    sqlite3-tools
     # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
 )
