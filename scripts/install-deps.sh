@@ -15,9 +15,13 @@ packages=(
     openbox xdotool x11-utils imagemagick
     # maximising a window through the window manager's own request, which no click timing can split
     wmctrl
-    # the package test: CPack's dependency list, the validators of the menu entry, the metainfo and
-    # the manual page
-    dpkg-dev desktop-file-utils appstream groff-base
+    # the screen-reader test: at-spi's bus and registry on a session bus of the test's own, read
+    # through pyatspi as a screen reader reads them
+    dbus-daemon at-spi2-core python3-pyatspi
+    # the package and its test: CPack's dependency list (dpkg-shlibdeps) and its look at the built
+    # executable (file), Debian's package checks (lintian), the validators of the menu entry, the
+    # metainfo and the manual page
+    dpkg-dev file lintian desktop-file-utils appstream groff-base mandoc
     fonts-liberation fonts-comic-neue fonts-dejavu-core
     # windres: a test compiles the Windows resource script
     binutils-mingw-w64-x86-64

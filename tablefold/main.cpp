@@ -1,6 +1,6 @@
 // tablefold: compares two DBF tables, in its window (--window, as Twinfold starts it) or from the
 // command line with a report on standard output.
-#include "platform/Console.h"
+#include "platform/ProcessArguments.h"
 #include "tablefold/cli/RunTablefold.h"
 #include "tablefold/window/WindowStart.h"
 
@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // UTF-8 texts, also of a Windows command line that holds letters outside its ANSI code page.
+    const std::vector<std::string> arguments = twinfold::platform::processArguments(argc, argv);
     if (twinfold::tablefold::takeWindowOptions(arguments).window)
         return twinfold::tablefold::runTablefoldWindow(argc, argv);
     twinfold::platform::useParentConsole();

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 namespace twinfold::tablefold {
 
@@ -33,6 +35,27 @@ bool codePageNumber(const std::string& text, int& number)
         return false;
     number = std::atoi(digits.c_str());
     return number > 0;
+}
+
+// The choice that the option's value names; false with error set ("--format takes text, csv, json
+// or html, not xml") for any other.
+template <typename Choice>
+bool oneOf(const std::string& option, const std::string& value,
+           std::initializer_list<std::pair<const char*, Choice>> choices, Choice& chosen, std::string& error)
+{
+    std::string names;
+    std::size_t i = 0;
+    for (const auto& [name, choice] : choices) {
+        if (value == name) {
+            chosen = choice;
+            return true;
+        }
+        names += i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ";
+        names += name;
+        ++i;
+    }
+    error = option + " takes " + names + ", not " + value;
+    return false;
 }
 
 } // namespace
@@ -139,16 +162,10 @@ bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed
         } else if (argument == "--deleted") {
             if (!needsValue())
                 return false;
-            if (value == "show")
-                parsed.compare.deleted = DeletedRecords::Show;
-            else if (value == "hide")
-                parsed.compare.deleted = DeletedRecords::Hide;
-            else if (value == "ignore")
-                parsed.compare.deleted = DeletedRecords::Ignore;
-            else {
-                error = "--deleted takes show, hide or ignore, not " + value;
+            if (!oneOf(argument, value, {{"show", DeletedRecords::Show}, {"hide", DeletedRecords::Hide},
+                                         {"ignore", DeletedRecords::Ignore}},
+                       parsed.compare.deleted, error))
                 return false;
-            }
         } else if (argument == "--tolerance") {
             if (!needsValue())
                 return false;
@@ -163,18 +180,10 @@ bool parseArguments(const std::vector<std::string>& arguments, Arguments& parsed
         } else if (argument == "--format") {
             if (!needsValue())
                 return false;
-            if (value == "text")
-                parsed.format = ReportFormat::Text;
-            else if (value == "csv")
-                parsed.format = ReportFormat::Csv;
-            else if (value == "json")
-                parsed.format = ReportFormat::Json;
-            else if (value == "html")
-                parsed.format = ReportFormat::Html;
-            else {
-                error = "--format takes text, csv, json or html, not " + value;
+            if (!oneOf(argument, value, {{"text", ReportFormat::Text}, {"csv", ReportFormat::Csv},
+                                         {"json", ReportFormat::Json}, {"html", ReportFormat::Html}},
+                       parsed.format, error))
                 return false;
-            }
         } else if (argument == "--output") {
             if (!needsValue())
                 return false;

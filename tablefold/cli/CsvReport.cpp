@@ -24,19 +24,24 @@ std::string csvCell(const std::string& text)
 
 void writeRow(ReportOutput& out, const std::vector<std::string>& cells)
 {
+    // Appended part by part: GCC 12 at -O3 takes a chain of + for overlapping copies (-Wrestrict).
     std::string line;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        line += (i ? "," : "") + csvCell(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i)
+            line += ',';
+        line += csvCell(cells[i]);
+    }
     out << line << "\r\n";
 }
 
 // daff's arrow, longer when a value holds it already, so the cell still splits in one way only.
 std::string arrowFor(const std::string& one, const std::string& two)
 {
-    std::string arrow = "->";
-    while (one.find(arrow) != std::string::npos || two.find(arrow) != std::string::npos)
-        arrow.insert(0, "-");
-    return arrow;
+    std::size_t dashes = 1;
+    const auto arrowOf = [](std::size_t count) { return std::string(count, '-') + '>'; };
+    while (one.find(arrowOf(dashes)) != std::string::npos || two.find(arrowOf(dashes)) != std::string::npos)
+        ++dashes;
+    return arrowOf(dashes);
 }
 
 } // namespace
@@ -48,7 +53,7 @@ void writeCsvReport(Comparison& comparison, const ReportRequest& request, Report
     if (!structure.changes.empty()) {
         std::vector<std::string> schema{"!"};
         for (const FieldPair& column : columns) {
-            std::string mark;
+            const char* mark = "";
             for (const FieldChange& change : structure.changes)
                 if (change.fields.field1 == column.field1 && change.fields.field2 == column.field2) {
                     if (change.kind == FieldChangeKind::Added)
@@ -100,7 +105,12 @@ void writeCsvReport(Comparison& comparison, const ReportRequest& request, Report
             else if (side == 2)
                 row.push_back(text2);
             else if (column.field1 >= 0 && column.field2 >= 0 && changed.count(column.field2))
-                row.push_back(text1 + arrow + text2);
+            {
+                std::string cell = text1;
+                cell += arrow;
+                cell += text2;
+                row.push_back(std::move(cell));
+            }
             else
                 row.push_back(column.field2 >= 0 ? text2 : text1);
         }

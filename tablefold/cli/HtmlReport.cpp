@@ -50,8 +50,8 @@ void writeHtmlReport(Comparison& comparison, const ReportRequest& request, Repor
     if (!structure.changes.empty()) {
         out << "<h2>Structure</h2>\n<table><tr><th>field</th><th>change</th><th>table 1</th><th>table 2</th></tr>\n";
         for (const FieldChange& change : structure.changes) {
-            const xbase::Field* field1 = change.fields.field1 >= 0 ? &one.fields[static_cast<std::size_t>(change.fields.field1)] : nullptr;
-            const xbase::Field* field2 = change.fields.field2 >= 0 ? &two.fields[static_cast<std::size_t>(change.fields.field2)] : nullptr;
+            const xbase::Field* field1 = changedField(comparison, change, 1);
+            const xbase::Field* field2 = changedField(comparison, change, 2);
             out << "<tr><td>" << escaped(field1 ? field1->name : field2->name) << "</td><td>"
                 << fieldChangeName(change.kind) << "</td><td>" << (field1 ? fieldDescriptor(*field1) : "")
                 << "</td><td>" << (field2 ? fieldDescriptor(*field2) : "") << "</td></tr>\n";

@@ -78,6 +78,12 @@ std::pair<xbase::Value, xbase::Value> columnValues(Comparison& comparison, const
     return values;
 }
 
+const xbase::Field* changedField(const Comparison& comparison, const FieldChange& change, int side)
+{
+    const int index = side == 1 ? change.fields.field1 : change.fields.field2;
+    return index >= 0 ? &comparison.info(side).fields[static_cast<std::size_t>(index)] : nullptr;
+}
+
 std::string fieldDescriptor(const xbase::Field& field)
 {
     std::string text(1, field.type);

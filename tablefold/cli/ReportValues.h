@@ -40,6 +40,9 @@ std::string columnName(const Comparison& comparison, const FieldPair& column);
 std::pair<xbase::Value, xbase::Value> columnValues(Comparison& comparison, const RecordPair& pair,
                                                    const FieldPair& column);
 
+// The descriptor a structure change names on one side (1 or 2), nullptr for the side without it.
+const xbase::Field* changedField(const Comparison& comparison, const FieldChange& change, int side);
+
 // "C 20", "N 10.2".
 std::string fieldDescriptor(const xbase::Field& field);
 // "record 5" or "records 5 / 7" (1-based), "-" on a side that has none.

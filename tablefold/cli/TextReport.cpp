@@ -58,8 +58,8 @@ void writeTextReport(Comparison& comparison, const ReportRequest& request, Repor
     if (!structure.changes.empty()) {
         out << "Structure:\n";
         for (const FieldChange& change : structure.changes) {
-            const xbase::Field* field1 = change.fields.field1 >= 0 ? &one.fields[static_cast<std::size_t>(change.fields.field1)] : nullptr;
-            const xbase::Field* field2 = change.fields.field2 >= 0 ? &two.fields[static_cast<std::size_t>(change.fields.field2)] : nullptr;
+            const xbase::Field* field1 = changedField(comparison, change, 1);
+            const xbase::Field* field2 = changedField(comparison, change, 2);
             std::string line = std::string("  ") + fieldChangeName(change.kind) + " " + (field1 ? field1->name : field2->name) + ": ";
             line += field1 ? fieldDescriptor(*field1) : "-";
             line += " -> ";

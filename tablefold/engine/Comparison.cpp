@@ -14,6 +14,17 @@ namespace twinfold::tablefold {
 namespace {
 
 constexpr std::uint64_t kProgressStep = 1 << 16;
+// Below this many records a second thread costs more than it saves.
+constexpr std::uint64_t kParallelFrom = 1 << 17;
+
+// The same table opened again, read in the code page the first open took.
+std::unique_ptr<xbase::Table> reopen(const xbase::Table& table)
+{
+    xbase::OpenOptions options;
+    options.codePage = table.info().codePage.number;
+    std::string error;
+    return xbase::Table::open(table.info().path, options, error);
+}
 
 std::uint32_t recordOfEntry(const char* entry, std::size_t keyWidth)
 {
@@ -156,6 +167,8 @@ void Comparison::compareByRecord(Progress* progress)
     RecordComparer comparer(*m_one, *m_two, m_structure.common, m_options);
     const std::uint64_t count1 = info(1).recordCount, count2 = info(2).recordCount;
     m_rows = std::max(count1, count2);
+    m_count1 = count1;
+    m_count2 = count2;
     for (std::uint64_t i = 0; i < m_rows; ++i) {
         if (progress && (i & (kProgressStep - 1)) == 0 && i > 0)
             progress->advanced(2 * i, count1 + count2);
@@ -169,14 +182,12 @@ void Comparison::compareByRecord(Progress* progress)
         m_summary.count(state);
         if (state == PairState::Same)
             continue;
-        // A record left out by --deleted hide is no part of the pair; both of a hidden pair stay,
-        // so that every exception keeps its record number.
-        const bool left1 = i >= count1 || state == PairState::Only2;
-        const bool left2 = i >= count2 || state == PairState::Only1;
-        const auto number = static_cast<std::uint32_t>(i);
-        m_exceptions.push_back({left1 ? kNoRecord : number, left2 ? kNoRecord : number, state});
-        if (state != PairState::Hidden)
-            m_differenceRows.push_back(i);
+        if (state == PairState::Hidden) {
+            m_hiddenRecords.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        m_differingRecords.push_back(static_cast<std::uint32_t>(i));
+        m_differingStates.push_back(state);
     }
     if (progress)
         progress->advanced(count1 + count2, count1 + count2);
@@ -243,20 +254,35 @@ bool Comparison::compareByKey(Progress* progress, std::string& error)
     for (std::size_t i = 0; i < m_pairs.size(); ++i)
         if (m_pairs[i].record1 != kNoRecord && m_pairs[i].record2 != kNoRecord)
             pairOfRecord1[m_pairs[i].record1] = static_cast<std::uint32_t>(i);
-    RecordComparer comparer(*m_one, *m_two, m_structure.common, m_options);
-    std::uint64_t step = done.load();
-    for (std::uint64_t r1 = 0; r1 < count1; ++r1) {
-        if (progress && (r1 & (kProgressStep - 1)) == 0 && r1 > 0)
-            progress->advanced(step + 2 * r1, total);
-        const std::uint32_t index = pairOfRecord1[r1];
-        if (index == kNoRecord)
-            continue;
-        RecordPair& pair = m_pairs[index];
-        const std::string_view record1 = m_one->record(pair.record1);
-        const std::string_view record2 = m_two->record(pair.record2);
-        const std::optional<PairState> presence = presenceState(
-            true, xbase::Table::isDeleted(record1), true, xbase::Table::isDeleted(record2), m_options.deleted);
-        pair.state = presence ? *presence : (comparer.same(record1, record2) ? PairState::Same : PairState::Changed);
+    const std::uint64_t before = done.load();
+    const auto comparePairs = [&](xbase::Table& one, xbase::Table& two, std::uint64_t from, std::uint64_t to,
+                                  Progress* told) {
+        RecordComparer comparer(one, two, m_structure.common, m_options);
+        for (std::uint64_t r1 = from; r1 < to; ++r1) {
+            if (told && ((r1 - from) & (kProgressStep - 1)) == 0 && r1 > from)
+                told->advanced(before + (total - before) * (r1 - from) / (to - from), total);
+            const std::uint32_t index = pairOfRecord1[r1];
+            if (index == kNoRecord)
+                continue;
+            RecordPair& pair = m_pairs[index];
+            const std::string_view record1 = one.record(pair.record1);
+            const std::string_view record2 = two.record(pair.record2);
+            const std::optional<PairState> presence = presenceState(
+                true, xbase::Table::isDeleted(record1), true, xbase::Table::isDeleted(record2), m_options.deleted);
+            pair.state = presence ? *presence : (comparer.same(record1, record2) ? PairState::Same : PairState::Changed);
+        }
+    };
+    // Large tables: the second half on a thread of its own, through the tables opened once more
+    // (a table object reads through one buffer and serves one thread).
+    std::unique_ptr<xbase::Table> second1 = count1 >= kParallelFrom ? reopen(*m_one) : nullptr;
+    std::unique_ptr<xbase::Table> second2 = second1 ? reopen(*m_two) : nullptr;
+    if (second1 && second2 && second1->info().recordCount == count1 && second2->info().recordCount == count2) {
+        const std::uint64_t middle = count1 / 2;
+        std::thread half([&] { comparePairs(*second1, *second2, middle, count1, nullptr); });
+        comparePairs(*m_one, *m_two, 0, middle, progress);
+        half.join();
+    } else {
+        comparePairs(*m_one, *m_two, 0, count1, progress);
     }
     for (std::size_t i = 0; i < m_pairs.size(); ++i) {
         m_summary.count(m_pairs[i].state);
@@ -277,23 +303,28 @@ RecordPair Comparison::pair(std::uint64_t row) const
 {
     if (byKey())
         return m_pairs[row];
-    const auto rowOf = [](const RecordPair& p) { return p.record1 != kNoRecord ? p.record1 : p.record2; };
-    const auto found = std::lower_bound(m_exceptions.begin(), m_exceptions.end(), row,
-                                        [&](const RecordPair& p, std::uint64_t r) { return rowOf(p) < r; });
-    if (found != m_exceptions.end() && rowOf(*found) == row)
-        return *found;
     const auto number = static_cast<std::uint32_t>(row);
+    const auto found = std::lower_bound(m_differingRecords.begin(), m_differingRecords.end(), number);
+    if (found != m_differingRecords.end() && *found == number) {
+        const PairState state = m_differingStates[static_cast<std::size_t>(found - m_differingRecords.begin())];
+        // A side past its table's end, or left out by --deleted hide, has no record in the pair.
+        const bool has1 = row < m_count1 && state != PairState::Only2;
+        const bool has2 = row < m_count2 && state != PairState::Only1;
+        return {has1 ? number : kNoRecord, has2 ? number : kNoRecord, state};
+    }
+    if (std::binary_search(m_hiddenRecords.begin(), m_hiddenRecords.end(), number))
+        return {number, number, PairState::Hidden};
     return {number, number, PairState::Same};
 }
 
 std::uint64_t Comparison::differenceCount() const
 {
-    return m_differenceRows.size();
+    return byKey() ? m_differenceRows.size() : m_differingRecords.size();
 }
 
 std::uint64_t Comparison::differenceRow(std::uint64_t index) const
 {
-    return m_differenceRows[index];
+    return byKey() ? m_differenceRows[index] : m_differingRecords[index];
 }
 
 std::vector<int> Comparison::changedFields(const RecordPair& pair)

@@ -95,10 +95,13 @@ private:
     std::vector<FieldPair> m_key;
     Summary m_summary;
     std::uint64_t m_repeated1 = 0, m_repeated2 = 0;
-    // By record number: the pairs that are not the same, by record number; the others are implied.
-    std::uint64_t m_rows = 0;
-    std::vector<RecordPair> m_exceptions;
-    // By key: every pair; and for both ways the positions of the differing pairs.
+    // By record number: the record numbers of the differing pairs and their states (five bytes a
+    // difference), and those of the hidden ones; the other pairs are the same and take nothing.
+    std::uint64_t m_rows = 0, m_count1 = 0, m_count2 = 0;
+    std::vector<std::uint32_t> m_differingRecords;
+    std::vector<PairState> m_differingStates;
+    std::vector<std::uint32_t> m_hiddenRecords;
+    // By key: every pair, and the positions of the differing ones.
     std::vector<RecordPair> m_pairs;
     std::vector<std::uint64_t> m_differenceRows;
 };

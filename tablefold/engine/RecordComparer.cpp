@@ -92,11 +92,21 @@ bool RecordComparer::same(std::string_view record1, std::string_view record2)
 {
     if (!fitsIn(record1, record2))
         return false; // a record that could not be read is never taken for the same
+    bool spansEqual = true;
     for (const Span& span : m_spans)
-        if (std::memcmp(record1.data() + span.offset1, record2.data() + span.offset2, span.length) != 0)
-            return changedFields(record1, record2).empty();
-    for (const int pair : m_alwaysDecoded)
-        if (!sameField(pair, record1, record2))
+        if (std::memcmp(record1.data() + span.offset1, record2.data() + span.offset2, span.length) != 0) {
+            spansEqual = false;
+            break;
+        }
+    if (spansEqual) {
+        for (const int pair : m_alwaysDecoded)
+            if (!sameField(pair, record1, record2))
+                return false;
+        return true;
+    }
+    // Field by field, decoding only where the bytes differ, until one value does.
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (!sameField(static_cast<int>(i), record1, record2))
             return false;
     return true;
 }

@@ -1,31 +1,16 @@
 #include "tablefold/engine/ValueEquality.h"
 
+#include "platform/Codepage.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace twinfold::tablefold {
 
 namespace {
-
-// Appends the code point in UTF-8.
-void appendUtf8(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::uint32_t smallLetter(std::uint32_t c)
 {
@@ -40,32 +25,27 @@ std::uint32_t smallLetter(std::uint32_t c)
     return c;
 }
 
-// Folds letters to small; bytes that are no UTF-8 pass as they are.
+// Folds letters to small; bytes that are no UTF-8 pass as they are. Every letter folded here and
+// its small one take two bytes in UTF-8, so the text keeps its length.
 std::string foldCase(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::uint32_t c = byte;
-        std::size_t length = 1;
-        if (byte >= 0xC0 && byte < 0xE0 && i + 1 < text.size()) {
-            c = ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            length = 2;
-        } else if (byte >= 0xE0 && byte < 0xF0 && i + 2 < text.size()) {
-            c = ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6)
-                | (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-            length = 3;
-        } else if (byte >= 0x80) {
-            out += text.substr(i, 1);
-            ++i;
+    std::string out(text);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        const std::optional<char32_t> c = platform::nextCodePoint(text, at);
+        if (!c) {
+            at = start + 1;
             continue;
         }
-        if (length > 1 && (c < 0x80 || smallLetter(c) == c))
-            out += text.substr(i, length); // as it was, even when it was written too long
-        else
-            appendUtf8(out, smallLetter(c));
-        i += length;
+        const std::uint32_t small = smallLetter(*c);
+        if (small == *c)
+            continue;
+        if (small < 0x80) {
+            out[start] = static_cast<char>(small);
+        } else {
+            out[start] = static_cast<char>(0xC0 | (small >> 6));
+            out[start + 1] = static_cast<char>(0x80 | (small & 0x3F));
+        }
     }
     return out;
 }
@@ -76,6 +56,14 @@ std::string_view withoutTrailingBlanks(std::string_view text)
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0'))
         --end;
     return text.substr(0, end);
+}
+
+// The difference of two decimals read as doubles carries their rounding (1.51 - 1.50 is a little
+// more than 0.01): a few units in the last place of the larger value are let pass.
+bool withinTolerance(double one, double two, double tolerance)
+{
+    const double scale = std::max({std::fabs(one), std::fabs(two), tolerance});
+    return std::fabs(one - two) <= tolerance + 8 * std::numeric_limits<double>::epsilon() * scale;
 }
 
 bool isBlankText(const xbase::Value& value)
@@ -106,7 +94,7 @@ bool sameValue(const xbase::Value& one, const xbase::Value& two, const CompareOp
             const std::string text(withoutTrailingBlanks(one.text));
             const double number = std::strtod(text.c_str(), &end);
             if (!text.empty() && end && *end == '\0')
-                return std::fabs(number - two.number) <= options.tolerance;
+                return withinTolerance(number, two.number, options.tolerance);
         }
         return comparableText(displayText(one), options) == comparableText(displayText(two), options);
     }
@@ -115,7 +103,7 @@ bool sameValue(const xbase::Value& one, const xbase::Value& two, const CompareOp
     case Kind::Text: return comparableText(one.text, options) == comparableText(two.text, options);
     case Kind::Number:
         if (options.tolerance > 0)
-            return std::fabs(one.number - two.number) <= options.tolerance;
+            return withinTolerance(one.number, two.number, options.tolerance);
         return one.number == two.number;
     case Kind::Date:
     case Kind::DateTime: return one.text == two.text;

@@ -1,6 +1,7 @@
 #include "tablefold/window/WindowStart.h"
 
 #include "platform/DisplaySession.h"
+#include "platform/ProcessArguments.h"
 #include "tablefold/cli/Arguments.h"
 #include "tablefold/cli/ReportValues.h"
 #include "tablefold/window/TablefoldWindow.h"
@@ -91,15 +92,17 @@ int runTablefoldWindow(int argc, char** argv)
     }
     QApplication application(argc, argv);
     GuardedApplication::forgetOwnPlatformChoice();
-    QGuiApplication::setDesktopFileName(QStringLiteral("tablefold"));
+    // Wayland compositors match the window to the menu entry by the entry's file name (X11 by WM_CLASS).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TABLEFOLD_DESKTOP_ID));
     QApplication::setApplicationName(QStringLiteral("tablefold"));
 
-    // The application took its own options (-platform, -style ...) out of argv.
-    const WindowOptions options = takeWindowOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // The application took its own options (-platform, -style ...) out of argv. On Windows the wide
+    // command line is read again for its letters, Qt's options included.
+    const WindowOptions options = takeWindowOptions(platform::processArguments(argc, argv));
     const bool russian = speaksRussian(options.language, QLocale::system());
     chooseRussian(russian);
-    if (russian)
-        GuardedApplication::loadRussianStandardTexts();
+    // Qt's own texts (box buttons, the file picker) in the same language: 1 is Russian, 2 English.
+    GuardedApplication::followLanguageInStandardTexts(russian ? 1 : 2);
     QApplication::setFont(makeFont(QStringLiteral("Tahona"), std::max(kSmallestSize, MODESIZEFONT() - kBelowBaseSize)));
 
     Arguments arguments;

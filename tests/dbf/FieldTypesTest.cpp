@@ -34,11 +34,15 @@ std::string dateTimeBytes(std::uint32_t julianDay, std::uint32_t milliseconds)
     return littleEndian(julianDay, 4) + littleEndian(milliseconds, 4);
 }
 
+// Plain members but for the bytes: GCC 12 at -O3 takes a long list of nested strings for uninitialised.
 struct TypeCase
 {
     const char* what;
     std::uint8_t version;
-    FieldSpec field;
+    const char* name;
+    char type;
+    unsigned length;
+    unsigned decimals;
     std::string bytes;
     std::string expected; // shown(value)
 };
@@ -60,7 +64,7 @@ protected:
         TableSpec spec;
         spec.version = c.version;
         spec.layout = layoutOf(c.version);
-        spec.fields = {c.field};
+        spec.fields = {{c.name, c.type, c.length, c.decimals}};
         spec.records = {record({c.bytes})};
         const auto table = open(spec);
         if (!table)
@@ -72,54 +76,54 @@ protected:
 TEST_F(FieldTypes, EachTypeReadsAsItsWriterMeantIt)
 {
     const std::vector<TypeCase> cases = {
-        {"character keeps its padding", 0x03, {"NAME", 'C', 8}, "Ivanov  ", "Text Ivanov  "},
-        {"blank character", 0x03, {"NAME", 'C', 3}, "   ", "Text    "},
-        {"character above 255 bytes", 0x03, {"LONG", 'C', 300}, padded("x", 300), "Text x" + std::string(299, ' ')},
-        {"numeric with decimals", 0x03, {"N", 'N', 8, 2}, "   12.50", "Number 12.50"},
-        {"negative numeric", 0x03, {"N", 'N', 6, 0}, "   -42", "Number -42"},
-        {"numeric with a plus and zeros", 0x03, {"N", 'N', 7, 2}, "+007.25", "Number 7.25"},
-        {"numeric point first", 0x03, {"N", 'N', 5, 2}, "  -.5", "Number -0.5"},
-        {"negative zero", 0x03, {"N", 'N', 5, 2}, "-0.00", "Number 0.00"},
-        {"numeric with an exponent", 0x03, {"N", 'N', 12, 3}, "1.111049E-01", "Number 1.111049E-01"},
-        {"blank numeric", 0x03, {"N", 'N', 5, 0}, "     ", "Null"},
-        {"float", 0x03, {"F", 'F', 10, 4}, "  3.1416  ", "Number 3.1416"},
-        {"numeric that does not parse", 0x03, {"N", 'N', 5, 0}, "12a34", "Unreadable not a number"},
-        {"numeric too wide, asterisks", 0x03, {"N", 'N', 4, 0}, "****", "Unreadable not a number"},
-        {"numeric with blanks inside", 0x03, {"N", 'N', 5, 0}, "1 234", "Unreadable not a number"},
-        {"date", 0x03, {"D", 'D', 8}, "20240229", "Date 2024-02-29"},
-        {"blank date", 0x03, {"D", 'D', 8}, "        ", "Null"},
-        {"zero date", 0x03, {"D", 'D', 8}, "00000000", "Null"},
-        {"no such day", 0x03, {"D", 'D', 8}, "20230229", "Unreadable not a date"},
-        {"date with letters", 0x03, {"D", 'D', 8}, "2024O101", "Unreadable not a date"},
-        {"logical T", 0x03, {"L", 'L', 1}, "T", "Logical true"},
-        {"logical y", 0x03, {"L", 'L', 1}, "y", "Logical true"},
-        {"logical F", 0x03, {"L", 'L', 1}, "F", "Logical false"},
-        {"logical n", 0x03, {"L", 'L', 1}, "n", "Logical false"},
-        {"logical unknown", 0x03, {"L", 'L', 1}, "?", "Null"},
-        {"logical blank", 0x03, {"L", 'L', 1}, " ", "Null"},
-        {"logical junk", 0x03, {"L", 'L', 1}, "X", "Unreadable not a logical value"},
-        {"integer", 0x30, {"I", 'I', 4}, littleEndian(std::uint32_t(-7), 4), "Number -7"},
-        {"Harbour's 2-byte integer", 0x03, {"I", 'I', 2}, littleEndian(0xFFFE, 2), "Number -2"},
-        {"Harbour's 8-byte integer", 0x03, {"I", 'I', 8}, littleEndian(1234567890123ull, 8), "Number 1234567890123"},
-        {"auto-increment", 0x03, {"ID", '+', 4}, littleEndian(99, 4), "Number 99"},
-        {"FoxPro double", 0x30, {"B", 'B', 8}, doubleBytes(1.25), "Number 1.25"},
-        {"Harbour double", 0x03, {"B", 'B', 8}, doubleBytes(-0.1), "Number -0.1"},
-        {"currency", 0x30, {"Y", 'Y', 8}, littleEndian(31416, 8), "Number 3.1416"},
-        {"negative currency", 0x30, {"Y", 'Y', 8}, littleEndian(std::uint64_t(-12345678), 8), "Number -1234.5678"},
-        {"date and time", 0x30, {"T", 'T', 8}, dateTimeBytes(2460312, 11045678), "DateTime 2024-01-02T03:04:05"},
-        {"blank date and time", 0x30, {"T", 'T', 8}, std::string(8, '\0'), "Null"},
-        {"date and time out of range", 0x30, {"T", 'T', 8}, dateTimeBytes(2460312, 86400000),
+        {"character keeps its padding", 0x03, "NAME", 'C', 8, 0, "Ivanov  ", "Text Ivanov  "},
+        {"blank character", 0x03, "NAME", 'C', 3, 0, "   ", "Text    "},
+        {"character above 255 bytes", 0x03, "LONG", 'C', 300, 0, padded("x", 300), "Text x" + std::string(299, ' ')},
+        {"numeric with decimals", 0x03, "N", 'N', 8, 2, "   12.50", "Number 12.50"},
+        {"negative numeric", 0x03, "N", 'N', 6, 0, "   -42", "Number -42"},
+        {"numeric with a plus and zeros", 0x03, "N", 'N', 7, 2, "+007.25", "Number 7.25"},
+        {"numeric point first", 0x03, "N", 'N', 5, 2, "  -.5", "Number -0.5"},
+        {"negative zero", 0x03, "N", 'N', 5, 2, "-0.00", "Number 0.00"},
+        {"numeric with an exponent", 0x03, "N", 'N', 12, 3, "1.111049E-01", "Number 1.111049E-01"},
+        {"blank numeric", 0x03, "N", 'N', 5, 0, "     ", "Null"},
+        {"float", 0x03, "F", 'F', 10, 4, "  3.1416  ", "Number 3.1416"},
+        {"numeric that does not parse", 0x03, "N", 'N', 5, 0, "12a34", "Unreadable not a number"},
+        {"numeric too wide, asterisks", 0x03, "N", 'N', 4, 0, "****", "Unreadable not a number"},
+        {"numeric with blanks inside", 0x03, "N", 'N', 5, 0, "1 234", "Unreadable not a number"},
+        {"date", 0x03, "D", 'D', 8, 0, "20240229", "Date 2024-02-29"},
+        {"blank date", 0x03, "D", 'D', 8, 0, "        ", "Null"},
+        {"zero date", 0x03, "D", 'D', 8, 0, "00000000", "Null"},
+        {"no such day", 0x03, "D", 'D', 8, 0, "20230229", "Unreadable not a date"},
+        {"date with letters", 0x03, "D", 'D', 8, 0, "2024O101", "Unreadable not a date"},
+        {"logical T", 0x03, "L", 'L', 1, 0, "T", "Logical true"},
+        {"logical y", 0x03, "L", 'L', 1, 0, "y", "Logical true"},
+        {"logical F", 0x03, "L", 'L', 1, 0, "F", "Logical false"},
+        {"logical n", 0x03, "L", 'L', 1, 0, "n", "Logical false"},
+        {"logical unknown", 0x03, "L", 'L', 1, 0, "?", "Null"},
+        {"logical blank", 0x03, "L", 'L', 1, 0, " ", "Null"},
+        {"logical junk", 0x03, "L", 'L', 1, 0, "X", "Unreadable not a logical value"},
+        {"integer", 0x30, "I", 'I', 4, 0, littleEndian(std::uint32_t(-7), 4), "Number -7"},
+        {"Harbour's 2-byte integer", 0x03, "I", 'I', 2, 0, littleEndian(0xFFFE, 2), "Number -2"},
+        {"Harbour's 8-byte integer", 0x03, "I", 'I', 8, 0, littleEndian(1234567890123ull, 8), "Number 1234567890123"},
+        {"auto-increment", 0x03, "ID", '+', 4, 0, littleEndian(99, 4), "Number 99"},
+        {"FoxPro double", 0x30, "B", 'B', 8, 0, doubleBytes(1.25), "Number 1.25"},
+        {"Harbour double", 0x03, "B", 'B', 8, 0, doubleBytes(-0.1), "Number -0.1"},
+        {"currency", 0x30, "Y", 'Y', 8, 0, littleEndian(31416, 8), "Number 3.1416"},
+        {"negative currency", 0x30, "Y", 'Y', 8, 0, littleEndian(std::uint64_t(-12345678), 8), "Number -1234.5678"},
+        {"date and time", 0x30, "T", 'T', 8, 0, dateTimeBytes(2460312, 11045678), "DateTime 2024-01-02T03:04:05"},
+        {"blank date and time", 0x30, "T", 'T', 8, 0, std::string(8, '\0'), "Null"},
+        {"date and time out of range", 0x30, "T", 'T', 8, 0, dateTimeBytes(2460312, 86400000),
          "Unreadable not a date and time"},
-        {"Harbour timestamp", 0x03, {"TS", '@', 8}, dateTimeBytes(2451545, 0), "DateTime 2000-01-01T00:00:00"},
-        {"double elsewhere", 0x03, {"O", 'O', 8}, doubleBytes(2.5), "Number 2.5"},
-        {"dBase 7 integer", 0x04, {"I", 'I', 4}, sortableInteger(-5), "Number -5"},
-        {"dBase 7 auto-increment", 0x04, {"ID", '+', 4}, sortableInteger(1), "Number 1"},
-        {"dBase 7 double", 0x04, {"O", 'O', 8}, sortableDouble(-2.75), "Number -2.75"},
-        {"dBase 7 positive double", 0x04, {"O", 'O', 8}, sortableDouble(1e10), "Number 10000000000"},
-        {"dBase 7 timestamp", 0x04, {"TS", '@', 8}, sortableDouble((2451545.0 * 86400 + 3723) * 1000),
+        {"Harbour timestamp", 0x03, "TS", '@', 8, 0, dateTimeBytes(2451545, 0), "DateTime 2000-01-01T00:00:00"},
+        {"double elsewhere", 0x03, "O", 'O', 8, 0, doubleBytes(2.5), "Number 2.5"},
+        {"dBase 7 integer", 0x04, "I", 'I', 4, 0, sortableInteger(-5), "Number -5"},
+        {"dBase 7 auto-increment", 0x04, "ID", '+', 4, 0, sortableInteger(1), "Number 1"},
+        {"dBase 7 double", 0x04, "O", 'O', 8, 0, sortableDouble(-2.75), "Number -2.75"},
+        {"dBase 7 positive double", 0x04, "O", 'O', 8, 0, sortableDouble(1e10), "Number 10000000000"},
+        {"dBase 7 timestamp", 0x04, "TS", '@', 8, 0, sortableDouble((2451545.0 * 86400 + 3723) * 1000),
          "DateTime 2000-01-01T01:02:03"},
-        {"varchar without a length", 0x32, {"V", 'V', 5}, "abcde", "Text abcde"},
-        {"unknown type", 0x03, {"X", 'X', 3}, "\x01\x02\x03", "Bytes \x01\x02\x03"},
+        {"varchar without a length", 0x32, "V", 'V', 5, 0, "abcde", "Text abcde"},
+        {"unknown type", 0x03, "X", 'X', 3, 0, "\x01\x02\x03", "Bytes \x01\x02\x03"},
     };
     for (const TypeCase& c : cases)
         EXPECT_EQ(read(c), c.expected) << c.what;

@@ -20,7 +20,7 @@ protected:
         spec.layout = version == 0x30 ? Layout::VisualFoxPro : Layout::DBase3;
         spec.fields = {{"NAME", 'C', 3}, {"NOTE", memoType, memoWidth}};
         for (std::size_t i = 0; i < references.size(); ++i)
-            spec.records.push_back(record({"r" + std::to_string(i) + " ", references[i]}));
+            spec.records.push_back(record({std::string("r").append(std::to_string(i)).append(" "), references[i]}));
         return spec;
     }
     std::vector<std::string> notes(Table& table)

@@ -112,14 +112,21 @@ int main(int argc, char** argv)
                 ",\"decimals\":" + std::to_string(f.decimals) + ",\"hidden\":" + (f.hidden() ? "true" : "false") + "}";
     }
     head += "],\"warnings\":[";
-    for (std::size_t i = 0; i < info.warnings.size(); ++i)
-        head += (i ? "," : "") + jsonString(info.warnings[i]);
+    // Each part appended on its own: GCC 12 at -O3 takes "," + a string for overlapping copies.
+    for (std::size_t i = 0; i < info.warnings.size(); ++i) {
+        if (i)
+            head += ',';
+        head += jsonString(info.warnings[i]);
+    }
     std::printf("%s]}\n", head.c_str());
     for (std::uint64_t r = 0; r < info.recordCount; ++r) {
         const std::string_view record = table->record(r);
         std::string line = std::string("{\"deleted\":") + (Table::isDeleted(record) ? "true" : "false") + ",\"values\":[";
-        for (std::size_t i = 0; i < info.fields.size(); ++i)
-            line += (i ? "," : "") + valueJson(table->value(info.fields[i], record));
+        for (std::size_t i = 0; i < info.fields.size(); ++i) {
+            if (i)
+                line += ',';
+            line += valueJson(table->value(info.fields[i], record));
+        }
         std::printf("%s]}\n", line.c_str());
     }
     return 0;

@@ -546,7 +546,9 @@ private slots:
         answerStandardDialog([&](QFileDialog& picker) {
             asked = {picker.windowTitle(), picker.directory().absolutePath(), picker.fileMode(),
                      picker.testOption(QFileDialog::ShowDirsOnly)};
-            picker.selectFile(path("pick/sub"));
+            // The user opens the folder and takes it. A name selected in the listing instead is
+            // dropped again whenever the picker's background read of the folder lands after it.
+            picker.setDirectory(path("pick/sub"));
             QMetaObject::invokeMethod(&picker, "accept");
         });
         QTest::mouseClick(control<IconButton>(dialog, "BUTTON_1"), Qt::LeftButton);

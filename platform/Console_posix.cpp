@@ -1,7 +1,0 @@
-#include "platform/Console.h"
-
-namespace twinfold::platform {
-
-void useParentConsole() {}
-
-} // namespace twinfold::platform
