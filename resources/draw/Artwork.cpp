@@ -112,6 +112,18 @@ void drawNumber(QPainter& p, QRectF r, const QString& text, QColor colour)
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+// The two sides of a program icon, folder 1 (or table 1) yellow above at the left and folder 2 blue
+// below at the right, and the arrows between them, on a canvas of 128 units.
+using SideDrawer = void (*)(QPainter&, QRectF, QColor, QColor);
+
+void drawTwoSides(QPainter& p, SideDrawer drawSide, const QRectF& one, const QRectF& two)
+{
+    drawSide(p, one, QColor(255, 196, 40), QColor(150, 100, 0));
+    drawSide(p, two, QColor(80, 170, 255), QColor(20, 70, 150));
+    drawArrow(p, QPointF(40, 72), QPointF(40, 112), 10, QColor(40, 190, 60), QColor(0, 90, 20));
+    drawArrow(p, QPointF(88, 56), QPointF(88, 14), 10, QColor(230, 60, 60), QColor(120, 0, 0));
+}
+
 } // namespace
 
 QImage drawProgramIcon(int size, bool badge)
@@ -120,10 +132,7 @@ QImage drawProgramIcon(int size, bool badge)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 128.0, size / 128.0);
-    drawFolder(p, QRectF(6, 14, 62, 50), QColor(255, 196, 40), QColor(150, 100, 0));
-    drawFolder(p, QRectF(60, 64, 62, 50), QColor(80, 170, 255), QColor(20, 70, 150));
-    drawArrow(p, QPointF(40, 72), QPointF(40, 112), 10, QColor(40, 190, 60), QColor(0, 90, 20));
-    drawArrow(p, QPointF(88, 56), QPointF(88, 14), 10, QColor(230, 60, 60), QColor(120, 0, 0));
+    drawTwoSides(p, drawFolder, QRectF(6, 14, 62, 50), QRectF(60, 64, 62, 50));
     if (badge) {
         p.setPen(QPen(Qt::white, 3));
         p.setBrush(QColor(0, 110, 210));
@@ -135,16 +144,12 @@ QImage drawProgramIcon(int size, bool badge)
 
 QImage drawTablefoldIcon(int size)
 {
-    // Twinfold's icon with its two folders as two tables: table 1 yellow, table 2 blue, the same
-    // arrows between them.
+    // Twinfold's icon with its two folders as two tables.
     QImage image = transparentImage(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 128.0, size / 128.0);
-    drawTableSheet(p, QRectF(6, 10, 62, 54), QColor(255, 196, 40), QColor(150, 100, 0));
-    drawTableSheet(p, QRectF(60, 64, 62, 54), QColor(80, 170, 255), QColor(20, 70, 150));
-    drawArrow(p, QPointF(40, 72), QPointF(40, 112), 10, QColor(40, 190, 60), QColor(0, 90, 20));
-    drawArrow(p, QPointF(88, 56), QPointF(88, 14), 10, QColor(230, 60, 60), QColor(120, 0, 0));
+    drawTwoSides(p, drawTableSheet, QRectF(6, 10, 62, 54), QRectF(60, 64, 62, 54));
     return image;
 }
 

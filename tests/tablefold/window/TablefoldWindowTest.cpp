@@ -369,7 +369,10 @@ private slots:
 
         // A table that vanishes before the next comparison: said, and table 1 still shows.
         auto again = openWindow(pair.one, pair.two);
-        std::filesystem::remove(pair.two);
+        std::error_code held;
+        std::filesystem::remove(pair.two, held);
+        if (held)
+            QSKIP("Windows keeps a file in its place while the window holds it open");
         again->findChild<QCheckBox*>("BlanksCount")->setChecked(true);
         QVERIFY(waitForComparison(*again));
         QVERIFY(again->messages().contains(QString::fromStdString(pair.two)));
@@ -432,9 +435,15 @@ private slots:
         TempFolder folder;
         constexpr int kRecords = 100000;
         std::vector<std::string> one, two;
+        // Appended part by part: GCC 12 at -O3 takes "N" + std::to_string(i) for an overlapping copy.
+        const auto name = [](int number) {
+            std::string text = "N";
+            text += std::to_string(number);
+            return text;
+        };
         for (int i = 1; i <= kRecords; ++i) {
-            one.push_back(person(i % 10000, "N" + std::to_string(i), "C"));
-            two.push_back(person(i % 10000, "N" + std::to_string(i % 3 == 0 ? i + 1 : i), "C"));
+            one.push_back(person(i % 10000, name(i), "C"));
+            two.push_back(person(i % 10000, name(i % 3 == 0 ? i + 1 : i), "C"));
         }
         const std::string a = folder.write("a.dbf", test::xbase::tableBytes(test::window::people(one)));
         const std::string b = folder.write("b.dbf", test::xbase::tableBytes(test::window::people(two)));
