@@ -371,11 +371,13 @@ private slots:
         auto again = openWindow(pair.one, pair.two);
         std::error_code held;
         std::filesystem::remove(pair.two, held);
-        if (held)
+        // Windows removes a file that is open only once it is closed, if at all: it cannot vanish
+        // from under the window there.
+        if (held || std::filesystem::exists(pair.two))
             QSKIP("Windows keeps a file in its place while the window holds it open");
         again->findChild<QCheckBox*>("BlanksCount")->setChecked(true);
         QVERIFY(waitForComparison(*again));
-        QVERIFY(again->messages().contains(QString::fromStdString(pair.two)));
+        QVERIFY2(again->messages().contains(QString::fromStdString(pair.two)), qPrintable(again->messages()));
         QCOMPARE(again->records()->rowCount(), 5);
     }
 
