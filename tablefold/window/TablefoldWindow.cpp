@@ -333,10 +333,12 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
         } else if (outcome.comparison) {
             const xbase::TableInfo& info = outcome.comparison->info(side);
             band->showInfo(info);
-            if (!info.memo.problem.empty())
-                errors << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(QString::fromStdString(info.memo.problem));
-            for (const std::string& warning : info.warnings)
-                warnings << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(QString::fromStdString(warning));
+            // The reader warns of a memo file it cannot read; that one is an error here, said once.
+            const std::string& memoProblem = info.memo.problem;
+            for (const std::string& warning : info.warnings) {
+                const bool memo = !memoProblem.empty() && warning.rfind(memoProblem, 0) == 0;
+                (memo ? errors : warnings) << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(QString::fromStdString(warning));
+            }
         }
     }
     if (!outcome.comparison) {

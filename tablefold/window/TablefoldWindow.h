@@ -63,6 +63,8 @@ public:
     ProgressStrip* progress() const { return m_progress; }
     TableHeaderBand* headerBand(int side) const { return side == 1 ? m_band1 : m_band2; }
     QString messages() const;
+    // The lines of the messages that are errors (the others are warnings and notes).
+    QStringList errorMessages() const { return m_errors; }
     QString footerText() const;
     QString findStatus() const;
 

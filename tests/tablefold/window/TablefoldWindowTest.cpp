@@ -389,7 +389,10 @@ private slots:
         std::filesystem::remove(folder.path("m2.dbt"));
         auto window = openWindow(one, two);
         QVERIFY(window->comparison());
-        QVERIFY2(window->messages().contains("Table 2:"), qPrintable(window->messages()));
+        // Said once, as an error.
+        QCOMPARE(window->messages().count("m2.dbt"), 1);
+        QCOMPARE(window->errorMessages().size(), 1);
+        QVERIFY(window->errorMessages().front().startsWith("Table 2: memo file m2.dbt"));
         QVERIFY(window->headerBand(2)->factsText().contains("memo: no file"));
         const int note = columnNamed(*window->records(), "NOTE");
         QCOMPARE(window->records()->index(0, note).data(RecordModel::UnreadableRole).toInt(), 2);
@@ -420,6 +423,9 @@ private slots:
         }));
         strip.follow("Comparing");
         QVERIFY(!run.start([](Progress&, const BackgroundRun::Cancelled&) {})); // one at a time
+        QVERIFY(strip.isHidden());
+        // Polled meanwhile, yet quiet: a comparison that ends within half a second shows nothing.
+        QTest::qWait(250);
         QVERIFY(strip.isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(strip.isVisible(), kLongWait);
         QCOMPARE(strip.bar()->value(), 250);

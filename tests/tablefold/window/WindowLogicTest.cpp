@@ -1,5 +1,6 @@
 // The window's plain logic: which pairs a filter shows and where the next difference is, the changed
 // lines of two memos, the window's own options, and a comparison as the window runs it.
+#include "tablefold/window/CancellableTable.h"
 #include "tablefold/window/LineDifferences.h"
 #include "tablefold/window/PairView.h"
 #include "tablefold/window/WindowComparison.h"
@@ -111,6 +112,8 @@ TEST(LineDifferencesTest, MarksOnlyTheLinesOutsideTheLongestCommonRun)
         {"one line changed", "a\nb\nc", "a\nB\nc", {false, true, false}, {false, true, false}},
         {"a line put in marks it alone", "a\nb\nc", "a\nnew\nb\nc", {false, false, false}, {false, true, false, false}},
         {"a line taken out", "a\nb\nc\nd", "a\nc\nd", {false, true, false, false}, {false, false, false}},
+        {"a line out here, another in there", "a\nx\nb\ny\nc", "a\nb\nz\nc", {false, true, false, true, false},
+         {false, false, true, false}},
         {"CR LF lines as LF", "a\r\nb\r\n", "a\nb\n", {false, false}, {false, false}},
         {"everything differs", "x\ny", "z", {true, true}, {true}},
         {"empty against text", "", "a", {true}, {true}},
@@ -233,6 +236,21 @@ TEST(WindowComparisonTest, ATableThatCannotBeReadLeavesTheOtherToShow)
     EXPECT_FALSE(outcome.comparison);
     EXPECT_FALSE(outcome.openErrors[0].empty());
     EXPECT_FALSE(outcome.openErrors[1].empty());
+}
+
+TEST(WindowComparisonTest, ACancelledTableGivesNoMoreRecords)
+{
+    TempFolder folder;
+    const test::window::TablePair pair = test::window::peoplePair(folder);
+    std::string error;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    CancellableTable table(xbase::Table::open(pair.one, {}, error), cancelled);
+    EXPECT_FALSE(table.record(0).empty());
+    cancelled->store(true);
+    // What the engine takes for a record it cannot read: the rest of its run costs next to nothing.
+    EXPECT_TRUE(table.record(0).empty());
+    EXPECT_TRUE(table.record(4).empty());
+    EXPECT_EQ(table.info().recordCount, 5u);
 }
 
 TEST(WindowComparisonTest, ACancelledRunEndsWithoutAComparison)
