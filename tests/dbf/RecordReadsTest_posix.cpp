@@ -2,37 +2,13 @@
 // stream in a few large reads, records fetched by index (a window's rows, the by-key pass) in reads
 // of about their own size. Measured by the kernel's own count of this process's reads (/proc/self/io).
 #include "ReaderFixture.h"
+#include "support/ProcessReads.h"
 
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 namespace twinfold::test::xbase {
 namespace {
-
-struct ReadCount
-{
-    std::uint64_t bytes = 0; // rchar
-    std::uint64_t calls = 0; // syscr
-};
-
-bool readCount(ReadCount& count)
-{
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    std::uint64_t value = 0;
-    bool bytes = false, calls = false;
-    while (io >> name >> value) {
-        if (name == "rchar:") {
-            count.bytes = value;
-            bytes = true;
-        } else if (name == "syscr:") {
-            count.calls = value;
-            calls = true;
-        }
-    }
-    return bytes && calls;
-}
 
 constexpr std::uint64_t kRecords = 20000;
 constexpr std::uint64_t kRecordLength = 100;
@@ -85,8 +61,8 @@ class RecordReadsTest : public ReaderTest
 
 TEST_F(RecordReadsTest, ReadsTakeWhatTheOrderOfAccessNeeds)
 {
-    ReadCount probe;
-    if (!readCount(probe))
+    ProcessReads probe;
+    if (!probe.measure())
         GTEST_SKIP() << "the kernel does not count this process's reads";
     TableSpec spec;
     spec.fields = {{"N", 'C', 9}, {"FILL", 'C', 90}};
@@ -97,16 +73,15 @@ TEST_F(RecordReadsTest, ReadsTakeWhatTheOrderOfAccessNeeds)
         const std::unique_ptr<Table> table = open(spec);
         ASSERT_TRUE(table) << m_error;
         ASSERT_EQ(table->info().recordLength, kRecordLength);
-        ReadCount before, after;
-        ASSERT_TRUE(readCount(before));
+        ProcessReads before, after;
+        ASSERT_TRUE(before.measure());
         std::uint64_t wrong = 0;
         for (const std::uint64_t index : access.order)
             wrong += table->record(index).substr(1, 9) != numbered(index);
-        ASSERT_TRUE(readCount(after));
+        ASSERT_TRUE(after.measure());
         EXPECT_EQ(wrong, 0u);
-        // Reading /proc/self/io itself counts a few reads of its own.
-        EXPECT_LE(after.bytes - before.bytes, access.mostBytes + 4096);
-        EXPECT_LE(after.calls - before.calls, access.mostCalls + 4);
+        EXPECT_LE(after.bytes - before.bytes, access.mostBytes + ProcessReads::kOwnBytes);
+        EXPECT_LE(after.calls - before.calls, access.mostCalls + ProcessReads::kOwnCalls);
     }
 }
 

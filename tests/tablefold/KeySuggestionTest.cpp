@@ -1,6 +1,7 @@
 // The key suggested for a comparison by record number: an index tag's plain-field expression beside
 // the table, or a field, whose values are non-empty and unique in both tables.
 #include "TestTables.h"
+#include "support/ProcessReads.h"
 #include "tablefold/engine/IndexTags.h"
 #include "tablefold/engine/KeySuggestion.h"
 
@@ -102,13 +103,14 @@ std::vector<TestRecord> records(bool blankCode)
             {{"ann", "c1", "oslo", "3"}}, {{"bob", "d1", "rome", "4"}}};
 }
 
-std::optional<KeySuggestion> suggestionFor(const std::string& one, const std::string& two)
+std::optional<KeySuggestion> suggestionFor(const std::string& one, const std::string& two,
+                                           const CompareOptions& options = {})
 {
     std::string error;
     auto table1 = xbase::Table::open(one, {}, error);
     auto table2 = xbase::Table::open(two, {}, error);
     EXPECT_TRUE(table1 && table2) << error;
-    return suggestKey(*table1, *table2, {});
+    return suggestKey(*table1, *table2, options);
 }
 
 TEST(KeySuggestionTest, TheFirstFieldThatIsNonEmptyAndUniqueInBoth)
@@ -147,6 +149,63 @@ TEST(KeySuggestionTest, NoneWhenNothingIsUnique)
     const std::vector<TestRecord> rows = {{{"ann", "T"}}, {{"ann", "F"}}};
     const std::string one = test::writeTable(folder, "one.dbf", fields, rows);
     EXPECT_FALSE(suggestionFor(one, one));
+}
+
+TEST(KeySuggestionTest, RecordsMarkedDeletedCountAsTheComparisonCountsThem)
+{
+    test::TempFolder folder;
+    // CODE repeats, and NAME is blank, only in the record marked deleted; ID holds in every record.
+    const std::vector<TestField> fields = {{"CODE", 'C', 4}, {"NAME", 'C', 6}, {"ID", 'N', 4}};
+    const std::vector<TestRecord> rows = {
+        {{"a1", "ann", "1"}}, {{"b1", "bob", "2"}}, {{"c1", "cy", "3"}}, {{"a1", "", "4"}, true}};
+    const std::string one = test::writeTable(folder, "one.dbf", fields, rows);
+    const std::string two = test::writeTable(folder, "two.dbf", fields, rows);
+    const std::vector<std::pair<DeletedRecords, std::string>> cases = {
+        {DeletedRecords::Show, "ID"}, {DeletedRecords::Ignore, "ID"}, {DeletedRecords::Hide, "CODE"}};
+    for (const auto& [deleted, key] : cases) {
+        CompareOptions options;
+        options.deleted = deleted;
+        const auto suggestion = suggestionFor(one, two, options);
+        ASSERT_TRUE(suggestion) << static_cast<int>(deleted);
+        EXPECT_EQ(suggestion->fields, std::vector<std::string>{key}) << static_cast<int>(deleted);
+    }
+}
+
+TEST(KeySuggestionTest, EachTableIsReadOnceForAllCandidates)
+{
+    test::ProcessReads probe;
+    if (!probe.measure())
+        GTEST_SKIP() << "the kernel does not count this process's reads";
+    // Six fields unique up to the last record, where the first five repeat their first record's value
+    // (past what the early look-up keeps, so the sorted entries must find it); the sixth holds.
+    test::TempFolder folder;
+    std::vector<TestField> fields;
+    for (const char* name : {"A", "B", "C", "D", "E", "KEY"})
+        fields.push_back({name, 'C', 10});
+    std::vector<TestRecord> rows;
+    constexpr int kRows = 12000;
+    for (int i = 0; i < kRows; ++i) {
+        TestRecord row;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            row.values.push_back(fields[f].name + std::to_string(i == kRows - 1 && f < 5 ? 0 : i));
+        rows.push_back(row);
+    }
+    const std::string one = test::writeTable(folder, "one.dbf", fields, rows);
+    const std::string two = test::writeTable(folder, "two.dbf", fields, rows);
+    std::string error;
+    auto table1 = xbase::Table::open(one, {}, error);
+    auto table2 = xbase::Table::open(two, {}, error);
+    ASSERT_TRUE(table1 && table2) << error;
+    const std::uint64_t size = 2 * (table1->info().headerLength + std::uint64_t{kRows} * table1->info().recordLength);
+
+    test::ProcessReads before, after;
+    ASSERT_TRUE(before.measure());
+    const auto suggestion = suggestKey(*table1, *table2, {});
+    ASSERT_TRUE(after.measure());
+    ASSERT_TRUE(suggestion);
+    EXPECT_EQ(suggestion->fields, std::vector<std::string>{"KEY"});
+    // Both tables once, and the few records read again to tell a repeated key: not once a candidate.
+    EXPECT_LE(after.bytes - before.bytes, size + size / 4 + test::ProcessReads::kOwnBytes);
 }
 
 } // namespace
