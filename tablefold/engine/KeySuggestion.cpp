@@ -6,6 +6,7 @@
 #include "tablefold/engine/Structure.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,12 +33,68 @@ bool suitable(const xbase::Field& field)
     return !field.hidden() && field.length <= kLongestKeyField && std::strchr(kTypes, field.type) && field.type != '\0';
 }
 
+// A candidate's entries as they come, in a bounded memory and past it in a temporary file (made and at
+// once unlinked by tmpfile), unsorted: most candidates are never looked through, since an earlier
+// one holds, so they are not sorted until they are.
+class EntryLog
+{
+public:
+    explicit EntryLog(std::size_t memory) : m_limit(std::max<std::size_t>(memory / kEntrySize, 1024) * kEntrySize) {}
+    ~EntryLog()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    EntryLog(const EntryLog&) = delete;
+    EntryLog& operator=(const EntryLog&) = delete;
+
+    bool add(const char* entry)
+    {
+        m_buffer.append(entry, kEntrySize);
+        return m_buffer.size() < m_limit || spill();
+    }
+    // The entries handed to a sort of their own, finished; nullptr when the file cannot be read back.
+    std::unique_ptr<SortedEntries> sorted()
+    {
+        auto entries = std::make_unique<SortedEntries>(kEntrySize, kCandidateMemory);
+        if (m_file) {
+            std::rewind(m_file);
+            std::string chunk(m_limit, '\0');
+            for (std::size_t got; (got = std::fread(chunk.data(), kEntrySize, m_limit / kEntrySize, m_file)) > 0;)
+                for (std::size_t i = 0; i < got; ++i)
+                    if (!entries->add(chunk.data() + i * kEntrySize))
+                        return nullptr;
+            if (std::ferror(m_file))
+                return nullptr;
+        }
+        for (std::size_t at = 0; at < m_buffer.size(); at += kEntrySize)
+            if (!entries->add(m_buffer.data() + at))
+                return nullptr;
+        m_buffer = {};
+        return entries->finish() ? std::move(entries) : nullptr;
+    }
+
+private:
+    bool spill()
+    {
+        if (!m_file)
+            m_file = std::tmpfile();
+        const bool written = m_file && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) == m_buffer.size();
+        m_buffer.clear();
+        return written;
+    }
+
+    std::size_t m_limit;
+    std::string m_buffer;
+    std::FILE* m_file = nullptr;
+};
+
 struct Candidate
 {
     KeySuggestion suggestion;
     KeyFormat format;
-    bool holds = true;
-    std::unique_ptr<SortedEntries> entries;
+    bool holds = true; // not yet found empty or repeated
+    std::unique_ptr<EntryLog> entries[2]; // of table 1 and table 2, looked through at the end
     std::unordered_map<std::uint64_t, std::uint32_t> early; // hash -> the first record with it
     std::size_t earlyLimit = 0;
 };
@@ -50,8 +107,8 @@ public:
     {
     }
 
-    // Reads the table once for every candidate that still holds, and gives up those whose key is empty
-    // or repeats in it.
+    // Reads the table once for every candidate that still holds: gives up those whose key is empty in
+    // it or repeats early, and gathers the others' entries, to be looked through at the end.
     void run(std::vector<std::unique_ptr<Candidate>>& candidates)
     {
         std::vector<Candidate*> live;
@@ -63,13 +120,14 @@ public:
         const std::uint64_t count = m_table.info().recordCount;
         if (count > 0xFFFFFFFFu) {
             for (Candidate* candidate : live)
-                candidate->holds = false;
+                giveUp(*candidate);
             return;
         }
-        const std::size_t memory = std::max<std::size_t>(kCandidateMemory / live.size(), 1 << 16);
+        // Both tables' entries of every candidate may be kept at once.
+        const std::size_t memory = std::max<std::size_t>(kCandidateMemory / (2 * live.size()), 1 << 16);
         const std::size_t earlyLimit = std::max(kLeastEarlyEntries, kEarlyEntries / live.size());
         for (Candidate* candidate : live) {
-            candidate->entries = std::make_unique<SortedEntries>(kEntrySize, memory);
+            candidate->entries[m_side - 1] = std::make_unique<EntryLog>(memory);
             candidate->early.clear();
             candidate->earlyLimit = earlyLimit;
         }
@@ -98,50 +156,26 @@ public:
                     entry[b] = static_cast<char>(hash >> (56 - 8 * b));
                 for (int b = 0; b < 4; ++b)
                     entry[8 + b] = static_cast<char>(number >> (24 - 8 * b));
-                if (!candidate->entries->add(entry))
+                if (!candidate->entries[m_side - 1]->add(entry))
                     giveUp(*candidate); // the spill could not be written: no answer for this one
             }
             live.erase(std::remove_if(live.begin(), live.end(), [](Candidate* c) { return !c->holds; }), live.end());
         }
-        for (Candidate* candidate : live) {
-            candidate->early.clear();
-            if (!noRepeatedKey(*candidate))
-                giveUp(*candidate);
-            candidate->entries.reset();
-        }
+        for (Candidate* candidate : live)
+            candidate->early = {};
     }
 
-private:
-    static std::uint64_t hashOf(const std::vector<char>& key)
-    {
-        return std::hash<std::string_view>{}(std::string_view(key.data(), key.size()));
-    }
-
-    static void giveUp(Candidate& candidate)
-    {
-        candidate.holds = false;
-        candidate.entries.reset();
-        candidate.early = {};
-    }
-
-    // Whether an earlier record of the table has the key (its record read again, by its number).
-    bool sameKey(const Candidate& candidate, std::uint32_t record, const std::vector<char>& key)
-    {
-        std::vector<char> other(candidate.format.width());
-        return candidate.format.write(m_side, m_table, m_table.record(record), other.data())
-               && std::memcmp(other.data(), key.data(), key.size()) == 0;
-    }
-
-    // The sorted entries, looked through for a key that repeats (equal hashes of equal keys).
+    // The gathered entries looked through for a key that repeats (equal hashes of equal keys).
     bool noRepeatedKey(Candidate& candidate)
     {
-        SortedEntries& entries = *candidate.entries;
-        if (!entries.finish())
+        const std::unique_ptr<EntryLog> log = std::move(candidate.entries[m_side - 1]);
+        const std::unique_ptr<SortedEntries> entries = log ? log->sorted() : nullptr;
+        if (!entries)
             return false;
         std::vector<std::uint32_t> sameHash; // the records of the current run of equal hashes
         char last[8] = {};
         std::vector<char> key(candidate.format.width());
-        for (const char* at = entries.next(); at; at = entries.next()) {
+        for (const char* at = entries->next(); at; at = entries->next()) {
             std::uint32_t record = 0;
             for (int b = 0; b < 4; ++b)
                 record = (record << 8) | static_cast<unsigned char>(at[8 + b]);
@@ -156,7 +190,29 @@ private:
                     return false;
             sameHash.push_back(record);
         }
-        return entries.error().empty();
+        return entries->error().empty();
+    }
+
+private:
+    static std::uint64_t hashOf(const std::vector<char>& key)
+    {
+        return std::hash<std::string_view>{}(std::string_view(key.data(), key.size()));
+    }
+
+    static void giveUp(Candidate& candidate)
+    {
+        candidate.holds = false;
+        candidate.entries[0].reset();
+        candidate.entries[1].reset();
+        candidate.early = {};
+    }
+
+    // Whether an earlier record of the table has the key (its record read again, by its number).
+    bool sameKey(const Candidate& candidate, std::uint32_t record, const std::vector<char>& key)
+    {
+        std::vector<char> other(candidate.format.width());
+        return candidate.format.write(m_side, m_table, m_table.record(record), other.data())
+               && std::memcmp(other.data(), key.data(), key.size()) == 0;
     }
 
     int m_side;
@@ -164,15 +220,18 @@ private:
     const CompareOptions& m_options;
 };
 
-// The first candidate whose key is non-empty and unique in both tables, read once each for all.
+// The first candidate whose key is non-empty and unique in both tables, read once each for all. The
+// entries are sorted and looked through in the candidates' order, and only until one holds: the
+// others' are dropped unsorted.
 std::optional<KeySuggestion> firstThatHolds(xbase::Table& one, xbase::Table& two,
                                             std::vector<std::unique_ptr<Candidate>>& candidates,
                                             const CompareOptions& options)
 {
-    UniquenessPass(1, one, options).run(candidates);
-    UniquenessPass(2, two, options).run(candidates);
+    UniquenessPass pass1(1, one, options), pass2(2, two, options);
+    pass1.run(candidates);
+    pass2.run(candidates);
     for (const auto& candidate : candidates)
-        if (candidate->holds)
+        if (candidate->holds && pass1.noRepeatedKey(*candidate) && pass2.noRepeatedKey(*candidate))
             return candidate->suggestion;
     return std::nullopt;
 }
