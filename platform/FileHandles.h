@@ -18,6 +18,18 @@ std::int64_t readSome(int fd, char* buffer, std::size_t size);
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 // The size of an open regular file; false for anything else or when it cannot be looked at.
 bool fileSizeOf(int fd, std::uint64_t& size);
+// What shows that an open file's content changed: its size and last-write time, and on Linux the
+// time its status last changed (which a write moves even when the last-write time is set back),
+// each to the system's finest step.
+struct OpenFileStamp
+{
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const OpenFileStamp&) const = default;
+};
+// The stamp of an open regular file; false for anything else or when it cannot be looked at.
+bool openFileStamp(int fd, OpenFileStamp& stamp);
 // Cuts the file at size bytes (or lengthens it with zero bytes); false with errno set.
 bool truncateFile(int fd, std::uint64_t size);
 // The file's data and size on the disk before this returns; false with errno set.

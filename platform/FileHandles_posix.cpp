@@ -45,6 +45,20 @@ bool fileSizeOf(int fd, std::uint64_t& size)
     return true;
 }
 
+bool openFileStamp(int fd, OpenFileStamp& stamp)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    constexpr std::int64_t kNanoseconds = 1'000'000'000;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanoseconds + info.st_mtim.tv_nsec;
+    stamp.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec;
+    return true;
+}
+
 bool truncateFile(int fd, std::uint64_t size)
 {
     return ::ftruncate(fd, static_cast<off_t>(size)) == 0;

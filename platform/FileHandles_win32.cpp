@@ -99,6 +99,21 @@ bool fileSizeOf(int fd, std::uint64_t& size)
     return true;
 }
 
+bool openFileStamp(int fd, OpenFileStamp& stamp)
+{
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                               info.ftLastWriteTime.dwLowDateTime);
+    stamp.changed = 0;
+    return true;
+}
+
 bool truncateFile(int fd, std::uint64_t size)
 {
     const errno_t error = ::_chsize_s(fd, static_cast<long long>(size));
