@@ -229,7 +229,8 @@ TEST_F(PosixCopyTest, SourceChangedWhileItIsCopiedKeepsTheOldTarget)
         ASSERT_TRUE(changed) << "the copy ended before the source could be changed";
         EXPECT_EQ(result.deleteStatus, -32);
         EXPECT_EQ(result.copyStatus, -1);
-        EXPECT_EQ(readFile("two/big.dbf"), "the old target");
+        // Not printed when it fails: it may be a gibibyte.
+        EXPECT_TRUE(readFile("two/big.dbf") == "the old target");
         EXPECT_EQ(statOf("two/big.dbf").st_mtim.tv_sec, kStamp - 60);
         EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"big.dbf"}));
     }
