@@ -5,12 +5,12 @@
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
-#include "ui/ErrorReport.h"
-#include "ui/GuardedApplication.h"
-#include "ui/LauncherWindow.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
-#include "ui/TableWindow.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/GuardedApplication.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
+#include "ui/window/LauncherWindow.h"
+#include "ui/window/TableWindow.h"
 
 #include <QApplication>
 #include <memory>

@@ -58,7 +58,7 @@ protected:
 
     bool compare(int nPubLang)
     {
-        CompareContext context{m_configuration, m_table, m_pictures, m_boxes, m_hooks, nPubLang};
+        CompareContext context{m_configuration.MYCONFIGLOAD(), m_table, m_pictures, m_boxes, m_hooks, nPubLang};
         return CHECKPATHPROJECT(context);
     }
 

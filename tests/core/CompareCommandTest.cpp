@@ -15,7 +15,7 @@ TEST_F(CompareCommandTest, EmptySettingIsRefusedWithM1)
     Configuration rootInstall("/twinfold-never-installed");
     RecordingHooks hooks;
     for (int lang : {1, 2}) {
-        CompareContext context{rootInstall, m_table, m_pictures, m_boxes, hooks, lang};
+        CompareContext context{rootInstall.MYCONFIGLOAD(), m_table, m_pictures, m_boxes, hooks, lang};
         EXPECT_FALSE(CHECKPATHPROJECT(context));
     }
     ASSERT_EQ(m_boxes.boxes.size(), 2u);

@@ -8,13 +8,13 @@
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/ErrorReport.h"
-#include "ui/GridBands.h"
-#include "ui/GuardedApplication.h"
-#include "ui/IconButton.h"
-#include "ui/Pause.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/GuardedApplication.h"
+#include "ui/base/Pause.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

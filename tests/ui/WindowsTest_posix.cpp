@@ -9,8 +9,8 @@
 #include "config/Configuration.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/ErrorReport.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/grid/ComparisonGrid.h"
 
 #include <QDir>
 #include <QFile>
