@@ -35,7 +35,7 @@ enum class TargetFound
 // The DOS numbers of the two failures that are the copy's own: the source changed while it was
 // copied (Windows says so of a file another program writes), and a file stands where the comparison
 // found none.
-inline constexpr int kSourceChangedError = 32; // ERROR_SHARING_VIOLATION
+inline constexpr int kSourceChangedError = 32;  // ERROR_SHARING_VIOLATION
 inline constexpr int kTargetAppearedError = 80; // ERROR_FILE_EXISTS
 
 struct ReplaceResult
@@ -78,7 +78,8 @@ struct FoldersToSync
 // temporaries of runs no longer alive are removed from it. The target's folder is synced after the
 // rename at once, or, with pending, added to it for the caller to sync.
 ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds,
-                          TargetFound targetFound, SweptFolders* swept = nullptr, FoldersToSync* pending = nullptr);
+                          TargetFound targetFound, SweptFolders* swept = nullptr,
+                          FoldersToSync* pending = nullptr);
 
 // The log pieces, each with its CR LF line ends, in the language given.
 std::string copyLogHead(const std::string& title);

@@ -33,8 +33,8 @@ std::string systemCause(int nPubLang, int dosError)
         what = pickText(nPubLang, "ошибка чтения или записи", "read or write error");
         break;
     }
-    return std::string(what) + pickText(nPubLang, " ( ошибка DOS ", " ( DOS error ") + std::to_string(dosError) +
-           " )";
+    return std::string(what) + pickText(nPubLang, " ( ошибка DOS ", " ( DOS error ") +
+           std::to_string(dosError) + " )";
 }
 
 std::string message(const char* headline, const FileFailure& failure, int nPubLang, const char* outcome)
@@ -63,8 +63,9 @@ std::string failureCauseText(int nPubLang, const FileFailure& failure)
 
 std::string tableNotWrittenMessage(int nPubLang, const FileFailure& failure)
 {
-    return message(pickText(nPubLang, "Не могу записать файл таблицы:", "Cannot write the table file:"), failure,
-                   nPubLang, pickText(nPubLang, "Таблица осталась прежней.", "The table stays as it was."));
+    return message(pickText(nPubLang, "Не могу записать файл таблицы:", "Cannot write the table file:"),
+                   failure, nPubLang,
+                   pickText(nPubLang, "Таблица осталась прежней.", "The table stays as it was."));
 }
 
 std::string projectNotReadMessage(int nPubLang, const FileFailure& failure)
@@ -76,9 +77,9 @@ std::string projectNotReadMessage(int nPubLang, const FileFailure& failure)
 
 std::string copyLogNotWrittenMessage(int nPubLang, const FileFailure& failure)
 {
-    return message(
-        pickText(nPubLang, "Не могу записать журнал копирования:", "Cannot write the copy log:"), failure,
-        nPubLang, pickText(nPubLang, "Журнал остаётся на экране.", "The log stays on the screen."));
+    return message(pickText(nPubLang, "Не могу записать журнал копирования:", "Cannot write the copy log:"),
+                   failure, nPubLang,
+                   pickText(nPubLang, "Журнал остаётся на экране.", "The log stays on the screen."));
 }
 
 } // namespace twinfold

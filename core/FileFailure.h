@@ -12,9 +12,9 @@ struct FileFailure
     enum class Cause
     {
         None,
-        System,        // dosError tells what the system refused
-        NotPlainFile,  // a named pipe, a socket or a device stands under the name
-        TooLarge,      // larger than any file of its kind may be
+        System,       // dosError tells what the system refused
+        NotPlainFile, // a named pipe, a socket or a device stands under the name
+        TooLarge,     // larger than any file of its kind may be
     };
     Cause cause = Cause::None;
     int dosError = 0;

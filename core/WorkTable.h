@@ -19,7 +19,10 @@ class TableError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
-    TableError(const std::string& what, FileFailure failure) : std::runtime_error(what), m_failure(std::move(failure)) {}
+    TableError(const std::string& what, FileFailure failure)
+        : std::runtime_error(what), m_failure(std::move(failure))
+    {
+    }
     // The file that could not be written and why; no failure for the errors that end the program.
     const FileFailure& failure() const { return m_failure; }
 
@@ -102,8 +105,8 @@ private:
     // Throws TableError; overwriting tells whether the old content of the table file was being
     // overwritten when it failed (until then it is whole).
     void writeWholeFile(bool* overwriting = nullptr);
-    void writeImagePart(const std::string& header, const std::vector<std::uint32_t>& blocks, std::uint64_t from,
-                        std::uint64_t to);
+    void writeImagePart(const std::string& header, const std::vector<std::uint32_t>& blocks,
+                        std::uint64_t from, std::uint64_t to);
     void writeRecord(int recordIndex);
     void writeIndexFile();
     void readLeftover();

@@ -36,12 +36,10 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
 
 bool fileSizeOf(int fd, std::uint64_t& size)
 {
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    OpenFileStamp stamp;
+    if (!openFileStamp(fd, stamp))
         return false;
-    size = static_cast<std::uint64_t>(info.st_size);
+    size = stamp.size;
     return true;
 }
 

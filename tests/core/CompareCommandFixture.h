@@ -6,9 +6,8 @@
 #include "support/RecordingBoxes.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,8 @@ protected:
 
     bool compare(int nPubLang)
     {
-        CompareContext context{m_configuration.MYCONFIGLOAD(), m_table, m_pictures, m_boxes, m_hooks, nPubLang};
+        CompareContext context{
+            m_configuration.MYCONFIGLOAD(), m_table, m_pictures, m_boxes, m_hooks, nPubLang};
         return CHECKPATHPROJECT(context);
     }
 

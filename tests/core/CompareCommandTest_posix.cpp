@@ -2,14 +2,13 @@
 // over the read limit), and a working folder on a full disk (a real tmpfs of a few pages).
 #include "core/CompareCommand.h"
 #include "core/ProjectReader.h"
-
+#include "support/AsNobody_posix.h"
 #include "support/SmallFileSystem_posix.h"
 #include "tests/core/CompareCommandFixture.h"
 
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace twinfold {
@@ -56,9 +55,12 @@ TEST_F(CompareCommandTest, ProjectThatCannotBeReadIsRefusedNamingTheFileAndTheCa
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         EXPECT_EQ(m_boxes.boxes[0].kind, "stop");
         EXPECT_EQ(m_boxes.boxes[0].title, "Stop");
-        const std::string headline = c.nPubLang == 1 ? "Не могу прочитать файл проекта:" : "Cannot read the project file:";
-        const std::string outcome = c.nPubLang == 1 ? "Таблица осталась прежней." : "The table stays as it was.";
-        EXPECT_EQ(m_boxes.boxes[0].text, headline + "\r\n" + project + "\r\n\r\n" + c.cause + "\r\n\r\n" + outcome);
+        const std::string headline =
+            c.nPubLang == 1 ? "Не могу прочитать файл проекта:" : "Cannot read the project file:";
+        const std::string outcome =
+            c.nPubLang == 1 ? "Таблица осталась прежней." : "The table stays as it was.";
+        EXPECT_EQ(m_boxes.boxes[0].text,
+                  headline + "\r\n" + project + "\r\n\r\n" + c.cause + "\r\n\r\n" + outcome);
         m_boxes.boxes.clear();
         EXPECT_EQ(m_hooks.calls, (std::vector<std::string>{"disable", "enable"}));
         EXPECT_EQ(m_table.count(), 2);
@@ -74,29 +76,11 @@ TEST(LoadProjectFile, ProjectWithoutReadPermissionFailsAsAccessDenied)
     const std::string project = folder.write("locked.hbp", "a.prg\n");
     ::chmod(project.c_str(), 0200);
     ::chmod(folder.path().c_str(), 0755);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe[0]);
-        std::string text = "could not become nobody";
-        if (::geteuid() != 0 ||
-            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)) {
-            FileFailure failure;
-            const bool none = LOADPROJECT(kBuildProject, project, {".prg"}, nullptr, &failure).empty();
-            text = (none ? "" : "entries; ") + failure.path + "|" + failureCauseText(2, failure);
-        }
-        (void)!::write(pipe[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipe[0]);
-    ::waitpid(child, nullptr, 0);
+    const std::string text = test::runAsNobody([&] {
+        FileFailure failure;
+        const bool none = LOADPROJECT(kBuildProject, project, {".prg"}, nullptr, &failure).empty();
+        return (none ? "" : "entries; ") + failure.path + "|" + failureCauseText(2, failure);
+    });
     EXPECT_EQ(text, project + "|access is denied ( DOS error 5 )");
 }
 
@@ -124,10 +108,11 @@ TEST_F(CompareCommandTest, CompareOnAFullWorkingFolderIsRefusedAndTheTableStays)
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         EXPECT_EQ(m_boxes.boxes[0].title, "Stop");
         EXPECT_EQ(m_boxes.boxes[0].text,
-                  lang == 2 ? "Cannot write the table file:\r\n" + m_table.tablePath() +
-                                  "\r\n\r\nthe disk is full ( DOS error 112 )\r\n\r\nThe table stays as it was."
-                            : "Не могу записать файл таблицы:\r\n" + m_table.tablePath() +
-                                  "\r\n\r\nдиск переполнен ( ошибка DOS 112 )\r\n\r\nТаблица осталась прежней.");
+                  lang == 2
+                      ? "Cannot write the table file:\r\n" + m_table.tablePath() +
+                            "\r\n\r\nthe disk is full ( DOS error 112 )\r\n\r\nThe table stays as it was."
+                      : "Не могу записать файл таблицы:\r\n" + m_table.tablePath() +
+                            "\r\n\r\nдиск переполнен ( ошибка DOS 112 )\r\n\r\nТаблица осталась прежней.");
         m_boxes.boxes.clear();
         EXPECT_EQ(m_hooks.calls, (std::vector<std::string>{"disable", "enable"}));
         EXPECT_EQ(m_table.count(), 2);

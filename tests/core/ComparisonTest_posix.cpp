@@ -1,12 +1,10 @@
 // What the comparison counts as found where only POSIX has it: a named pipe, a socket or a device
 // under an entry's name is no file.
 #include "core/Comparison.h"
-
 #include "core/Text.h"
 #include "tests/core/CompareFixture.h"
 
 #include <cstring>
-
 #include <functional>
 #include <string>
 #include <sys/socket.h>
@@ -29,7 +27,8 @@ bool makeSocket(const std::string& path)
         return false;
     path.copy(address.sun_path, path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0)
         ::close(fd);
     return bound;
@@ -49,10 +48,12 @@ TEST_F(CompareFixture, PipeSocketOrDeviceUnderTheNameCountsAsMissing)
     const std::vector<Case> cases = {
         {"named pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, false},
         {"socket", makeSocket, false},
-        {"link to a device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }, false},
-        {"device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+        {"link to a device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; },
          false},
-        {"link to a file", [this](const std::string& p) {
+        {"device",
+         [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; }, false},
+        {"link to a file",
+         [this](const std::string& p) {
              writeFile("elsewhere/main.prg", "x", kNoon + 60);
              return ::symlink(path("elsewhere/main.prg").c_str(), p.c_str()) == 0;
          },

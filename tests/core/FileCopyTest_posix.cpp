@@ -1,6 +1,6 @@
 #include "core/FileCopy.h"
-
 #include "platform/FileSystem.h"
+#include "support/AsNobody_posix.h"
 #include "tests/core/CopyFixture.h"
 
 #include <atomic>
@@ -8,12 +8,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,7 +73,8 @@ TEST_F(PosixCopyTest, CopyFailingMidWriteLeavesTheTargetAndNoTemporaryFile)
     rlimit small = previous;
     small.rlim_cur = 100000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -91,7 +92,8 @@ TEST_F(PosixCopyTest, NamedPipeAsSourceFailsWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo((folder1() + "/a.prg").c_str(), 0644), 0);
     writeFile("two/a.prg", "kept", kStamp);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     EXPECT_EQ(result.copyStatus, -1);
     EXPECT_EQ(readFile("two/a.prg"), "kept");
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
@@ -102,7 +104,8 @@ TEST_F(PosixCopyTest, LinkToANameNotThereYetStaysAndTheFileIsMadeWhereItPoints)
     writeFile("one/a.prg", "newer", kStamp);
     std::filesystem::create_directories(m_root + "/elsewhere");
     ASSERT_EQ(::symlink("../elsewhere/a.prg", (folder2() + "/a.prg").c_str()), 0);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     EXPECT_EQ(result.deleteStatus, -2);
     EXPECT_EQ(result.copyStatus, 0);
     EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
@@ -115,7 +118,8 @@ TEST_F(PosixCopyTest, LoopOfLinksInTheTargetsPlaceStaysAsItIs)
     writeFile("one/a.prg", "newer", kStamp);
     ASSERT_EQ(::symlink("b.prg", (folder2() + "/a.prg").c_str()), 0);
     ASSERT_EQ(::symlink("a.prg", (folder2() + "/b.prg").c_str()), 0);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     EXPECT_EQ(result.copyStatus, -1);
     EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
     EXPECT_TRUE(S_ISLNK(statOf("two/b.prg").st_mode));
@@ -248,33 +252,13 @@ TEST_F(PosixCopyTest, PipeInTheTargetsPlaceWhereNoFileWasFoundStays)
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
 }
 
-// Runs the copy command in a child process as another user (nobody), for whom the mode bits then
-// hold even when the tests run as root, and returns its log text.
+// Runs the copy command as nobody and returns its log text.
 std::string copyAsNobody(const WorkTable& table, const std::string& workFolder)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        std::string log = "could not become nobody";
-        if (::geteuid() != 0 ||
-            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)) {
-            RecordingProgress progress;
-            log = MYBUTTONCOPYFILE(12, kTitle12, table, 2, workFolder, progress);
-        }
-        (void)!::write(pipe[1], log.data(), log.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string log;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        log.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipe[0]);
-    ::waitpid(child, nullptr, 0);
-    return log;
+    return test::runAsNobody([&] {
+        RecordingProgress progress;
+        return MYBUTTONCOPYFILE(12, kTitle12, table, 2, workFolder, progress);
+    });
 }
 
 // A replace that fails keeps the old target whole, leaves no temporary behind, and its log line says
@@ -348,7 +332,8 @@ TEST_F(PosixCopyTest, FoldersToSyncHoldEachRenamedIntoFolderOnce)
     };
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.to);
-        EXPECT_EQ(replaceFile(folder1() + "/" + copy.from, m_root + "/" + copy.to, kStamp, TargetFound::Yes, &swept, &pending)
+        EXPECT_EQ(replaceFile(folder1() + "/" + copy.from, m_root + "/" + copy.to, kStamp, TargetFound::Yes,
+                              &swept, &pending)
                       .copyStatus,
                   copy.copyStatus);
     }

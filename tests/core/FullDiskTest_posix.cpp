@@ -3,9 +3,8 @@
 // the folder as they were.
 #include "core/FileCopy.h"
 #include "core/WorkTable.h"
-#include "tests/core/CopyFixture.h"
-
 #include "support/SmallFileSystem_posix.h"
+#include "tests/core/CopyFixture.h"
 
 #include <optional>
 #include <string>
@@ -36,7 +35,10 @@ protected:
         std::string table, memo;
         bool operator==(const TableFiles&) const = default;
     };
-    TableFiles tableFiles() const { return {test::readBytes(m_table.tablePath()), test::readBytes(m_table.memoPath())}; }
+    TableFiles tableFiles() const
+    {
+        return {test::readBytes(m_table.tablePath()), test::readBytes(m_table.memoPath())};
+    }
     std::vector<std::string> entryNames() const
     {
         std::vector<std::string> names;

@@ -4,11 +4,10 @@
 #include "ChildRun.h"
 #include "QtTestPrograms.h"
 #include "WindowFixture.h"
-#include "support/SmallFileSystem_posix.h"
-
 #include "config/Configuration.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
+#include "support/SmallFileSystem_posix.h"
 #include "ui/base/ErrorReport.h"
 #include "ui/grid/ComparisonGrid.h"
 
@@ -18,7 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <map>
 #include <vector>
 
@@ -177,15 +175,18 @@ private slots:
         });
         QCOMPARE(code, 0);
         QCOMPARE(texts.size(), 3);
-        QCOMPARE(texts[0], QStringLiteral("Stop|Cannot write the table file:\n%1twinfold.dbf\n\nthe disk is full ( DOS "
-                                          "error 112 )\n\nThe table stays as it was.")
-                               .arg(backup));
-        QCOMPARE(texts[1], QStringLiteral("Stop|Cannot write the table file:\n%1twinfold.dbf.cdx\n\nthe disk is full "
-                                          "( DOS error 112 )\n\nThe table stays as it was.")
-                               .arg(backup));
+        QCOMPARE(texts[0],
+                 QStringLiteral("Stop|Cannot write the table file:\n%1twinfold.dbf\n\nthe disk is full ( DOS "
+                                "error 112 )\n\nThe table stays as it was.")
+                     .arg(backup));
+        QCOMPARE(texts[1],
+                 QStringLiteral("Stop|Cannot write the table file:\n%1twinfold.dbf.cdx\n\nthe disk is full "
+                                "( DOS error 112 )\n\nThe table stays as it was.")
+                     .arg(backup));
         QVERIFY2(texts[2].startsWith(QStringLiteral("Stop|Cannot write the copy log:\n%1copy").arg(backup)),
                  qPrintable(texts[2]));
-        QVERIFY(texts[2].endsWith(QStringLiteral("\n\nthe disk is full ( DOS error 112 )\n\nThe log stays on the screen.")));
+        QVERIFY(texts[2].endsWith(
+            QStringLiteral("\n\nthe disk is full ( DOS error 112 )\n\nThe log stays on the screen.")));
         QCOMPARE(f.readFile("p2/a.prg"), std::string("newer"));
         QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("filler")});
