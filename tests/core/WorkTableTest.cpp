@@ -440,9 +440,11 @@ TEST_F(CopyViewTest, MarkThatCannotBeWrittenStaysAsItWas)
     }
     ASSERT_EQ(table.count(), 1);
     EXPECT_TRUE(table.row(1).lcopy);
-    const auto records = dbfreadRecords(tablePath());
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].substr(0, 7), "1|True|");
+    // The record on disk, as a later start reads it back.
+    table.close();
+    openTable();
+    ASSERT_EQ(table.count(), 3 + WorkTable::kBlankRowsAtOpen);
+    EXPECT_TRUE(table.row(1).lcopy);
 }
 
 TEST_F(CopyViewTest, MarkClearedBeforeTheFilterKeepsTheRowOut)
