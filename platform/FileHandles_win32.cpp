@@ -87,15 +87,6 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
     return ok;
 }
 
-bool fileSizeOf(int fd, std::uint64_t& size)
-{
-    OpenFileStamp stamp;
-    if (!openFileStamp(fd, stamp))
-        return false;
-    size = stamp.size;
-    return true;
-}
-
 bool openFileStamp(int fd, OpenFileStamp& stamp)
 {
     const HANDLE handle = handleOf(fd);
