@@ -6,7 +6,6 @@
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
 #include "ui/base/ErrorReport.h"
-#include "ui/base/GuardedApplication.h"
 #include "ui/base/QtMessageBoxes.h"
 #include "ui/base/QtText.h"
 #include "ui/window/LauncherWindow.h"
@@ -34,7 +33,6 @@ int runProgram(const StartUpEnvironment& environment, const std::optional<RunFol
     platform::InstanceLock lock(environment.executablePath);
     std::string current = environment.currentFolder ? environment.currentFolder() : platform::currentFolder();
     StartupPaths paths = computeStartupPaths(environment.executablePath, current);
-    GuardedApplication::loadRussianStandardTexts();
 
     QtMessageBoxes boxes;
     if (lock.existedAlready()) {

@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << ""
                                         << "twinfold: unknown option --bogus";
         QTest::newRow("one folder") << QStringList{QStringLiteral("a")} << 2 << "" << "twinfold: FOLDER2";
+        // Windows hands main() the ANSI code page's form of the command line, which holds neither
+        // Cyrillic letters beside Western ones nor the reverse: the line arrives whole all the same.
+        QTest::newRow("letters of two code pages") << QStringList{QStringLiteral("--Übung-Жук")} << 2 << ""
+                                                   << QStringLiteral("twinfold: unknown option --Übung-Жук");
     }
     void commandLineAnswersWithoutAWindow()
     {
@@ -115,13 +119,30 @@ private slots:
                  QStringList());
     }
 
-    void standardTextsAreRussian()
+    void standardTextsFollowTheLanguage_data()
     {
-        GuardedApplication::loadRussianStandardTexts();
-        GuardedApplication::loadRussianStandardTexts();
+        QTest::addColumn<QList<int>>("languages");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("Russian") << QList<int>{1} << "Отмена" << "Открыть";
+        QTest::newRow("Russian twice") << QList<int>{1, 1} << "Отмена" << "Открыть";
+        for (int language : {2, 3, 4, 5, 0})
+            QTest::newRow(qPrintable(QStringLiteral("language %1").arg(language)))
+                << QList<int>{language} << "Cancel" << "Open";
+        QTest::newRow("Russian, then English") << QList<int>{1, 2} << "Cancel" << "Open";
+        QTest::newRow("English, then Russian") << QList<int>{2, 1} << "Отмена" << "Открыть";
+    }
+    void standardTextsFollowTheLanguage()
+    {
+        QFETCH(QList<int>, languages);
+        QFETCH(QString, cancel);
+        QFETCH(QString, open);
+        for (int language : languages)
+            GuardedApplication::followLanguageInStandardTexts(language);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
-        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
-        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), open);
+        GuardedApplication::followLanguageInStandardTexts(2);
     }
 
     void boxesStayOnTop_data()

@@ -41,18 +41,33 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     return ErrorReport::runGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
-void GuardedApplication::loadRussianStandardTexts()
+void GuardedApplication::followLanguageInStandardTexts(int nPubLang)
 {
-    // Once per application: the start-up may run more than once in one process (the tests do).
-    static QCoreApplication* loadedFor = nullptr;
-    if (QCoreApplication::instance() == nullptr || loadedFor == QCoreApplication::instance())
+    // One translator per application object: the start-up may run more than once in one process (the
+    // tests do), and the language may change back and forth during a run.
+    static QCoreApplication* madeFor = nullptr;
+    static QTranslator* russian = nullptr;
+    static bool installed = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
         return;
-    loadedFor = QCoreApplication::instance();
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    if (madeFor != application) {
+        madeFor = application;
+        installed = false;
+        russian = new QTranslator(application);
+        if (!russian->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete russian;
+            russian = nullptr;
+        }
+    }
+    const bool wanted = nPubLang == 1 && russian != nullptr;
+    if (wanted == installed)
+        return;
+    installed = wanted;
+    if (wanted)
+        QCoreApplication::installTranslator(russian);
     else
-        delete translator;
+        QCoreApplication::removeTranslator(russian);
 }
 
 void GuardedApplication::preferXcbUnderWayland()

@@ -13,8 +13,9 @@ public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Qt's own standard texts (box buttons, pickers) in Russian.
-    static void loadRussianStandardTexts();
+    // Qt's own standard texts (box buttons, pickers, key names) in Russian for language 1 and in
+    // English for every other language number; a change takes effect for the texts made afterwards.
+    static void followLanguageInStandardTexts(int nPubLang);
     // The program places its own windows, which Wayland does not allow: prefer XWayland.
     static void preferXcbUnderWayland();
     // The programs the program starts (the comparison program, xdg-open) get the environment the

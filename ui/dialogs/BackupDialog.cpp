@@ -160,6 +160,18 @@ void BackupDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // 500 x 330 is the outer size, frame included.
     fitOuterSizeAndCentre(*this, QSize(kOuterWidth, kOuterHeight));
+    // Its buttons are out of the Tab order, so nothing in the dialog would take the focus and a
+    // screen reader would hear nothing of it: the focus starts on the button Enter presses.
+    if (m_save->isVisible())
+        m_save->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void BackupDialog::announceResult(const QString& text)
+{
+    // Read out with the button that takes the focus, the only one left: a screen reader speaks the
+    // focused control's name and description, not a label that changes beside it.
+    m_exit->setAccessibleDescription(text);
+    m_exit->setFocus(Qt::OtherFocusReason);
 }
 
 void BackupDialog::done(int result)
@@ -239,6 +251,7 @@ void BackupDialog::showSuccess(const QString& successText)
     m_labelS2->show();
     m_progress->show();
     m_exit->setCaption(QString::fromUtf8(pickText(m_nPubLang, "Выход", "Exit")));
+    announceResult(successText);
 }
 
 void BackupDialog::showFailure()
@@ -247,6 +260,7 @@ void BackupDialog::showFailure()
     m_boxes.stop("Stop", joinLines({m_archive, message}));
     setTextColour(m_label1, QColor(255, 0, 0));
     m_label1->setText(QString::fromUtf8(message));
+    announceResult(m_label1->text());
 }
 
 void MYBACKUPZIP(QWidget* parent, const std::string& workingFolder, const std::vector<std::string>& files,

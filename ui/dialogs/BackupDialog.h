@@ -74,6 +74,7 @@ private:
     void applyGeometry();
     void showSuccess(const QString& successText);
     void showFailure();
+    void announceResult(const QString& text);
 
     std::vector<std::string> m_files;
     int m_nPubLang;

@@ -199,7 +199,30 @@ SettingsDialog::SettingsDialog(QWidget* parent, const Configuration& configurati
                               {QKeySequence(Qt::CTRL | Qt::Key_2), "BUTTON_2"},
                               {QKeySequence(Qt::CTRL | Qt::Key_P), "BUTTON_3"}});
     MYCHANGEOBJLANG(this, m_nPubLang);
+    nameForScreenReaders();
     applyGeometry();
+}
+
+void SettingsDialog::nameForScreenReaders()
+{
+    // The frames are drawn around the fields, not made their parents: a screen reader would hear a
+    // field, a picker or the help button without a name.
+    struct Picker
+    {
+        const char* russian;
+        const char* english;
+        const char* keys;
+    };
+    const std::array<Picker, 3> pickers = {Picker{"Выбрать папку (1)", "Choose the folder (1)", "Ctrl+1"},
+                                           Picker{"Выбрать папку (2)", "Choose the folder (2)", "Ctrl+2"},
+                                           Picker{"Выбрать файл проекта", "Choose the project file", "Ctrl+P"}};
+    for (int i = 0; i < 3; ++i) {
+        m_textBoxes[i]->setAccessibleName(m_frames[i]->title().trimmed());
+        m_pickers[i]->setAccessibleName(QString::fromUtf8(pickText(m_nPubLang, pickers[i].russian, pickers[i].english)));
+        m_pickers[i]->setAccessibleDescription(QLatin1String(pickers[i].keys));
+    }
+    m_help->setAccessibleName(QString::fromUtf8(pickText(m_nPubLang, "Справка", "Help")));
+    m_help->setAccessibleDescription(QStringLiteral("F1"));
 }
 
 void SettingsDialog::createControls(const SettingsRecord& record)

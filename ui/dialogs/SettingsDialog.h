@@ -71,6 +71,7 @@ protected:
 
 private:
     void createControls(const SettingsRecord& record);
+    void nameForScreenReaders();
     void applyGeometry();
     void pickFolder(int index);
     void pickProject();

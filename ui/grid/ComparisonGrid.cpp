@@ -37,6 +37,7 @@ constexpr int kColumns = GridModel::kColumnCount;
 constexpr int kMarkColumn = 2;
 constexpr int kRunColumn = 9;
 constexpr int kFirstCurrentColumn = 4;
+constexpr int kFilesColumn = 4;
 
 } // namespace
 
@@ -68,7 +69,9 @@ ComparisonGrid::ComparisonGrid(Setup setup, QWidget* parent) : QTableView(parent
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every column stays in reach: whenever the columns are wider than the grid (a small screen, a
+    // size stored at another display scale, a window made smaller), in every view.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     QPalette colours = palette();
     colours.setColor(QPalette::Base, gridColours::cellBackground); // space below the last row
@@ -78,7 +81,14 @@ ComparisonGrid::ComparisonGrid(Setup setup, QWidget* parent) : QTableView(parent
 
     m_topBand = new GridBands(GridBands::Area::Top, this);
     m_footerBand = new GridBands(GridBands::Area::Footer, this);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateBands(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
+        // A width the user gives the Files column is its width from then on; the spare width of a
+        // wider grid comes on top of it.
+        if (logical == kFilesColumn - 1 && !m_fittingFilesColumn && m_filesColumnWidth > 0)
+            m_filesColumnWidth = newSize;
+        fitFilesColumn();
+        updateBands();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         updateBands();
         viewport()->update();
@@ -129,8 +139,8 @@ int ComparisonGrid::MYCREATETABLE()
     m_footerHeight = 2.3 * S;
     m_rowHeight = 2 * S;
     m_firstDrawingDone = false;
+    m_filesColumnWidth = widths[kFilesColumn - 1];
     applyRowHeight();
-    setHorizontalScrolling(false);
 
     if (m_setup.superHeaderText)
         m_superHeaderText = qs(m_setup.superHeaderText());
@@ -290,7 +300,7 @@ double ComparisonGrid::SETNOHOLES(double gap, double extra)
 {
     const double specialHeader = 0;
     double avail = height() - m_headerHeight - m_superHeaderHeight - m_footerHeight - specialHeader;
-    if (m_horizontalScrolling)
+    if (horizontalScrollBar()->isVisible())
         avail -= gap;
     if (m_rowHeight > 0)
         avail -= std::trunc(avail / m_rowHeight) * m_rowHeight;
@@ -330,10 +340,23 @@ QString ComparisonGrid::heading(int column) const
     return column >= 1 && column <= kColumns ? m_headings[column - 1] : QString();
 }
 
-void ComparisonGrid::setHorizontalScrolling(bool on)
+bool ComparisonGrid::fitFilesColumn()
 {
-    m_horizontalScrolling = on;
-    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (m_filesColumnWidth <= 0) // the columns are not built yet
+        return false;
+    int others = 0;
+    for (int c = 0; c < kColumns; ++c)
+        if (c != kFilesColumn - 1)
+            others += QTableView::columnWidth(c);
+    // A grid wider than its columns gives the rest to the Files column, where long paths need it;
+    // a narrower one keeps the column's own width and scrolls sideways.
+    const int wanted = std::max(m_filesColumnWidth, viewport()->width() - others);
+    if (QTableView::columnWidth(kFilesColumn - 1) == wanted)
+        return false;
+    m_fittingFilesColumn = true;
+    setColumnWidth(kFilesColumn - 1, wanted);
+    m_fittingFilesColumn = false;
+    return true;
 }
 
 QString ComparisonGrid::toolTipText(int column) const
@@ -429,11 +452,7 @@ QModelIndex ComparisonGrid::indexAt(const QPoint& point) const
 
 void ComparisonGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (!m_horizontalScrolling && horizontalScrollBar()->value() == 0) {
-        // No horizontal scroll bar: only the rows follow the cursor.
-        QTableView::scrollTo(m_model->index(index.row(), 0), hint);
-        return;
-    }
+    // The current cell comes into sight sideways too, where the columns do not fit.
     QTableView::scrollTo(index, hint);
     // The frozen column 1 covers the left edge; a cell scrolled under it is moved out.
     if (index.column() > 0) {
@@ -689,10 +708,27 @@ void ComparisonGrid::updateGeometries()
     // A view scrolled to the end stays there, whatever the passing ranges below do to the value.
     const QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->maximum() > 0 && bar->value() == bar->maximum();
-    const int firstRow = atEnd ? std::numeric_limits<int>::max() : bar->value();
+    int firstRow = atEnd ? std::numeric_limits<int>::max() : bar->value();
     // So does a cursor row that was in sight: a shorter grid moves the rows rather than hide it.
     const int cursor = currentIndex().isValid() ? currentIndex().row() : -1;
     const bool cursorShown = cursor >= bar->value() && cursor < bar->value() + bar->pageStep();
+    // The columns' fit decides the horizontal bar, which takes height from the rows; a vertical bar
+    // that comes with fewer rows takes width from the columns in turn. A second pass lays the rows
+    // out for the bars the first one left; then nothing changes any more.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QRect before = viewport()->geometry();
+        layOutRowsAndBands(top, bottom, firstRow, cursor, cursorShown);
+        const bool refitted = fitFilesColumn();
+        if (!refitted && viewport()->geometry() == before)
+            break;
+        // Only the first pass may start from the table view's own passing range.
+        firstRow = verticalScrollBar()->value();
+    }
+    m_inGeometryUpdate = false;
+}
+
+void ComparisonGrid::layOutRowsAndBands(int top, int bottom, int firstRow, int cursor, bool cursorShown)
+{
     // The table view lays out its viewport without the bands (margins of its hidden headers only)
     // and sets a row range for that taller viewport, often none at all. Each margin change lays
     // the scroll bars out again from the range of that moment, and each range change asks for one
@@ -739,7 +775,6 @@ void ComparisonGrid::updateGeometries()
         verticalHeader()->setOffset(offset);
         viewport()->update();
     }
-    m_inGeometryUpdate = false;
 }
 
 int ComparisonGrid::wholeRowsIn(int height) const

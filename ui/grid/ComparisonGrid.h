@@ -73,7 +73,6 @@ public:
     double SETNOHOLES(double gap, double extra);
     int columnWidth(int column) const; // 1-based
     QString heading(int column) const; // as built, language fixed then
-    void setHorizontalScrolling(bool on);
 
     // Texts of the tooltips as built (column 2 without its row number).
     QString toolTipText(int column) const;
@@ -121,6 +120,10 @@ protected:
 
 private:
     void applyRowHeight();
+    // Gives the Files column the width the others leave of the viewport, at least its own; true
+    // when its width changed.
+    bool fitFilesColumn();
+    void layOutRowsAndBands(int top, int bottom, int firstRow, int cursor, bool cursorShown);
     void editCopyMark(bool newMark);
     void moveToNextColumn(int row, int column);
     int m_wheelRemainder = 0; // eighths of a degree not yet turned into rows
@@ -145,7 +148,8 @@ private:
     double m_superHeaderHeight = 90, m_headerHeight = 0, m_footerHeight = 0, m_rowHeight = 0;
     bool m_firstDrawingDone = false;
     bool m_inGeometryUpdate = false;
-    bool m_horizontalScrolling = false;
+    int m_filesColumnWidth = 0; // the Files column's own width, before any spare width
+    bool m_fittingFilesColumn = false;
 
 signals:
     void superHeaderClicked();                      // FUNSHEADER

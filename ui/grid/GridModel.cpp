@@ -71,9 +71,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return m_table->row(index.row() + 1).lcopy ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::AccessibleTextRole:
-        if (column == kCopyMarkColumn && !m_copyMarkName.isEmpty())
+        if (column == kCopyMarkColumn)
             return m_copyMarkName;
-        return {};
+        return accessibleText(m_table->row(index.row() + 1), column);
     case PictureRole:
         return qint64(m_table->row(index.row() + 1).fbmp);
     default:
@@ -155,6 +155,25 @@ QString GridModel::cellText(const WorkRow& row, int column)
     default:
         return {};
     }
+}
+
+QString GridModel::accessibleText(const WorkRow& row, int column)
+{
+    if (column == 3)
+        return QString::fromStdString(row.fileExt()).trimmed();
+    // Without the fields' padding and the CR LF between the two lines: the Files column names its
+    // sides itself ("1: ", "2: "), the others are given them.
+    const QStringList lines = cellText(row, column).split(QStringLiteral("\r\n"));
+    if (lines.size() == 1)
+        return lines.first().simplified();
+    QStringList sides;
+    for (int side = 0; side < lines.size(); ++side) {
+        QString value = lines[side].simplified();
+        if (column == 6 && value == QLatin1String(". .")) // the empty date
+            value.clear();
+        sides << (column == 4 ? value : QStringLiteral("%1: %2").arg(side + 1).arg(value).trimmed());
+    }
+    return sides.join(QStringLiteral(", "));
 }
 
 Qt::Alignment GridModel::cellAlignment(int column)

@@ -44,6 +44,9 @@ public:
     // two values; columns 2 and 3 carry pictures and no text.
     static QString cellText(const WorkRow& row, int column);
     static Qt::Alignment cellAlignment(int column);
+    // What a screen reader says for a cell of a 1-based column other than the copy mark: the texts
+    // trimmed, the two sides named and joined in one line; column 3 names the file type.
+    static QString accessibleText(const WorkRow& row, int column);
 
 private:
     bool hasRow(int row) const;

@@ -5,6 +5,8 @@
 #include "ui/base/Images.h"
 #include "ui/base/Metrics.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QStyle>
@@ -13,12 +15,22 @@
 
 namespace twinfold {
 
+namespace {
+
+// Often enough that a stale hover look goes at once to the eye, seldom enough to cost nothing.
+constexpr int kHoverCheckMilliseconds = 200;
+
+} // namespace
+
 IconButton::IconButton(QWidget* parent)
     : QAbstractButton(parent), m_font(makeFont(QStringLiteral("Tahona"), 12, true))
 {
     setCursor(Images::handCursor());
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
+    m_hoverCheck = new QTimer(this);
+    m_hoverCheck->setInterval(kHoverCheckMilliseconds);
+    connect(m_hoverCheck, &QTimer::timeout, this, &IconButton::checkHoverAgainstPointer);
 }
 
 void IconButton::setIconNames(const QString& normal, const QString& hover)
@@ -148,7 +160,34 @@ void IconButton::setHovered(bool hovered)
     if (m_hovered == hovered)
         return;
     m_hovered = hovered;
+    if (hovered)
+        m_hoverCheck->start();
+    else
+        m_hoverCheck->stop();
     update();
+}
+
+bool IconButton::pointerIsOver() const
+{
+    const QPoint global = QCursor::pos();
+    if (!rect().contains(mapFromGlobal(global)))
+        return false;
+    const QWidget* top = QApplication::widgetAt(global);
+    return top == this || isAncestorOf(top);
+}
+
+void IconButton::checkHoverAgainstPointer()
+{
+    if (m_hovered && !pointerIsOver())
+        setHovered(false);
+}
+
+void IconButton::moveEvent(QMoveEvent* event)
+{
+    // The bar's buttons move with every resize of the window, often while the window manager holds
+    // the pointer.
+    QAbstractButton::moveEvent(event);
+    checkHoverAgainstPointer();
 }
 
 void IconButton::enterEvent(QEnterEvent* event)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 namespace twinfold {
@@ -55,11 +56,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QIcon currentIcon() const;
     QSize iconSize() const;
     void setHovered(bool hovered);
+    // Whether the pointer stands over the button now, no other window above it there.
+    bool pointerIsOver() const;
+    void checkHoverAgainstPointer();
 
     QString m_normalIcon;
     QString m_hoverIcon;
@@ -69,6 +74,10 @@ private:
     QColor m_hoverTextColour{0, 0, 0};
     std::optional<QColor> m_background;
     bool m_hovered = false;
+    // While hovered, the pointer is looked at now and then: a frame drag through the window manager
+    // (which holds the pointer meanwhile) can bring a button under the pointer and take it away again
+    // without a leave ever reaching the button.
+    QTimer* m_hoverCheck = nullptr;
 };
 
 } // namespace twinfold

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridBands.h"
 #include "ui/grid/GridModel.h"
 #include "ui/widgets/ClickableLabel.h"
@@ -99,6 +100,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new BandsInterface(static_cast<GridBands*>(object));
     if (className == QLatin1String("twinfold::ClickableLabel"))
         return new ClickableInterface(static_cast<ClickableLabel*>(object));
+    if (className == QLatin1String("twinfold::ComparisonGrid"))
+        return new GridAccessible(static_cast<ComparisonGrid*>(object));
     return nullptr;
 }
 
@@ -153,6 +156,9 @@ void nameForScreenReaders(TableWindow& window)
         QStringList headings;
         for (int column = 1; column <= GridModel::kColumnCount; ++column)
             headings << grid->heading(column).simplified();
+        // The copy-mark and file-type columns show pictures where the others have headings.
+        headings[1] = text(language, "Копировать", "Copy");
+        headings[2] = text(language, "Тип файла", "File type");
         grid->gridModel()->setHeadings(headings);
         grid->gridModel()->setCopyMarkName(text(language, "Копировать", "Copy"));
         grid->setAccessibleName(text(language, "Файлы папки 1 и папки 2", "Files of folder 1 and folder 2"));

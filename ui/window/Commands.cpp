@@ -192,7 +192,6 @@ void Commands::cancelView()
     grid->setEnabled(false);
     m_env.table.dropView();
     grid->resetToFirstRow();
-    grid->setHorizontalScrolling(true);
     grid->setEnabled(true);
     refreshFooters();
     m_window.bar()->MYBUTT1VISIBLE();

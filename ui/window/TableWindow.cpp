@@ -12,6 +12,7 @@
 #include "ui/window/Commands.h"
 #include "ui/grid/ComparisonGrid.h"
 #include "ui/base/FileTypeIcons.h"
+#include "ui/base/GuardedApplication.h"
 #include "ui/widgets/IconButton.h"
 #include "ui/base/Background.h"
 #include "ui/base/Images.h"
@@ -79,6 +80,7 @@ void TABLE1(TableEnvironment& environment)
     shared.baseFontSize = MODESIZEFONT();
     shared.nPubLang = sanitizedLanguage(environment.configuration.INIGETLANGPROG("", "SetLang"));
     shared.aFontTbr = TableFonts::make(shared.baseFontSize);
+    GuardedApplication::followLanguageInStandardTexts(shared.nPubLang);
     TableWindow::FORM_TABLE1(environment, shared);
     environment.configuration.INISETLANGPROG(shared.nPubLang, "", "SetLang");
 }
@@ -298,6 +300,7 @@ void TableWindow::openLanguageSelector()
 void TableWindow::pickLanguage(int number)
 {
     m_shared.nPubLang = sanitizedLanguage(number);
+    GuardedApplication::followLanguageInStandardTexts(m_shared.nPubLang);
     m_combo->hide();
     m_flag->hide();
     m_flag->setPixmap(Images::pixmap(flagName(m_shared.nPubLang)));

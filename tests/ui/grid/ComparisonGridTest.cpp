@@ -517,9 +517,10 @@ private slots:
         QVERIFY(near(pixelAt(bottom, x, bottom.height() - 2), QColor(48, 29, 26)));
     }
 
-    // The band spans columns 1 to 9 only: past the last column, as below the last row, lies the cell
-    // background, and a click there is no click on the band.
-    void superHeaderBandEndsWithTheLastColumn()
+    // The band spans columns 1 to 9, and in a grid wider than the columns as built the Files column
+    // takes the rest: the band and the columns reach the right edge, and a click there is a click on
+    // the band.
+    void superHeaderBandReachesTheRightEdgeWithTheColumns()
     {
         GridFixture f(3);
         int columnsRight = 0;
@@ -534,13 +535,80 @@ private slots:
         const QImage picture = top->grab().toImage();
         const int middle = int(f.grid->superHeaderHeight()) / 2;
         QVERIFY(!near(pixelAt(picture, columnsRight - 20, middle), gridColours::cellBackground));
-        QVERIFY(near(pixelAt(picture, columnsRight + 50, middle), gridColours::cellBackground, 0));
+        QVERIFY(!near(pixelAt(picture, top->width() - 20, middle), gridColours::cellBackground));
 
         QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
-        QTest::mouseClick(top, Qt::LeftButton, {}, {columnsRight + 50, middle});
-        QCOMPARE(super.count(), 0);
-        QTest::mouseClick(top, Qt::LeftButton, {}, {columnsRight - 20, middle});
+        QTest::mouseClick(top, Qt::LeftButton, {}, {top->width() - 20, middle});
         QCOMPARE(super.count(), 1);
+    }
+
+    // Every column in reach: a grid narrower than its columns scrolls sideways and brings the current
+    // cell into sight; a wider one gives the spare width to the Files column.
+    void everyColumnInReach_data()
+    {
+        QTest::addColumn<int>("widthChange"); // grid width against the viewport the built columns need
+        QTest::addColumn<int>("rows");
+        QTest::newRow("much narrower, rows fit") << -400 << 3;
+        QTest::newRow("narrower, more rows than fit") << -120 << 40;
+        QTest::newRow("one pixel narrower") << -1 << 40;
+        QTest::newRow("just wide enough") << 0 << 40;
+        QTest::newRow("wider, rows fit") << 300 << 3;
+        QTest::newRow("much wider, more rows than fit") << 900 << 40;
+    }
+    void everyColumnInReach()
+    {
+        QFETCH(int, widthChange);
+        QFETCH(int, rows);
+        GridFixture f(rows);
+        int built = 0;
+        for (int column = 1; column <= 9; ++column)
+            built += f.grid->columnWidth(column);
+        const int filesBuilt = f.grid->columnWidth(4);
+        // The vertical bar, where rows do not fit, takes its width from the viewport.
+        const int verticalBar = rows > 5 ? f.grid->verticalScrollBar()->sizeHint().width() : 0;
+        const int width = built + verticalBar + widthChange;
+        f.window->resize(width, f.window->height());
+        f.grid->setGeometry(0, 148, width, 600);
+        f.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.grid->verticalScrollBar()->isVisible(), rows > 5);
+        const int viewportWidth = f.grid->viewport()->width();
+        QCOMPARE(viewportWidth, width - verticalBar);
+        const QScrollBar* sideways = f.grid->horizontalScrollBar();
+        QCOMPARE(sideways->isVisible(), widthChange < 0);
+        if (widthChange >= 0) {
+            QCOMPARE(f.grid->columnWidth(4), filesBuilt + widthChange);
+            QCOMPARE(f.grid->columnLeft(9) + f.grid->columnWidth(9), viewportWidth);
+        } else {
+            QCOMPARE(f.grid->columnWidth(4), filesBuilt);
+        }
+
+        // End, Right and Home move the cell cursor; the current cell is always whole in sight, right
+        // of the frozen column 1.
+        auto inSight = [&](const char* what) {
+            const QRect cell = f.grid->visualRect(f.grid->currentIndex());
+            const QString where = QStringLiteral("%1: column %2 at %3..%4, viewport %5, scrolled %6")
+                                      .arg(QLatin1String(what)).arg(f.grid->cursorColumn()).arg(cell.left())
+                                      .arg(cell.right()).arg(viewportWidth).arg(sideways->value());
+            QVERIFY2(cell.left() >= f.grid->columnWidth(1) && cell.right() < viewportWidth, qPrintable(where));
+        };
+        f.grid->setCurrentIndex(f.grid->gridModel()->index(0, 3));
+        QTest::keyClick(f.grid, Qt::Key_End);
+        QCOMPARE(f.grid->cursorColumn(), 9);
+        inSight("End");
+        QTest::keyClick(f.grid, Qt::Key_Home);
+        QCOMPARE(f.grid->cursorColumn(), 2);
+        inSight("Home");
+        for (int column = 3; column <= 9; ++column) {
+            QTest::keyClick(f.grid, Qt::Key_Right);
+            QCOMPARE(f.grid->cursorColumn(), column);
+            inSight("Right");
+        }
+        for (int column = 8; column >= 2; --column) {
+            QTest::keyClick(f.grid, Qt::Key_Left);
+            QCOMPARE(f.grid->cursorColumn(), column);
+            inSight("Left");
+        }
     }
 
     void columnOneStaysAtTheLeftWhenScrolled()
@@ -548,7 +616,6 @@ private slots:
         GridFixture f(10);
         f.window->resize(500, 800);
         f.grid->resize(500, 600);
-        f.grid->setHorizontalScrolling(true);
         f.show();
         f.grid->horizontalScrollBar()->setValue(200);
         QCOMPARE(f.grid->columnLeft(1), 0);
@@ -664,7 +731,9 @@ private slots:
             for (int shorter : {2, 5, 7}) {
                 f.grid->resize(f.grid->width(), 620 - shorter * rowPixels);
                 QCoreApplication::processEvents();
-                const int wholeHeight = f.grid->viewport()->height() / rowPixels * rowPixels;
+                // Whole rows of the height the grid draws them in, raised at its first drawing.
+                const int drawn = f.grid->verticalHeader()->defaultSectionSize();
+                const int wholeHeight = f.grid->viewport()->height() / drawn * drawn;
                 const QRect cursor = f.grid->visualRect(f.grid->currentIndex());
                 QVERIFY2(cursor.top() >= 0 && cursor.bottom() < wholeHeight,
                          qPrintable(QStringLiteral("row %1, %2 rows shorter: at %3..%4 of %5")

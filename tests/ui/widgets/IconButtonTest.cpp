@@ -69,6 +69,48 @@ private slots:
         QCOMPARE(button->grab().toImage(), before);
     }
 
+    // A frame drag through the window manager holds the pointer: the button may come under it and go
+    // again without a leave reaching it. Its hover look follows where the pointer really is.
+    void hoverFollowsThePointerWithoutALeave_data()
+    {
+        QTest::addColumn<QPoint>("pointerMovesTo"); // in the window, after the enter
+        QTest::addColumn<QPoint>("buttonMovesTo");
+        QTest::addColumn<bool>("hoveredAfter");
+        QTest::newRow("pointer stays over it") << QPoint(60, 40) << QPoint(20, 20) << true;
+        QTest::newRow("pointer gone, no leave") << QPoint(350, 250) << QPoint(20, 20) << false;
+        QTest::newRow("button moved from under it") << QPoint(60, 40) << QPoint(150, 200) << false;
+        QTest::newRow("button moved, still under it") << QPoint(60, 40) << QPoint(10, 10) << true;
+    }
+    void hoverFollowsThePointerWithoutALeave()
+    {
+        QFETCH(QPoint, pointerMovesTo);
+        QFETCH(QPoint, buttonMovesTo);
+        QFETCH(bool, hoveredAfter);
+        QWidget window;
+        window.resize(400, 300);
+        auto* button = new IconButton(&window);
+        button->setIconNames("iExit48x1", "iExit48x2");
+        button->setCaption("Exit");
+        button->setGeometry(20, 20, 210, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCursor::setPos(window.mapToGlobal(QPoint(60, 40)));
+        enter(button);
+        QVERIFY(button->isHovered());
+
+        QCursor::setPos(window.mapToGlobal(pointerMovesTo));
+        button->move(buttonMovesTo);
+        if (hoveredAfter) {
+            QTest::qWait(1000); // several looks at the pointer
+            QVERIFY(button->isHovered());
+            QCOMPARE(button->currentIconName(), QString("iExit48x2"));
+        } else {
+            QTRY_VERIFY(!button->isHovered());
+            QCOMPARE(button->currentIconName(), QString("iExit48x1"));
+            QCOMPARE(button->currentCaptionColour(), QColor(255, 255, 255));
+        }
+    }
+
     void fillIsInsetAndDarkensWhilePressed()
     {
         auto button = barButton();

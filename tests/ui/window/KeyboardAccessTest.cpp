@@ -317,7 +317,8 @@ private slots:
         {
             QMap<QString, QString> buttons;
             QStringList descriptions, headings;
-            bool checkable = false, checkedAgrees = true, flipped = false;
+            bool checkable = false, checkedAgrees = true, flipped = false, marksAreCheckBoxes = true;
+            QStringList untidyCells;
             QString flagBefore, flagAfter, superHeader, superHeaderText, footer;
             QAccessible::Role flagRole = QAccessible::NoRole, bandRole = QAccessible::NoRole;
             QString dialogByAction;
@@ -336,10 +337,21 @@ private slots:
                 seen.headings << table->columnDescription(column);
                 seen.descriptions << grid.heading(column + 1).simplified();
             }
+            // The picture columns have no painted heading; a screen reader hears what they show.
+            seen.descriptions[1] = QStringLiteral("Copy");
+            seen.descriptions[2] = QStringLiteral("File type");
             for (int row = 0; row < grid.gridModel()->rowCount(); ++row) {
                 QAccessibleInterface* cell = table->cellAt(row, 1);
                 QVERIFY(cell != nullptr);
                 seen.checkable = cell->state().checkable;
+                if (cell->role() != QAccessible::CheckBox)
+                    seen.marksAreCheckBoxes = false;
+                // Names without the table file's padding and the CR LF between the two lines.
+                for (int column = 0; column < GridModel::kColumnCount; ++column) {
+                    const QString name = table->cellAt(row, column)->text(QAccessible::Name);
+                    if (name.isEmpty() || name != name.simplified())
+                        seen.untidyCells << QStringLiteral("%1,%2: \"%3\"").arg(row).arg(column).arg(name);
+                }
                 if (bool(cell->state().checked) != w.table().row(row + 1).lcopy)
                     seen.checkedAgrees = false;
             }
@@ -382,6 +394,8 @@ private slots:
         QCOMPARE(seen.headings, seen.descriptions);
         QVERIFY(!seen.headings.join(QString()).trimmed().isEmpty());
         QVERIFY(seen.checkable);
+        QVERIFY(seen.marksAreCheckBoxes);
+        QVERIFY2(seen.untidyCells.isEmpty(), qPrintable(seen.untidyCells.join(QLatin1Char('\n'))));
         QVERIFY(seen.checkedAgrees);
         QVERIFY(seen.flipped);
         QCOMPARE(seen.flagRole, QAccessible::Button);

@@ -10,6 +10,8 @@
 #include "ui/base/Metrics.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -198,6 +200,41 @@ private slots:
         QCOMPARE(seen.comboLeft, seen.clientWidth - 280);
         QVERIFY(seen.flagIsKazakhAfterPick);
         QCOMPARE(f.configuration().INIGETLANGPROG("", "SetLang"), 5);
+    }
+
+    // Qt's own texts (standard buttons, pickers, key names) are Russian in language 1 only, from the
+    // start and after a pick in the language list.
+    void standardTextsFollowTheWindowsLanguage_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("atStart");
+        QTest::addColumn<QString>("afterPick");
+        QTest::newRow("English, then Russian") << 2 << 1 << "Cancel" << "Отмена";
+        QTest::newRow("Russian, then Kazakh") << 1 << 5 << "Отмена" << "Cancel";
+        QTest::newRow("Ukrainian, then English") << 3 << 2 << "Cancel" << "Cancel";
+    }
+    void standardTextsFollowTheWindowsLanguage()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, picked);
+        QFETCH(QString, atStart);
+        QFETCH(QString, afterPick);
+        WindowFixture f;
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), stored);
+        auto cancelText = [] {
+            QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+            return buttons.button(QDialogButtonBox::Cancel)->text();
+        };
+        QString start, after;
+        int code = f.runMain([&](TableWindow& w) {
+            start = cancelText();
+            w.pickLanguage(picked);
+            after = cancelText();
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(start, atStart);
+        QCOMPARE(after, afterPick);
     }
 
     void noticeLightsUpUnderTheMouse()
