@@ -295,6 +295,16 @@ std::optional<KeySuggestion> suggestKey(xbase::Table& one, xbase::Table& two, co
     std::stable_partition(fields.begin(), fields.end(), [](const xbase::Field* f) { return f->type == '+'; });
     for (const xbase::Field* field : fields)
         addCandidate(one, two, {field->name}, {}, options, candidates);
+    if (candidates.empty())
+        return std::nullopt;
+    // The first candidate (an index tag, an auto-increment field) holds in most tables: it is read
+    // alone, at the cost of one key a record, and only when it fails do the others share one more read
+    // of each table. Every candidate in one read costs a key of each a record even when the first holds.
+    std::vector<std::unique_ptr<Candidate>> first;
+    first.push_back(std::move(candidates.front()));
+    candidates.erase(candidates.begin());
+    if (auto found = firstThatHolds(one, two, first, options))
+        return found;
     return firstThatHolds(one, two, candidates, options);
 }
 

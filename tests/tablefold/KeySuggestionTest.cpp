@@ -365,7 +365,7 @@ TEST(KeySuggestionTest, RecordsMarkedDeletedCountAsTheComparisonCountsThem)
     }
 }
 
-TEST(KeySuggestionTest, EachTableIsReadOnceForAllCandidates)
+TEST(KeySuggestionTest, EachTableIsReadAtMostTwiceForAllCandidates)
 {
     test::ProcessReads probe;
     if (!probe.measure())
@@ -398,8 +398,9 @@ TEST(KeySuggestionTest, EachTableIsReadOnceForAllCandidates)
     ASSERT_TRUE(after.measure());
     ASSERT_TRUE(suggestion);
     EXPECT_EQ(suggestion->fields, std::vector<std::string>{"KEY"});
-    // Both tables once, and the few records read again to tell a repeated key: not once a candidate.
-    EXPECT_LE(after.bytes - before.bytes, size + size / 4 + test::ProcessReads::kOwnBytes);
+    // Both tables once for the first candidate, once for the rest together, and the few records read
+    // again to tell a repeated key: not once a candidate.
+    EXPECT_LE(after.bytes - before.bytes, 2 * size + size / 4 + test::ProcessReads::kOwnBytes);
 }
 
 } // namespace
