@@ -274,11 +274,14 @@ TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
 TEST_F(ZipArchiveTest, EntryCountsAtAndPastTheLimitOfThePlainDirectoryRecord)
 {
     // The plain end record counts to 65,535 at most, and readers take that very value as a pointer
-    // to a ZIP64 record; one file listed many times makes the entries quickly.
-    const std::string file = m_folder.write("many/x.c", "x");
+    // to a ZIP64 record. Each entry is a file of its own: a file listed twice is stored once.
+    std::vector<std::string> files;
+    for (int i = 0; i < 65536; ++i)
+        files.push_back(m_folder.write("many/x" + std::to_string(i) + ".c", "x"));
     for (const std::size_t count : {std::size_t(65534), std::size_t(65535), std::size_t(65536)}) {
         SCOPED_TRACE(count);
-        ASSERT_EQ(compress(std::vector<std::string>(count, file)), ZipResult::Written);
+        ASSERT_EQ(compress(std::vector<std::string>(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(count))),
+                  ZipResult::Written);
         const SeenArchive seen = readWithPython(m_archive, false);
         EXPECT_EQ(seen.entries.size(), count);
         unzFile zip = unzOpen64(m_archive.c_str());
