@@ -16,7 +16,7 @@ namespace twinfold {
 namespace {
 
 constexpr std::size_t kBytesAheadPerThread = std::size_t(8) << 20;
-constexpr std::size_t kLeastBytesAhead = std::size_t(32) << 20;
+constexpr std::size_t kLeastBytesAhead = std::size_t(64) << 20;
 constexpr std::size_t kFilesAhead = 1024;
 constexpr auto kWaitSlice = std::chrono::milliseconds(30);
 

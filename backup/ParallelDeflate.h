@@ -21,7 +21,7 @@ namespace twinfold {
 // writer, which takes them in list order (as pigz hands its blocks to one writer). Each file is one
 // raw deflate stream of the archive's settings, made by whichever thread took it, so the archive's
 // bytes do not depend on the threads. The threads take the files in list order and stay at most
-// 8 MiB of compressed data each (32 MiB at least) and 1,024 files ahead of the writer; the file the
+// 8 MiB of compressed data each (64 MiB at least) and 1,024 files ahead of the writer; the file the
 // writer waits for is never held back.
 class ParallelDeflate
 {

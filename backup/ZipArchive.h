@@ -53,7 +53,7 @@ struct ZipWriting
 // Writes the archive: deflate level 6, raw stream, memory level 8, data read in 16384-byte blocks.
 // The files are looked up, read and compressed on threads of their own a few files ahead, in list
 // order, while the calling thread writes the entries in list order and runs the callbacks; what waits
-// for the writer is bounded (some 8 MiB of compressed data a thread).
+// for the writer is bounded (8 MiB of compressed data a thread, 64 MiB at least).
 // Entry names are the full paths (normalised, "/" separators, no leading "/") in CP866 without the
 // UTF-8 flag, or in UTF-8 with the flag when CP866 cannot hold them; every non-ASCII name also
 // carries an Info-ZIP Unicode Path field. A file that cannot be opened, or is no regular file (a

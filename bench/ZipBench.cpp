@@ -4,7 +4,10 @@
 // tables, packed data). Alternating runs, the median of each side. With --one-large, a third set: one
 // 512 MiB text file, which a single deflate stream cannot spread over the cores.
 //
-//   zip_bench [--one-large] [runs]
+//   zip_bench [--one-large | --mixed] [--threads N] [runs]
+//
+// --mixed: the mixed set alone; --threads: that many compressing threads instead of one a processor
+// (a machine of N processors, where taskset would share them with what else runs).
 //
 // The files are generated in a temporary folder and removed after.
 
@@ -195,7 +198,8 @@ std::vector<std::string> filesUnder(const fs::path& folder)
     return files;
 }
 
-void compare(const char* title, const fs::path& work, const std::string& set, double target, int runs)
+void compare(const char* title, const fs::path& work, const std::string& set, double target, int runs,
+             int threads)
 {
     const fs::path list = work / (set + ".list");
     {
@@ -211,19 +215,21 @@ void compare(const char* title, const fs::path& work, const std::string& set, do
     for (const std::string& file : filesUnder(work / set))
         sourceBytes += fs::file_size(file);
     // One unmeasured pass each brings the files into the cache for both.
-    runProcess({self, "--compress", list.string(), ourArchive.string()}, work.string());
+    runProcess({self, "--compress", list.string(), ourArchive.string(), std::to_string(threads)}, work.string());
     for (int i = 0; i < runs; ++i) {
         fs::remove(zipArchive);
         zip.add(runProcess({"zip", "-6", "-r", "-q", "-X", zipArchive.string(), set}, work.string()));
         zip.bytes = fs::file_size(zipArchive);
         fs::remove(ourArchive);
-        ours.add(runProcess({self, "--compress", list.string(), ourArchive.string()}, work.string()));
+        ours.add(runProcess({self, "--compress", list.string(), ourArchive.string(), std::to_string(threads)}, work.string()));
         ours.bytes = fs::file_size(ourArchive);
     }
     fs::remove(zipArchive);
     fs::remove(ourArchive);
     const double ratio = median(ours.seconds) / median(zip.seconds);
-    std::printf("%s (%ju bytes, %u processors)\n", title, sourceBytes, twinfold::platform::usableProcessors());
+    std::printf("%s (%ju bytes, %u processors, %u compressing threads)\n", title, sourceBytes,
+                twinfold::platform::usableProcessors(),
+                threads > 0 ? static_cast<unsigned>(threads) : twinfold::platform::usableProcessors());
     std::printf("  zip -6 -r:     %8.3f s (processor %8.3f s) peak %7ld KiB archive %12ju bytes\n",
                 median(zip.seconds), median(zip.cpu), zip.peakKiB, zip.bytes);
     std::printf("  COMPRESSFILES: %8.3f s (processor %8.3f s) peak %7ld KiB archive %12ju bytes\n",
@@ -278,41 +284,52 @@ void makeOneLargeSet(const fs::path& folder)
 }
 
 // The measured side: one archive of the listed files, as the backup dialog writes it.
-int compressList(const char* listFile, const char* archive)
+int compressList(const char* listFile, const char* archive, unsigned threads)
 {
     std::vector<std::string> files;
     std::ifstream in(listFile);
     for (std::string line; std::getline(in, line);)
         files.push_back(line);
-    return twinfold::COMPRESSFILES(archive, files, nullptr) == twinfold::ZipResult::Written ? 0 : 1;
+    twinfold::ZipWriting writing;
+    writing.threads = threads;
+    return twinfold::COMPRESSFILES(archive, files, nullptr, true, true, "", {}, writing) == twinfold::ZipResult::Written
+               ? 0
+               : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--compress") == 0)
-        return compressList(argv[2], argv[3]);
-    bool oneLarge = false;
+    if (argc == 5 && std::strcmp(argv[1], "--compress") == 0)
+        return compressList(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])));
+    bool oneLarge = false, onlyMixed = false;
+    int threads = 0;
     int runs = 3;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--one-large") == 0)
             oneLarge = true;
+        else if (std::strcmp(argv[i], "--mixed") == 0)
+            onlyMixed = true;
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
 
     const twinfold::test::TempFolder temporary;
     const fs::path work = temporary.path();
-    makeSmallSet(work / "small");
-    compare("1,000 small text files of 1-20 KB", work, "small", 1.0, runs);
-    fs::remove_all(work / "small");
+    if (!onlyMixed) {
+        makeSmallSet(work / "small");
+        compare("1,000 small text files of 1-20 KB", work, "small", 1.0, runs, threads);
+        fs::remove_all(work / "small");
+    }
     makeMixedSet(work / "mixed");
-    compare("512 MiB of mixed files", work, "mixed", 0.35, runs);
+    compare("512 MiB of mixed files", work, "mixed", 0.35, runs, threads);
     fs::remove_all(work / "mixed");
-    if (oneLarge) {
+    if (oneLarge && !onlyMixed) {
         makeOneLargeSet(work / "large");
-        compare("one 512 MiB text file (one deflate stream: one processor)", work, "large", 1.2, runs);
+        compare("one 512 MiB text file (one deflate stream: one processor)", work, "large", 1.2, runs, threads);
     }
     return 0;
 }

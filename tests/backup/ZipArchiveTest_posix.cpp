@@ -202,7 +202,7 @@ TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAndPipesAreReportedAsSuch)
 TEST_F(ZipArchiveTest, TheThreadsStayWithinTheirMemoryWhileTheWriterIsBehind)
 {
     // Random bytes do not compress: 24 files of 8 MiB are 192 MiB of deflated data, where four
-    // threads may keep 32 MiB waiting.
+    // threads may keep 64 MiB waiting.
     std::vector<std::string> files;
     for (int i = 0; i < 24; ++i)
         files.push_back(m_folder.write("big/r" + std::to_string(i) + ".bin", randomBytes(8 << 20, 100 + i)));
@@ -230,7 +230,7 @@ TEST_F(ZipArchiveTest, TheThreadsStayWithinTheirMemoryWhileTheWriterIsBehind)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The parent's own pages count for the child too (the 192 MiB of random bytes were freed).
-    EXPECT_LT(usage.ru_maxrss, 110 * 1024) << "peak " << usage.ru_maxrss << " KiB";
+    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "peak " << usage.ru_maxrss << " KiB";
     EXPECT_EQ(readWithPython(m_archive, false).entries.size(), files.size());
 }
 
