@@ -192,6 +192,7 @@ bool ParallelDeflate::publishPiece(std::size_t index, Piece piece)
     if (m_stopping || index < m_current)
         return false;
     m_bytesAhead += piece.bytes.size();
+    m_mostBytesAhead = std::max(m_mostBytesAhead, m_bytesAhead);
     m_slots[index].pieces.push_back(std::move(piece));
     m_changed.notify_one();
     return true;
@@ -248,6 +249,12 @@ ParallelDeflate::Wait ParallelDeflate::nextPiece(std::size_t index, const ZipBlo
         wakeTakers();
     }
     return Wait::Ready;
+}
+
+std::size_t ParallelDeflate::mostBytesAhead()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mostBytesAhead;
 }
 
 void ParallelDeflate::done(std::size_t index)

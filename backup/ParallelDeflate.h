@@ -66,6 +66,10 @@ public:
     void done(std::size_t index);
 
     std::size_t threadCount() const { return m_threads.size(); }
+    // How much deflated data may wait for the writer, and the most that ever did (the file the
+    // writer is at may pass the limit; the others never start a piece past it).
+    std::size_t byteLimit() const { return m_byteLimit; }
+    std::size_t mostBytesAhead();
 
 private:
     struct Slot
@@ -102,6 +106,7 @@ private:
     std::size_t m_next = 0;    // the next file a thread takes
     std::size_t m_current = 0; // the file the writer is at
     std::size_t m_bytesAhead = 0;
+    std::size_t m_mostBytesAhead = 0;
     bool m_stopping = false;
     bool m_failed = false;
     std::vector<std::thread> m_threads;

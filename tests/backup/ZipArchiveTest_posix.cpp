@@ -198,7 +198,7 @@ TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAndPipesAreReportedAsSuch)
 }
 
 // While the writer is held up (here by its first block), the threads deflate ahead only so far: the
-// process never holds the whole archive in memory.
+// process never holds the whole archive in memory, as the system counts it.
 TEST_F(ZipArchiveTest, TheThreadsStayWithinTheirMemoryWhileTheWriterIsBehind)
 {
     // Random bytes do not compress: 24 files of 8 MiB are 192 MiB of deflated data, where four
@@ -229,8 +229,12 @@ TEST_F(ZipArchiveTest, TheThreadsStayWithinTheirMemoryWhileTheWriterIsBehind)
     ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    // The parent's own pages count for the child too (the 192 MiB of random bytes were freed).
+    // The parent's own pages count for the child too (the 192 MiB of random bytes were freed). A
+    // sanitizer's shadow memory would count as well: there the threads' own count is the test
+    // (ParallelDeflateTest).
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "peak " << usage.ru_maxrss << " KiB";
+#endif
     EXPECT_EQ(readWithPython(m_archive, false).entries.size(), files.size());
 }
 
