@@ -5,6 +5,7 @@
 #include "tests/backup/ZipArchiveFixture.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <zlib.h>
