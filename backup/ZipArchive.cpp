@@ -49,7 +49,8 @@ tm_zip entryTime(std::int64_t modifiedSeconds)
     return time;
 }
 
-// The entry names stored so far, each with the file stored under it.
+// The entry names stored so far (with the UTF-8 flag), each with the whole path of the file stored
+// under it.
 using StoredNames = std::unordered_map<std::string, std::string>;
 
 EntryOutcome outcomeOf(ParallelDeflate::Wait wait)
@@ -75,9 +76,9 @@ EntryOutcome storeFile(zipFile archive, ParallelDeflate& deflate, std::size_t in
     const ZipEntryName name = encodeEntryName(withPath ? fullName : platform::fileNameOf(fullName));
     // A line the project lists twice (a name matching two file types) is one file: stored once. With
     // the path, one name is one file; without it, another file of the same name stays out.
-    const auto [taken, isNew] = stored.try_emplace(name.stored + (name.utf8Flag ? '\1' : '\0'), source.path);
+    const auto [taken, isNew] = stored.try_emplace(name.stored + (name.utf8Flag ? '\1' : '\0'), fullName);
     if (!isNew) {
-        if (taken->second == source.path)
+        if (taken->second == fullName)
             return EntryOutcome::Stored;
         reason = LeftOutReason::NameTaken;
         return EntryOutcome::LeftOut;
