@@ -145,6 +145,24 @@ TEST_F(ZipArchiveTest, ANamedPipeInAFilesPlaceIsLeftOutInsteadOfWaitedOn)
     EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(after)));
 }
 
+// Two rows of one file, as a project line matching ".c" and ".ch" gives, or a second spelling that
+// finds the same file (Linux names differ in letter case; Windows hands back the name as written), and
+// unzip asks nothing: with its standard input closed it would fail on "replace?".
+TEST_F(ZipArchiveTest, UnzipAsksNothingForAFileListedTwice)
+{
+    const std::string main = m_folder.write("Proj/src/main.c", "int main() { return 0; }\n");
+    ASSERT_EQ(compress({main, main, m_folder.path() + "/Proj/SRC/MAIN.C"}), ZipResult::Written);
+    const SeenArchive seen = readWithPython(m_archive);
+    EXPECT_EQ(seen.verdict, "ok");
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(main)));
+    const std::string out = m_folder.path() + "/out";
+    int exitCode = -1;
+    const std::string said =
+        commandOutput("unzip -qq '" + m_archive + "' -d '" + out + "' </dev/null 2>&1", &exitCode);
+    EXPECT_EQ(exitCode, 0) << said;
+}
+
 // A file the process may not read is left out as one that cannot be opened, a named pipe as no
 // plain file. Root reads whatever the mode bits say, so the writer runs as nobody there.
 TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAndPipesAreReportedAsSuch)
