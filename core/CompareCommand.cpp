@@ -139,7 +139,14 @@ bool CHECKPATHPROJECT(CompareContext& context)
     context.hooks.disableCommands();
     // The file is opened by the name as written: on Linux the lowered name may be another file.
     std::size_t total = 0;
-    std::vector<std::string> entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
+    FileFailure unread;
+    std::vector<std::string> entries = LOADPROJECT(kind, settings.projectFile, extensions, &total, &unread);
+    if (unread.failed()) {
+        // An empty table would tell the user nothing; the last Compare's rows stay.
+        context.hooks.enableCommands();
+        context.boxes.stop(kStopTitle, projectNotReadMessage(lang, unread));
+        return false;
+    }
     if (total > kMaxProjectEntries) {
         // Refused before a row is built: the table and the bar stay as they were.
         entries = {};
@@ -148,8 +155,17 @@ bool CHECKPATHPROJECT(CompareContext& context)
         return false;
     }
     sortEntries(entries);
-    SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
-            &context.hooks);
+    try {
+        SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
+                &context.hooks);
+    } catch (const TableError& error) {
+        if (!error.failure().failed())
+            throw;
+        // A full or failing working folder: the table keeps the last Compare's rows.
+        context.hooks.enableCommands();
+        context.boxes.stop(kStopTitle, tableNotWrittenMessage(lang, error.failure()));
+        return false;
+    }
     context.hooks.enableCommands();
     return true;
 }

@@ -30,14 +30,15 @@ std::string withTrailingSlash(std::string folder)
 }
 
 // Find-first-file semantics: the first matching entry that is a plain, visible file (on Windows no
-// system file either). Wildcards are honoured only here, in the comparison's look-up.
+// system file either); a named pipe, a socket or a device under the name is no file and counts as
+// missing. Wildcards are honoured only here, in the comparison's look-up.
 std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& lookup,
                                                          const std::string& path)
 {
     if (platform::hasWildcard(platform::fileNameOf(path)))
         return lookup.findFirstPlainFile(path);
     auto found = lookup.resolve(path);
-    if (!found || found->status.isFolder || found->status.isHidden || found->status.isSystem)
+    if (!found || !found->status.isPlainFile())
         return std::nullopt;
     return found;
 }
@@ -268,10 +269,14 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
     // fill, which the windows may paint meanwhile.
     const std::vector<std::array<SideLookup, 2>> looked = lookUpEntries(entries, folder1, folder2, progress);
 
+    // The pictures of the previous fill go once the new one is in place: a fill that cannot be
+    // written leaves the table as it was, pictures and all, and takes its own pictures back instead.
+    std::vector<std::int64_t> previousBitmaps, newBitmaps;
     for (int r = 1; r <= table.recordCount(); ++r) {
         if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
-            pictures.deleteBitmap(bitmap);
+            previousBitmaps.push_back(bitmap);
     }
+    newBitmaps.reserve(entries.size());
     table.clear();
     table.reserve(entries.size());
     std::string path1;
@@ -291,6 +296,8 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
         row.fbmp = pictures.BMPFROMICON(icon);
         if (icon != 0)
             pictures.destroyIcon(icon);
+        if (row.fbmp != 0)
+            newBitmaps.push_back(row.fbmp);
 
         const bool found1 = fillSide(looked[i][0], row.side1, folders1);
         const bool found2 = fillSide(looked[i][1], row.side2, folders2);
@@ -318,7 +325,15 @@ void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::
         row.setFileExt(std::move(fileExt)); // after the entry name, whose extension it mostly is
         table.append(std::move(row));
     }
-    table.commit();
+    try {
+        table.commit();
+    } catch (const TableError&) {
+        for (const std::int64_t bitmap : newBitmaps)
+            pictures.deleteBitmap(bitmap);
+        throw;
+    }
+    for (const std::int64_t bitmap : previousBitmaps)
+        pictures.deleteBitmap(bitmap);
 }
 
 } // namespace twinfold

@@ -36,7 +36,8 @@ public:
 };
 
 // Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
-// fill are released first.
+// fill are released once the new fill is written. TableError when it cannot be written: the table
+// keeps the previous fill with its pictures.
 void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
              WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress = nullptr);
 

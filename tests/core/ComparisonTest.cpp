@@ -260,7 +260,9 @@ TEST_F(SaveDbfTest, ExtensionAndOutsideTool)
     }
 }
 
-TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedBeforeTheTableEmpties)
+// The previous fill's pictures go once the new fill is written, so a fill that cannot be written
+// leaves the table with its pictures (see FullDiskTest).
+TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedOnceTheNewFillIsWritten)
 {
     fill({"a.prg", "b.prg", "c.dbf"});
     EXPECT_TRUE(m_pictures.m_liveIcons.empty());
@@ -273,7 +275,7 @@ TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedBeforeTheTableEmpties)
 
     fill({"d.prg"});
     EXPECT_EQ(m_pictures.released, 3);
-    EXPECT_EQ(m_pictures.recordsAtRelease, (std::set<int>{3}));
+    EXPECT_EQ(m_pictures.recordsAtRelease, (std::set<int>{1}));
     for (std::int64_t old : firstBitmaps)
         EXPECT_FALSE(m_pictures.m_liveBitmaps.count(old));
     EXPECT_EQ(m_pictures.m_liveBitmaps, (std::set<std::int64_t>{m_table.row(1).fbmp}));
