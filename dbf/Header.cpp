@@ -111,9 +111,8 @@ bool placeFields(TableInfo& info)
     for (std::size_t i = 0; i < info.fields.size(); ++i) {
         Field& field = info.fields[i];
         if (std::uint64_t(offset) + field.length > info.recordLength) {
-            info.warnings.push_back("field " + field.name + " and the " + std::to_string(info.fields.size() - i - 1) +
-                                    " after it run past the end of the " + std::to_string(info.recordLength) +
-                                    "-byte record: left out");
+            info.warn({NoticeCode::FieldsRunPastRecord,
+                       {field.name, std::to_string(info.fields.size() - i - 1), std::to_string(info.recordLength)}});
             info.fields.resize(i);
             return false;
         }
@@ -121,8 +120,7 @@ bool placeFields(TableInfo& info)
         offset += field.length;
     }
     if (offset < info.recordLength) {
-        info.warnings.push_back("records are " + std::to_string(info.recordLength) + " bytes, their fields take " +
-                                std::to_string(offset) + ": the rest of each record is not read");
+        info.warn({NoticeCode::RecordLongerThanFields, {std::to_string(info.recordLength), std::to_string(offset)}});
         return false;
     }
     return true;
@@ -157,9 +155,7 @@ void assignNullFlagBits(TableInfo& info)
         }
     }
     if (missing)
-        info.warnings.push_back(flags == info.fields.end()
-                                    ? "nullable fields without a _NullFlags field: no value is taken as null"
-                                    : "_NullFlags has fewer bits than its fields need: the fields past it are never null");
+        info.warn({flags == info.fields.end() ? NoticeCode::NullableWithoutNullFlags : NoticeCode::NullFlagsTooShort, {}});
 }
 
 void warnOfDuplicateNames(TableInfo& info)
@@ -167,7 +163,7 @@ void warnOfDuplicateNames(TableInfo& info)
     std::map<std::string, int> seen;
     for (const Field& field : info.fields)
         if (++seen[field.name] == 2)
-            info.warnings.push_back("more than one field is named \"" + field.name + "\"");
+            info.warn({NoticeCode::DuplicateFieldName, {field.name}});
 }
 
 bool typesKnown(const TableInfo& info)
@@ -242,10 +238,10 @@ std::uint32_t statedHeaderLength(std::string_view probe)
     return byteAt(probe, 0) == 0x02 ? std::max(stated, kDBase2HeaderLength) : stated;
 }
 
-bool readHeader(std::string_view image, TableInfo& info, std::string& reason)
+bool readHeader(std::string_view image, TableInfo& info, Notice& reason)
 {
     if (image.size() < kHeaderProbe) {
-        reason = "shorter than a table's header";
+        reason = {NoticeCode::ShorterThanHeader, {}};
         return false;
     }
     info.version = byteAt(image, 0);
@@ -257,6 +253,7 @@ bool readHeader(std::string_view image, TableInfo& info, std::string& reason)
         // FoxBASE writes 0x02 with the dBase III layout.
         info.fields.clear();
         info.warnings.resize(firstWarning);
+        info.notices.resize(firstWarning);
     }
 
     Family family = familyOf(info.version);
@@ -273,19 +270,18 @@ bool readHeader(std::string_view image, TableInfo& info, std::string& reason)
     // Bytes of another kind rarely start with a version byte the reader knows; for them, that is the
     // reason to give.
     const bool strict = !isKnownVersion(info.version) || info.version == 0x02;
-    const std::string incoherent = "its version byte " + hexByte(info.version) +
-                                   (info.version == 0x02 ? " is dBase II's" : " is unknown") +
-                                   " and its header does not hold together";
-    const auto refuse = [&](std::string why) {
+    const Notice incoherent{NoticeCode::IncoherentHeader, {hexByte(info.version)}};
+    const auto refuse = [&](Notice why) {
         reason = strict ? incoherent : std::move(why);
         return false;
     };
+    const std::string headerLength = std::to_string(info.headerLength);
     if (info.recordLength == 0)
-        return refuse("its header gives records of 0 bytes");
+        return refuse({NoticeCode::ZeroLengthRecords, {}});
     if (info.headerLength < layout.headerSize + 1)
-        return refuse("its header is " + std::to_string(info.headerLength) + " bytes, too short for the field list");
+        return refuse({NoticeCode::HeaderTooShortForFields, {headerLength}});
     if (info.headerLength > image.size())
-        return refuse("its header of " + std::to_string(info.headerLength) + " bytes is longer than the file");
+        return refuse({NoticeCode::HeaderLongerThanFile, {headerLength}});
 
     const Descriptors found = readDescriptors(image, layout, info.headerLength);
     info.fields = found.fields;
@@ -295,18 +291,15 @@ bool readHeader(std::string_view image, TableInfo& info, std::string& reason)
     if (strict) {
         if (!found.endMark || !fits || !typesKnown(info))
             return refuse(incoherent);
-        info.warnings.push_back(info.version == 0x02
-                                    ? "version byte 0x02 with a dBase III header (FoxBASE): read as such"
-                                    : "unknown version byte " + hexByte(info.version) +
-                                          ": read as a dBase III table, whose layout its header has");
+        info.warn(info.version == 0x02 ? Notice{NoticeCode::FoxBaseVersion, {}}
+                                       : Notice{NoticeCode::UnknownVersionReadAsDBase3, {hexByte(info.version)}});
     } else if (!found.endMark) {
-        info.warnings.push_back("the field list has no end mark: " + std::to_string(info.fields.size()) +
-                                " fields are read");
+        info.warn({NoticeCode::NoEndMark, {std::to_string(info.fields.size())}});
     }
     if (family == Family::VisualFoxPro)
         assignNullFlagBits(info);
     if (info.fields.empty())
-        info.warnings.push_back("the table has no fields");
+        info.warn({NoticeCode::NoFields, {}});
     warnOfDuplicateNames(info);
     return true;
 }

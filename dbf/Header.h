@@ -34,8 +34,9 @@ std::uint32_t statedHeaderLength(std::string_view probe);
 
 // Reads the header image (the file's first bytes, as many as statedHeaderLength gave or the file has)
 // into info: version, date, counts, lengths, language driver and every field with its offset and
-// _NullFlags bits; what was odd goes into info.warnings. False, with the reason, for bytes that are
-// not a table. The record count is the header's; countRecords decides the one to read.
-bool readHeader(std::string_view image, TableInfo& info, std::string& reason);
+// _NullFlags bits; what was odd goes into info.warnings. False, with the reason (its values without
+// the path, which the caller puts first), for bytes that are not a table. The record count is the
+// header's; countRecords decides the one to read.
+bool readHeader(std::string_view image, TableInfo& info, Notice& reason);
 
 } // namespace twinfold::xbase

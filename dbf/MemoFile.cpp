@@ -84,6 +84,12 @@ bool allDigitsOrBlanks(std::string_view bytes, bool& anyDigit)
     return true;
 }
 
+void setProblem(MemoInfo& memo, Notice notice)
+{
+    memo.problem = englishText(notice);
+    memo.notice = std::move(notice);
+}
+
 } // namespace
 
 MemoReference memoReference(std::string_view bytes, MemoKind kind)
@@ -129,7 +135,7 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& tablePath, std::uint
         }
     }
     if (memo.path.empty()) {
-        memo.problem = "memo file " + stem + formats.front().extension + " not found";
+        setProblem(memo, {NoticeCode::MemoNotFound, {stem + formats.front().extension}});
         return nullptr;
     }
 
@@ -137,12 +143,12 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& tablePath, std::uint
     platform::FileDescriptor fd(platform::openRegularFileForReading(memo.path));
     std::uint64_t size = 0;
     if (!fd.valid() || !platform::fileSizeOf(fd.get(), size)) {
-        memo.problem = "memo file " + name + " cannot be read: " + std::strerror(errno);
+        setProblem(memo, {NoticeCode::MemoCannotBeRead, {name, std::to_string(errno)}});
         return nullptr;
     }
     std::array<char, 24> header{};
     if (size < kHeaderSize || !platform::readAt(fd.get(), header.data(), header.size(), 0)) {
-        memo.problem = "memo file " + name + " is shorter than its 512-byte header";
+        setProblem(memo, {NoticeCode::MemoShorterThanHeader, {name}});
         return nullptr;
     }
     const std::string_view h(header.data(), header.size());
@@ -166,7 +172,7 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& tablePath, std::uint
         break;
     }
     if (memo.blockSize == 0) {
-        memo.problem = "memo file " + name + " is broken: its header gives blocks of 0 bytes";
+        setProblem(memo, {NoticeCode::MemoZeroBlockSize, {name}});
         return nullptr;
     }
     return std::unique_ptr<MemoFile>(new MemoFile(fd.release(), size, memo.kind, memo.blockSize));

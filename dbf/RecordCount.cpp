@@ -52,17 +52,15 @@ void countRecords(int fd, std::uint64_t fileSize, TableInfo& info)
     info.recordCount = count;
 
     if (count != stated)
-        info.warnings.push_back("the header counts " + std::to_string(stated) + " records, the file holds " +
-                                std::to_string(count) + ": " + std::to_string(count) + " are read");
+        info.warn({NoticeCode::RecordCountDiffers, {std::to_string(stated), std::to_string(count)}});
     const std::uint64_t end = info.headerLength + count * info.recordLength;
     const std::uint64_t rest = fileSize > end ? fileSize - end : 0;
     if (rest == 0 || isLoneEndMark(fd, end, rest))
         return;
     if (stated > count && rest < info.recordLength)
-        info.warnings.push_back("the last record is cut short (" + std::to_string(rest) + " of " +
-                                std::to_string(info.recordLength) + " bytes): left out");
+        info.warn({NoticeCode::LastRecordCutShort, {std::to_string(rest), std::to_string(info.recordLength)}});
     else
-        info.warnings.push_back(std::to_string(rest) + " bytes after the last record are not records: left out");
+        info.warn({NoticeCode::BytesAfterRecords, {std::to_string(rest)}});
 }
 
 } // namespace twinfold::xbase

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace twinfold::xbase {
@@ -197,16 +196,15 @@ void guessCodePage(int fd, TableInfo& info)
     }
     info.codePage.number = guess.codePage();
     info.codePage.source = CodePage::Source::Guessed;
-    info.warnings.push_back(std::string("the table does not name its code page: ") + codePageName(guess.codePage()) +
-                            (guess.hadEvidence() ? " guessed from the letters of its text"
-                                                 : " taken, as its text has no letters that tell"));
+    info.warn({guess.hadEvidence() ? NoticeCode::CodePageGuessed : NoticeCode::CodePageTakenUntold,
+               {codePageName(guess.codePage())}});
 }
 
-bool chooseCodePage(int fd, const OpenOptions& options, TableInfo& info, std::string& reason)
+bool chooseCodePage(int fd, const OpenOptions& options, TableInfo& info, Notice& reason)
 {
     if (options.codePage != 0) {
         if (!isKnownCodePage(options.codePage)) {
-            reason = "code page " + std::to_string(options.codePage) + " is not one the reader knows";
+            reason = {NoticeCode::UnknownCodePage, {info.path, std::to_string(options.codePage)}};
             return false;
         }
         info.codePage.number = options.codePage;
@@ -217,13 +215,11 @@ bool chooseCodePage(int fd, const OpenOptions& options, TableInfo& info, std::st
             info.codePage.number = named;
         } else {
             info.codePage.number = 0;
-            info.warnings.push_back("the table's code page " + std::to_string(named) +
-                                    " is not one the reader decodes: its texts are shown byte for byte");
+            info.warn({NoticeCode::CodePageNotDecoded, {std::to_string(named)}});
         }
     } else {
         if (info.languageDriver != 0)
-            info.warnings.push_back("unknown language driver byte " + std::to_string(info.languageDriver) +
-                                    ": taken as no code page named");
+            info.warn({NoticeCode::UnknownLanguageDriver, {std::to_string(info.languageDriver)}});
         guessCodePage(fd, info);
     }
     info.codePage.name = codePageName(info.codePage.number);
@@ -234,28 +230,35 @@ bool chooseCodePage(int fd, const OpenOptions& options, TableInfo& info, std::st
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options, std::string& error)
 {
+    Notice why;
+    std::unique_ptr<Table> table = open(path, options, why);
+    if (!table)
+        error = englishText(why);
+    return table;
+}
+
+std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options, Notice& why)
+{
     platform::FileDescriptor fd(platform::openRegularFileForReading(path));
     std::uint64_t size = 0;
     if (!fd.valid() || !platform::fileSizeOf(fd.get(), size)) {
-        error = path + ": " + std::strerror(errno);
+        why = {NoticeCode::CannotRead, {path, std::to_string(errno)}};
         return nullptr;
     }
     TableInfo info;
     info.path = path;
-    std::string image, reason;
+    std::string image;
     if (!readImage(fd.get(), size, image)) {
-        error = path + ": " + std::strerror(errno);
+        why = {NoticeCode::CannotRead, {path, std::to_string(errno)}};
         return nullptr;
     }
-    if (!readHeader(image, info, reason)) {
-        error = "not a table: " + path + ": " + reason;
+    if (!readHeader(image, info, why)) {
+        why.values.insert(why.values.begin(), path);
         return nullptr;
     }
     countRecords(fd.get(), size, info);
-    if (!chooseCodePage(fd.get(), options, info, reason)) {
-        error = path + ": " + reason;
+    if (!chooseCodePage(fd.get(), options, info, why))
         return nullptr;
-    }
     // Names are stored in the table's code page like its texts; nearly always they are ASCII.
     const TextDecoder names(info.codePage.number);
     for (Field& field : info.fields)
@@ -265,7 +268,7 @@ std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& o
     if (std::any_of(info.fields.begin(), info.fields.end(), isMemoField)) {
         memo = MemoFile::open(path, info.version, info.memo);
         if (!info.memo.problem.empty())
-            info.warnings.push_back(info.memo.problem + ": its memo values are unreadable");
+            info.warn({NoticeCode::MemoValuesUnreadable, {info.memo.problem}});
     }
     return std::make_unique<TableFile>(fd.release(), std::move(info), std::move(memo));
 }

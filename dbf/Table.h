@@ -1,10 +1,13 @@
 #pragma once
 
+#include "dbf/Notice.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reading any xBase table (dBase II to 7, Clipper, Harbour, FoxPro, Visual FoxPro) with its memo file,
@@ -42,6 +45,7 @@ struct MemoInfo
     std::string path;          // the memo file as found beside the table (any letter case); empty if none
     std::uint32_t blockSize = 0;
     std::string problem;       // why memo values are unreadable (missing, broken header); empty if none
+    Notice notice;             // the problem as a code with its values, when there is one
 };
 
 struct CodePage
@@ -64,7 +68,14 @@ struct TableInfo
     CodePage codePage;
     std::vector<Field> fields;         // every descriptor, hidden ones too, in declared order
     MemoInfo memo;
-    std::vector<std::string> warnings; // what was odd and how it was taken, in the user's words
+    std::vector<std::string> warnings; // what was odd and how it was taken, in English
+    std::vector<Notice> notices;       // the same warnings as codes with their values, one for each
+    // Adds a warning in both forms.
+    void warn(Notice notice)
+    {
+        warnings.push_back(englishText(notice));
+        notices.push_back(std::move(notice));
+    }
 };
 
 // A decoded value. Texts are UTF-8, decoded from the table's code page.
@@ -100,6 +111,8 @@ public:
     // Opens the table and its memo file. Returns nullptr and sets error ("not a table: ...", the
     // system's reason for a file that cannot be opened) when the file cannot be read as a table.
     static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options, std::string& error);
+    // The same, with the reason as a code with its values (error's English is englishText(why)).
+    static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options, Notice& why);
     virtual ~Table() = default;
 
     virtual const TableInfo& info() const = 0;
