@@ -47,6 +47,7 @@ public:
         m_info.recordCount = 0;
         m_info.headerRecordCount = 0;
         m_info.warnings.clear();
+        m_info.notices.clear();
         m_info.memo = {};
     }
 

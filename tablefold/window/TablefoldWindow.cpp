@@ -2,6 +2,7 @@
 
 #include "tablefold/window/MemoPanel.h"
 #include "tablefold/window/ProgressStrip.h"
+#include "tablefold/window/ReaderNotices.h"
 #include "tablefold/window/RecordGrid.h"
 #include "tablefold/window/RecordModel.h"
 #include "tablefold/window/StructurePanel.h"
@@ -326,18 +327,18 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
     QStringList errors, warnings;
     for (int side = 1; side <= 2; ++side) {
         TableHeaderBand* band = headerBand(side);
-        const std::string& openError = outcome.openErrors[static_cast<std::size_t>(side - 1)];
-        if (!openError.empty()) {
-            errors << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(QString::fromStdString(openError));
-            band->showError(QString::fromStdString(openError));
+        const std::optional<xbase::Notice>& openError = outcome.openErrors[static_cast<std::size_t>(side - 1)];
+        if (openError) {
+            const QString text = noticeText(*openError);
+            errors << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(text);
+            band->showError(text);
         } else if (outcome.comparison) {
             const xbase::TableInfo& info = outcome.comparison->info(side);
             band->showInfo(info);
             // The reader warns of a memo file it cannot read; that one is an error here, said once.
-            const std::string& memoProblem = info.memo.problem;
-            for (const std::string& warning : info.warnings) {
-                const bool memo = !memoProblem.empty() && warning.rfind(memoProblem, 0) == 0;
-                (memo ? errors : warnings) << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(QString::fromStdString(warning));
+            for (const xbase::Notice& warning : info.notices) {
+                const bool memo = warning.code == xbase::NoticeCode::MemoValuesUnreadable;
+                (memo ? errors : warnings) << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(warningText(info, warning));
             }
         }
     }
@@ -347,7 +348,7 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
         if (outcome.cancelled)
             warnings << say("Сравнение отменено.", "The comparison was cancelled.");
         // Neither table can be read any more: what was shown of them goes.
-        if (!outcome.openErrors[0].empty() && !outcome.openErrors[1].empty()) {
+        if (outcome.openErrors[0] && outcome.openErrors[1]) {
             m_model->setComparison(nullptr, 0, PairFilter::Differences);
             m_comparison.reset();
             m_structure->clear();

@@ -6,14 +6,15 @@ namespace twinfold::tablefold {
 
 namespace {
 
-std::unique_ptr<xbase::Table> openTable(const std::string& path, int codePage, std::string& error)
+// Each reason names the path.
+std::unique_ptr<xbase::Table> openTable(const std::string& path, int codePage, std::optional<xbase::Notice>& error)
 {
     xbase::OpenOptions options;
     options.codePage = codePage;
-    std::string reason;
+    xbase::Notice reason;
     std::unique_ptr<xbase::Table> table = xbase::Table::open(path, options, reason);
     if (!table)
-        error = reason.find(path) == std::string::npos ? path + ": " + reason : reason;
+        error = std::move(reason);
     return table;
 }
 

@@ -30,7 +30,7 @@ struct WindowOutcome
     // of its fields, so that its records still show; missingSide tells which (0 for none).
     std::unique_ptr<Comparison> comparison;
     int missingSide = 0;
-    std::array<std::string, 2> openErrors; // per table: why it could not be opened, empty when it was
+    std::array<std::optional<xbase::Notice>, 2> openErrors; // per table: why it could not be opened
     std::optional<KeySuggestion> suggestion; // the key found, whether or not it was used
     std::string error;                       // why the comparison could not be run
     bool cancelled = false;

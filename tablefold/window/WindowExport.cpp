@@ -2,6 +2,7 @@
 
 #include "tablefold/cli/ReportOutput.h"
 #include "tablefold/cli/Reports.h"
+#include "tablefold/window/ReaderNotices.h"
 
 namespace twinfold::tablefold {
 
@@ -14,9 +15,9 @@ bool exportDifferences(const WindowRequest& request, ReportFormat format, const 
     WindowOutcome outcome = runWindowComparison(again, progress, cancelled);
     if (outcome.cancelled)
         return false;
-    for (const std::string& openError : outcome.openErrors)
-        if (!openError.empty()) {
-            error = openError;
+    for (const std::optional<xbase::Notice>& openError : outcome.openErrors)
+        if (openError) {
+            error = noticeText(*openError).toStdString();
             return false;
         }
     if (!outcome.comparison) {

@@ -410,6 +410,47 @@ private slots:
         chooseRussian(false);
     }
 
+    void theReadersWarningsAndErrorsSpeakTheWindowsLanguage()
+    {
+        chooseRussian(true);
+        TempFolder folder;
+        const auto pair = test::window::peoplePair(folder);
+        auto untold = test::window::people({person(1, "Anna", "Omsk")});
+        untold.driver = 0;
+        const std::string noPage = folder.write("untold.dbf", test::xbase::tableBytes(untold));
+        const std::string memo1 = test::window::tableWithMemos(folder, "m1", {"a"});
+        const std::string memo2 = test::window::tableWithMemos(folder, "m2", {"a"});
+        std::filesystem::remove(folder.path("m2.dbt"));
+        const std::string text = folder.write("text.dbf", "These are not the bytes of a table, only a note.");
+        const std::string gone = folder.path("gone.dbf");
+        const struct
+        {
+            const char* what;
+            std::string one, two;
+            QString russian;
+            const char* english; // the command line's words for it, which the window does not use
+        } cases[] = {
+            {"code page taken", pair.one, noPage,
+             QStringLiteral("Таблица 2: таблица не называет свою кодовую страницу: взята cp1251"), "does not name"},
+            {"memo file missing", memo1, memo2,
+             QStringLiteral("Таблица 2: мемо-файл m2.dbt не найден: мемо-поля не читаются"), "memo file"},
+            {"not a table", text, pair.two,
+             QStringLiteral("Таблица 1: не таблица: %1: её байт версии 0x54 неизвестен").arg(QString::fromStdString(text)),
+             "not a table"},
+            {"no such file", pair.one, gone,
+             QStringLiteral("Таблица 2: %1: нет такого файла или папки").arg(QString::fromStdString(gone)), "No such file"},
+        };
+        for (const auto& c : cases) {
+            auto window = openWindow(c.one, c.two);
+            QVERIFY2(window->messages().contains(c.russian), qPrintable(QString(c.what) + ": " + window->messages()));
+            QVERIFY2(!window->messages().contains(QLatin1String(c.english)), c.what);
+        }
+        // The band of a table that cannot be read says why in the same words.
+        auto window = openWindow(pair.one, gone);
+        QVERIFY(window->headerBand(2)->factsText().contains(QStringLiteral("нет такого файла или папки")));
+        chooseRussian(false);
+    }
+
     void theProgressStripComesAfterHalfASecondAndCancelStopsTheWork()
     {
         BackgroundRun run;

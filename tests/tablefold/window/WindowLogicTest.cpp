@@ -222,9 +222,11 @@ TEST(WindowComparisonTest, ATableThatCannotBeReadLeavesTheOtherToShow)
         const WindowOutcome outcome = runWindowComparison(request, nullptr, notCancelled());
         ASSERT_TRUE(outcome.comparison) << outcome.error;
         EXPECT_EQ(outcome.missingSide, c.missingSide);
-        const std::string& error = outcome.openErrors[static_cast<std::size_t>(c.missingSide - 1)];
+        const std::optional<xbase::Notice>& why = outcome.openErrors[static_cast<std::size_t>(c.missingSide - 1)];
+        ASSERT_TRUE(why);
+        const std::string error = xbase::englishText(*why);
         EXPECT_NE(error.find(c.errorNames), std::string::npos) << error;
-        EXPECT_TRUE(outcome.openErrors[static_cast<std::size_t>(2 - c.missingSide)].empty());
+        EXPECT_FALSE(outcome.openErrors[static_cast<std::size_t>(2 - c.missingSide)]);
         // The table that was read: each of its five records a pair of its own, no structure change.
         EXPECT_EQ(outcome.comparison->pairCount(), 5u);
         EXPECT_TRUE(outcome.comparison->structure().changes.empty());
@@ -234,8 +236,8 @@ TEST(WindowComparisonTest, ATableThatCannotBeReadLeavesTheOtherToShow)
     neither.paths = {gone, text};
     const WindowOutcome outcome = runWindowComparison(neither, nullptr, notCancelled());
     EXPECT_FALSE(outcome.comparison);
-    EXPECT_FALSE(outcome.openErrors[0].empty());
-    EXPECT_FALSE(outcome.openErrors[1].empty());
+    EXPECT_TRUE(outcome.openErrors[0]);
+    EXPECT_TRUE(outcome.openErrors[1]);
 }
 
 TEST(WindowComparisonTest, ACancelledTableGivesNoMoreRecords)
