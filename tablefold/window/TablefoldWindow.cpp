@@ -1,5 +1,6 @@
 #include "tablefold/window/TablefoldWindow.h"
 
+#include "tablefold/window/KeyFieldsDialog.h"
 #include "tablefold/window/MemoPanel.h"
 #include "tablefold/window/ProgressStrip.h"
 #include "tablefold/window/ReaderNotices.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr int kSearchSliceMilliseconds = 15;
 // The window takes this share of the screen's free area.
 constexpr double kScreenShare = 0.9;
+// Marks the key choice's entry that opens the list of fields for a key of several.
+constexpr int kSeveralFieldsRole = Qt::UserRole + 1;
 
 QString names(const std::vector<std::string>& fields)
 {
@@ -55,6 +58,12 @@ QStringList nameList(const std::vector<std::string>& fields)
     for (const std::string& field : fields)
         list << QString::fromStdString(field);
     return list;
+}
+
+bool sameKey(const std::vector<std::string>& one, const std::vector<std::string>& two)
+{
+    return std::equal(one.begin(), one.end(), two.begin(), two.end(),
+                      [](const std::string& a, const std::string& b) { return sameFieldName(a, b); });
 }
 
 std::vector<std::string> fieldsOf(const QStringList& list)
@@ -176,7 +185,12 @@ void TablefoldWindow::buildControls()
     m_key->setObjectName(QStringLiteral("KeyChoice"));
     m_key->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_key->setToolTip(say("По каким полям сопоставлять записи", "The fields that match the records of the two tables"));
-    connect(m_key, &QComboBox::activated, this, [this] { chooseKey(fieldsOf(m_key->currentData().toStringList())); });
+    connect(m_key, &QComboBox::activated, this, [this](int index) {
+        if (m_key->itemData(index, kSeveralFieldsRole).toBool())
+            chooseSeveralKeyFields();
+        else
+            chooseKey(fieldsOf(m_key->currentData().toStringList()));
+    });
     auto* keyLabel = new QLabel(say("&Ключ:", "&Key:"), central);
     keyLabel->setBuddy(m_key);
     controls->addWidget(keyLabel);
@@ -192,6 +206,26 @@ void TablefoldWindow::buildControls()
     connect(m_case, &QCheckBox::toggled, this, [this] { optionsChanged(); });
     controls->addWidget(m_blanks);
     controls->addWidget(m_case);
+
+    m_deleted = new QComboBox(central);
+    m_deleted->setObjectName(QStringLiteral("DeletedChoice"));
+    m_deleted->setToolTip(say("Как считать записи, помеченные удалёнными", "How records marked deleted count"));
+    const std::pair<DeletedRecords, QString> deletedChoices[] = {
+        {DeletedRecords::Show, say("показаны отдельно", "shown apart")},
+        {DeletedRecords::Hide, say("пропущены", "left out")},
+        {DeletedRecords::Ignore, say("сравниваются как все", "compared as any")},
+    };
+    for (const auto& [choice, text] : deletedChoices)
+        m_deleted->addItem(text, static_cast<int>(choice));
+    m_deleted->setCurrentIndex(m_deleted->findData(static_cast<int>(m_request.options.deleted)));
+    connect(m_deleted, &QComboBox::activated, this, [this] {
+        if (static_cast<DeletedRecords>(m_deleted->currentData().toInt()) != m_request.options.deleted)
+            optionsChanged();
+    });
+    auto* deletedLabel = new QLabel(say("&Удалённые:", "&Deleted:"), central);
+    deletedLabel->setBuddy(m_deleted);
+    controls->addWidget(deletedLabel);
+    controls->addWidget(m_deleted);
 
     m_tolerance = new QDoubleSpinBox(central);
     m_tolerance->setObjectName(QStringLiteral("Tolerance"));
@@ -397,8 +431,12 @@ void TablefoldWindow::fillKeyChoice()
 {
     m_key->clear();
     m_key->addItem(say("номер записи", "record number"), QStringList());
+    const std::vector<std::string> inUse = keyInUse();
     if (m_suggestion && m_suggestion->fields.size() > 1)
         m_key->addItem(names(m_suggestion->fields), nameList(m_suggestion->fields));
+    // A key of several fields chosen by the user stays in the list while it is in use.
+    if (inUse.size() > 1 && !(m_suggestion && sameKey(m_suggestion->fields, inUse)))
+        m_key->addItem(names(inUse), nameList(inUse));
     for (const FieldPair& pair : m_comparison->structure().common) {
         const std::string& name = m_comparison->info(1).fields[static_cast<std::size_t>(pair.field1)].name;
         QString text = QString::fromStdString(name);
@@ -406,11 +444,37 @@ void TablefoldWindow::fillKeyChoice()
             text += say(" (предложен)", " (suggested)");
         m_key->addItem(text, QStringList{QString::fromStdString(name)});
     }
+    m_key->addItem(say("несколько полей\u2026", "several fields\u2026"));
+    m_key->setItemData(m_key->count() - 1, true, kSeveralFieldsRole);
+    showKeyInUse();
+    m_key->setEnabled(m_missingSide == 0);
+}
+
+void TablefoldWindow::showKeyInUse()
+{
     const QStringList current = nameList(keyInUse());
     for (int i = 0; i < m_key->count(); ++i)
-        if (m_key->itemData(i).toStringList() == current)
+        if (!m_key->itemData(i, kSeveralFieldsRole).toBool() && m_key->itemData(i).toStringList() == current)
             m_key->setCurrentIndex(i);
-    m_key->setEnabled(m_missingSide == 0);
+}
+
+QStringList TablefoldWindow::commonFieldNames() const
+{
+    QStringList fields;
+    if (m_comparison)
+        for (const FieldPair& pair : m_comparison->structure().common)
+            fields << QString::fromStdString(m_comparison->info(1).fields[static_cast<std::size_t>(pair.field1)].name);
+    return fields;
+}
+
+void TablefoldWindow::chooseSeveralKeyFields()
+{
+    KeyFieldsDialog dialog(commonFieldNames(), nameList(keyInUse()), this);
+    const bool taken = dialog.exec() == QDialog::Accepted;
+    // The list shows the key in use until the new comparison is done, or at all when none is asked for.
+    showKeyInUse();
+    if (taken)
+        chooseKey(fieldsOf(dialog.chosenFields()));
 }
 
 WindowRequest TablefoldWindow::requestKeepingKey() const
@@ -430,6 +494,7 @@ void TablefoldWindow::optionsChanged()
     request.options.trailingBlanksCount = m_blanks->isChecked();
     request.options.letterCaseCounts = m_case->isChecked();
     request.options.tolerance = m_tolerance->value();
+    request.options.deleted = static_cast<DeletedRecords>(m_deleted->currentData().toInt());
     if (m_comparison)
         request.options.ignore = m_structure->ignoredFields();
     compare(std::move(request));

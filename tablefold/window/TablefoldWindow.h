@@ -83,6 +83,11 @@ private:
     void startPending();
     void showOutcome(WindowOutcome outcome);
     void fillKeyChoice();
+    // Selects the key choice's entry of the key in use.
+    void showKeyInUse();
+    QStringList commonFieldNames() const;
+    // The list of fields for a key of several; taking it compares again.
+    void chooseSeveralKeyFields();
     void updateFooter();
     void setMessages(const QStringList& errors, const QStringList& warnings);
     // The request as shown now, with the key in use made explicit: changing an option keeps the key.
@@ -123,6 +128,7 @@ private:
     QCheckBox* m_blanks = nullptr;
     QCheckBox* m_case = nullptr;
     QDoubleSpinBox* m_tolerance = nullptr;
+    QComboBox* m_deleted = nullptr;
     QToolButton* m_export = nullptr;
     StructurePanel* m_structure = nullptr;
     RecordModel* m_model = nullptr;

@@ -3,6 +3,7 @@
 // the clipboard, the search, the export, what it says of a table it cannot read, its languages, the
 // progress strip, and that a large pair is read only where it is shown.
 #include "tablefold/window/BackgroundRun.h"
+#include "tablefold/window/KeyFieldsDialog.h"
 #include "tablefold/window/MemoPanel.h"
 #include "tablefold/window/ProgressStrip.h"
 #include "tablefold/window/RecordGrid.h"
@@ -21,11 +22,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -41,12 +44,14 @@ namespace {
 constexpr int kLongWait = 20000;
 
 std::unique_ptr<TablefoldWindow> openWindow(const std::string& one, const std::string& two,
-                                            const std::vector<std::string>& key = {})
+                                            const std::vector<std::string>& key = {},
+                                            DeletedRecords deleted = DeletedRecords::Show)
 {
     Arguments arguments;
     arguments.table1 = one;
     arguments.table2 = two;
     arguments.compare.key = key;
+    arguments.compare.deleted = deleted;
     auto window = std::make_unique<TablefoldWindow>(arguments);
     QSignalSpy shown(window.get(), &TablefoldWindow::comparisonShown);
     window->show();
@@ -68,6 +73,16 @@ bool waitForComparison(TablefoldWindow& window)
 {
     QSignalSpy shown(&window, &TablefoldWindow::comparisonShown);
     return !shown.isEmpty() || shown.wait(kLongWait);
+}
+
+// Answers the key fields dialog, once it is open, with the keys typed into its list.
+void answerKeyFieldsDialog(std::function<void(KeyFieldsDialog&)> keys)
+{
+    QTimer::singleShot(0, [keys] {
+        auto* dialog = qobject_cast<KeyFieldsDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        keys(*dialog);
+    });
 }
 
 int columnNamed(const RecordModel& model, const QString& name)
@@ -197,6 +212,85 @@ private slots:
         QVERIFY(window->comparison()->byKey());
         QVERIFY(window->footerText().contains("by key NAME"));
         QCOMPARE(key->currentData().toStringList(), QStringList{"NAME"});
+    }
+
+    void severalFieldsMakeOneKeyChosenByKeyboard()
+    {
+        TempFolder folder;
+        const auto pair = test::window::peoplePair(folder);
+        auto window = openWindow(pair.one, pair.two);
+        auto* key = window->findChild<QComboBox*>("KeyChoice");
+        const int several = key->count() - 1;
+        // Esc leaves the key as it was, and nothing is compared.
+        answerKeyFieldsDialog([](KeyFieldsDialog& dialog) {
+            QCOMPARE(dialog.chosenFields(), QStringList{"ID"});
+            QTest::keyClick(dialog.list(), Qt::Key_Escape);
+        });
+        key->setCurrentIndex(several);
+        emit key->activated(several);
+        QVERIFY(!window->comparing());
+        QCOMPARE(key->currentData().toStringList(), QStringList{"ID"});
+
+        // ID out, NAME and CITY in, Enter: the records are matched by both.
+        answerKeyFieldsDialog([](KeyFieldsDialog& dialog) {
+            QListWidget* list = dialog.list();
+            QCOMPARE(list->count(), 3);
+            QTest::keyClick(list, Qt::Key_Space);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Space);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Space);
+            QCOMPARE(dialog.chosenFields(), (QStringList{"NAME", "CITY"}));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        key->setCurrentIndex(several);
+        emit key->activated(several);
+        QVERIFY(waitForComparison(*window));
+        QCOMPARE(window->comparison()->keyFields().size(), 2u);
+        QVERIFY2(window->footerText().contains("by key NAME+CITY"), qPrintable(window->footerText()));
+        QCOMPARE(key->currentText(), QStringLiteral("NAME+CITY"));
+        // Boris and "Boris B" no longer match: each is on one side only; the others pair as by ID.
+        QCOMPARE(window->comparison()->summary().changed, 0u);
+        QCOMPARE(window->comparison()->summary().only1, 2u);
+        QCOMPARE(window->comparison()->summary().only2, 2u);
+        // An option changed keeps the key of two fields.
+        window->findChild<QCheckBox*>("CaseCounts")->setChecked(false);
+        QVERIFY(waitForComparison(*window));
+        QCOMPARE(window->request().options.key, (std::vector<std::string>{"NAME", "CITY"}));
+    }
+
+    void theDeletedChoiceComparesAgainWithTheSameKey()
+    {
+        TempFolder folder;
+        const auto pair = test::window::peoplePair(folder);
+        // Record 4 (Gleb) is marked deleted in table 2 and the same in both otherwise.
+        const struct
+        {
+            DeletedRecords choice;
+            std::uint64_t same, only1, deleted2;
+        } cases[] = {
+            {DeletedRecords::Hide, 2, 2, 0},
+            {DeletedRecords::Ignore, 3, 1, 0},
+            {DeletedRecords::Show, 2, 1, 1},
+        };
+        auto window = openWindow(pair.one, pair.two);
+        auto* deleted = window->findChild<QComboBox*>("DeletedChoice");
+        QVERIFY(deleted);
+        QCOMPARE(deleted->currentData().toInt(), static_cast<int>(DeletedRecords::Show));
+        for (const auto& c : cases) {
+            choose(deleted, static_cast<int>(c.choice));
+            QVERIFY(waitForComparison(*window));
+            QCOMPARE(window->request().options.deleted, c.choice);
+            QVERIFY(window->comparison()->byKey());
+            const Summary& summary = window->comparison()->summary();
+            QCOMPARE(summary.same, c.same);
+            QCOMPARE(summary.only1, c.only1);
+            QCOMPARE(summary.deleted2, c.deleted2);
+        }
+        // The command line's --deleted is the window's first choice.
+        auto hidden = openWindow(pair.one, pair.two, {}, DeletedRecords::Hide);
+        QCOMPARE(hidden->findChild<QComboBox*>("DeletedChoice")->currentData().toInt(), static_cast<int>(DeletedRecords::Hide));
+        QCOMPARE(hidden->comparison()->summary().deleted2, 0u);
     }
 
     void theOptionsAndTheCodePagesCompareAgainWithTheSameKey()
