@@ -47,6 +47,25 @@ CommandLine failed(std::string error)
 
 } // namespace
 
+int toolkitOptionLength(const std::vector<std::string>& arguments, std::size_t i)
+{
+    const std::string& argument = arguments[i];
+    if (argument.size() < 2 || argument.front() != '-' || argument == "--")
+        return 0;
+    // Qt accepts its options with one dash or two, and a value after "=" or as the next argument.
+    std::string_view name(argument);
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const std::string_view bare = name.substr(0, equals);
+    if (contains(kToolkitFlags, bare) && equals == std::string_view::npos)
+        return 1;
+    if (!contains(kToolkitOptionsWithValue, bare))
+        return 0;
+    if (equals != std::string_view::npos)
+        return 1;
+    return i + 1 < arguments.size() ? 2 : -1;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& currentFolder)
 {
     CommandLine line;
@@ -70,23 +89,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, const st
         } else if (argument == "--data-folder") {
             line.inDataFolder = true;
         } else {
-            // Qt accepts its options with one dash or two, and a value after "=" or as the next argument.
-            std::string_view name(argument);
-            name.remove_prefix(name.starts_with("--") ? 2 : 1);
-            const std::size_t equals = name.find('=');
-            const std::string_view bare = name.substr(0, equals);
-            if (contains(kToolkitFlags, bare) && equals == std::string_view::npos) {
-                line.toolkitArguments.push_back(argument);
-            } else if (contains(kToolkitOptionsWithValue, bare)) {
-                line.toolkitArguments.push_back(argument);
-                if (equals == std::string_view::npos) {
-                    if (i + 1 >= arguments.size())
-                        return failed("option " + argument + " needs a value");
-                    line.toolkitArguments.push_back(arguments[++i]);
-                }
-            } else {
+            const int length = toolkitOptionLength(arguments, i);
+            if (length < 0)
+                return failed("option " + argument + " needs a value");
+            if (length == 0)
                 return failed("unknown option " + argument + " (see --help)");
-            }
+            line.toolkitArguments.insert(line.toolkitArguments.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                         arguments.begin() + static_cast<std::ptrdiff_t>(i) + length);
+            i += static_cast<std::size_t>(length) - 1;
         }
     }
     if (positional.size() == 1)

@@ -34,6 +34,11 @@ struct CommandLine
     std::vector<std::string> toolkitArguments;
 };
 
+// The number of arguments from arguments[i] on that make one of Qt's own options (-platform NAME,
+// -style=NAME, -reverse ...; with one dash or two): 0 for none, 1 for a flag or a value after "=",
+// 2 with the value in the next argument, -1 when that value is missing.
+int toolkitOptionLength(const std::vector<std::string>& arguments, std::size_t i);
+
 // The arguments after the program name; relative folders are taken from currentFolder.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, const std::string& currentFolder);
 

@@ -1,5 +1,6 @@
 #include "tablefold/window/WindowStart.h"
 
+#include "core/CommandLine.h"
 #include "platform/DisplaySession.h"
 #include "platform/ProcessArguments.h"
 #include "tablefold/cli/Arguments.h"
@@ -58,6 +59,14 @@ WindowOptions takeWindowOptions(const std::vector<std::string>& arguments)
         if (argument == "--") {
             optionsEnded = true;
             options.rest.push_back(argument);
+        } else if (const int length = toolkitOptionLength(arguments, i); length != 0) {
+            if (length < 0) {
+                options.error = "option " + argument + " needs a value";
+                continue;
+            }
+            options.toolkit.insert(options.toolkit.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                   arguments.begin() + static_cast<std::ptrdiff_t>(i) + length);
+            i += static_cast<std::size_t>(length) - 1;
         } else if (argument == "--window") {
             options.window = true;
         } else if (argument == "--language" || argument.rfind("--language=", 0) == 0) {
@@ -83,22 +92,29 @@ WindowOptions takeWindowOptions(const std::vector<std::string>& arguments)
 
 int runTablefoldWindow(int argc, char** argv)
 {
+    // The arguments as UTF-8 (on Windows from the wide command line, whose letters argv may lack).
+    // The application object gets only Qt's own options: any other argument, a table's path even
+    // after "--", would be Qt's to take when it looks like one of them.
+    const WindowOptions options = takeWindowOptions(platform::processArguments(argc, argv));
     GuardedApplication::preferXcbUnderWayland();
-    const bool platformGiven = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strstr(a, "platform"); });
+    const bool platformGiven = std::any_of(options.toolkit.begin(), options.toolkit.end(),
+                                           [](const std::string& a) { return a.find("platform") != std::string::npos; });
     if (!platformGiven && !platform::displayLooksUsable()) {
         std::fprintf(stderr, "tablefold: cannot open a window: no display (DISPLAY is not set); start it on the "
                              "desktop, or write a report with --format\n");
         return kTrouble;
     }
-    QApplication application(argc, argv);
+    std::vector<std::string> toolkitArguments = options.toolkit;
+    std::vector<char*> toolkitArgv{argc > 0 ? argv[0] : const_cast<char*>("tablefold")};
+    for (std::string& argument : toolkitArguments)
+        toolkitArgv.push_back(argument.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
+    QApplication application(toolkitArgc, toolkitArgv.data());
     GuardedApplication::forgetOwnPlatformChoice();
     // Wayland compositors match the window to the menu entry by the entry's file name (X11 by WM_CLASS).
     QGuiApplication::setDesktopFileName(QStringLiteral(TABLEFOLD_DESKTOP_ID));
     QApplication::setApplicationName(QStringLiteral("tablefold"));
-
-    // The application took its own options (-platform, -style ...) out of argv. On Windows the wide
-    // command line is read again for its letters, Qt's options included.
-    const WindowOptions options = takeWindowOptions(platform::processArguments(argc, argv));
     const bool russian = speaksRussian(options.language, QLocale::system());
     chooseRussian(russian);
     // Qt's own texts (box buttons, the file picker) in the same language: 1 is Russian, 2 English.

@@ -387,6 +387,7 @@ class TablefoldBesideTwinfold(TypicalRun):
             self.assertEqual((summary["changed"], summary["only1"], summary["only2"], summary["deleted2"]),
                              (self.counts["changed"], self.counts["only1"], self.counts["only2"],
                               self.counts["deleted2"]))
+            self.window_with_qts_own_options(session, wine, tablefold)
             try:
                 self.first_start(wine)
                 self.configure()
@@ -414,6 +415,25 @@ class TablefoldBesideTwinfold(TypicalRun):
                 session.evidence("wine-tablefold-failure")
                 raise
 
+
+    def window_with_qts_own_options(self, session, wine, tablefold):
+        """Qt's own options on the window's command line go to Qt: the wide command line that the
+        program reads its paths from still holds them, and they are no tables."""
+        tables = [windows_path(os.path.join(self.root, "tables", "table%s.dbf" % side)) for side in ("1", "2")]
+        process = subprocess.Popen(["wine", tablefold, "--window", "-style", "Fusion", "--"] + tables,
+                                   env=wine.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        search = lambda: session.x(["xdotool", "search", "--onlyvisible", "--name", "table1.dbf : table2.dbf"],
+                                   check=False).split()
+        try:
+            xd.wait_for(search, 120, "Tablefold's window started with -style Fusion")
+        except xd.HarnessError:
+            session.evidence("wine-tablefold-qt-options")
+            raise
+        finally:
+            process.kill()
+            process.wait(timeout=60)
+        xd.wait_for(lambda: not search(), 60, "Tablefold's window to close")
 
 if __name__ == "__main__":
     unittest.main()

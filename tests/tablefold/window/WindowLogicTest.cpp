@@ -149,6 +149,7 @@ TEST(WindowOptionsTest, WindowAndLanguageAreTakenOutAndTheRestKept)
         std::optional<int> language;
         Args rest;
         bool error;
+        Args toolkit{};
     } cases[] = {
         {{"a.dbf", "b.dbf"}, false, std::nullopt, {"a.dbf", "b.dbf"}, false},
         {{"--window", "a.dbf", "b.dbf"}, true, std::nullopt, {"a.dbf", "b.dbf"}, false},
@@ -158,6 +159,12 @@ TEST(WindowOptionsTest, WindowAndLanguageAreTakenOutAndTheRestKept)
         {{"--", "--window", "b"}, false, std::nullopt, {"--", "--window", "b"}, false},
         {{"--window", "--language", "ru", "a", "b"}, true, std::nullopt, {"a", "b"}, true},
         {{"--window", "--language"}, true, std::nullopt, {}, true},
+        // Qt's own options, as Windows's wide command line still holds them, are no tables.
+        {{"--window", "-style", "Fusion", "--language", "1", "-reverse", "a", "b"}, true, 1, {"a", "b"}, false,
+         {"-style", "Fusion", "-reverse"}},
+        {{"--window", "--platform=offscreen", "--key", "ID", "--", "-style", "b"}, true, std::nullopt,
+         {"--key", "ID", "--", "-style", "b"}, false, {"--platform=offscreen"}},
+        {{"--window", "a", "b", "-style"}, true, std::nullopt, {"a", "b"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -165,6 +172,7 @@ TEST(WindowOptionsTest, WindowAndLanguageAreTakenOutAndTheRestKept)
         EXPECT_EQ(options.window, c.window);
         EXPECT_EQ(options.language, c.language);
         EXPECT_EQ(options.rest, c.rest);
+        EXPECT_EQ(options.toolkit, c.toolkit);
         EXPECT_EQ(!options.error.empty(), c.error);
     }
 }
