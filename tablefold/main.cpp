@@ -1,10 +1,9 @@
 // tablefold: compares two DBF tables from the command line (the window comes later).
+#include "platform/ProcessArguments.h"
 #include "tablefold/cli/RunTablefold.h"
-
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
-    return twinfold::tablefold::runTablefold(std::vector<std::string>(argv + 1, argv + argc));
+    // Windows hands argv over in the ANSI code page; the platform reads the paths whole.
+    return twinfold::tablefold::runTablefold(twinfold::platform::processArguments(argc, argv));
 }

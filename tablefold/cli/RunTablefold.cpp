@@ -1,5 +1,6 @@
 #include "tablefold/cli/RunTablefold.h"
 
+#include "platform/ProcessArguments.h"
 #include "tablefold/cli/Arguments.h"
 #include "tablefold/cli/ReportValues.h"
 #include "tablefold/cli/Reports.h"
@@ -17,7 +18,7 @@ constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
 
 int trouble(const std::string& message)
 {
-    std::fprintf(stderr, "tablefold: %s\n", message.c_str());
+    platform::writeStandardError("tablefold: " + message + "\n");
     return kTrouble;
 }
 
@@ -33,9 +34,9 @@ std::unique_ptr<xbase::Table> openTable(const std::string& path, int codePage, s
     }
     const xbase::TableInfo& info = table->info();
     for (const std::string& warning : info.warnings)
-        std::fprintf(stderr, "tablefold: %s: %s\n", path.c_str(), warning.c_str());
+        platform::writeStandardError("tablefold: " + path + ": " + warning + "\n");
     if (!info.memo.problem.empty())
-        std::fprintf(stderr, "tablefold: %s: %s\n", path.c_str(), info.memo.problem.c_str());
+        platform::writeStandardError("tablefold: " + path + ": " + info.memo.problem + "\n");
     return table;
 }
 
@@ -85,8 +86,8 @@ int runTablefold(const std::vector<std::string>& arguments)
             std::string names;
             for (const std::string& name : request.suggestion->fields)
                 names += (names.empty() ? "" : ",") + name;
-            std::fprintf(stderr, "tablefold: suggested key: --key %s (non-empty and unique in both tables)\n",
-                         names.c_str());
+            platform::writeStandardError("tablefold: suggested key: --key " + names +
+                                         " (non-empty and unique in both tables)\n");
         }
     }
     switch (parsed.format) {
