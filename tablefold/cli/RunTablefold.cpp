@@ -1,6 +1,5 @@
 #include "tablefold/cli/RunTablefold.h"
 
-#include "platform/ProcessArguments.h"
 #include "tablefold/cli/Arguments.h"
 #include "tablefold/cli/ReportValues.h"
 #include "tablefold/cli/Reports.h"
@@ -18,7 +17,7 @@ constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
 
 int trouble(const std::string& message)
 {
-    platform::writeStandardError("tablefold: " + message + "\n");
+    std::fprintf(stderr, "tablefold: %s\n", message.c_str());
     return kTrouble;
 }
 
@@ -34,9 +33,9 @@ std::unique_ptr<xbase::Table> openTable(const std::string& path, int codePage, s
     }
     const xbase::TableInfo& info = table->info();
     for (const std::string& warning : info.warnings)
-        platform::writeStandardError("tablefold: " + path + ": " + warning + "\n");
+        std::fprintf(stderr, "tablefold: %s: %s\n", path.c_str(), warning.c_str());
     if (!info.memo.problem.empty())
-        platform::writeStandardError("tablefold: " + path + ": " + info.memo.problem + "\n");
+        std::fprintf(stderr, "tablefold: %s: %s\n", path.c_str(), info.memo.problem.c_str());
     return table;
 }
 
@@ -86,8 +85,8 @@ int runTablefold(const std::vector<std::string>& arguments)
             std::string names;
             for (const std::string& name : request.suggestion->fields)
                 names += (names.empty() ? "" : ",") + name;
-            platform::writeStandardError("tablefold: suggested key: --key " + names +
-                                         " (non-empty and unique in both tables)\n");
+            std::fprintf(stderr, "tablefold: suggested key: --key %s (non-empty and unique in both tables)\n",
+                         names.c_str());
         }
     }
     switch (parsed.format) {
