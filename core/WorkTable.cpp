@@ -109,7 +109,8 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
     const std::string path = folder + fileName;
     // The working folder may be shared: a link, a second name of some other file or another user's
     // file under the table's name is replaced by a table of our own, never written through.
-    const int fd = platform::openOwnFile(path);
+    bool created = false;
+    const int fd = platform::openOwnFile(path, &created);
     if (fd < 0 && errno == EWOULDBLOCK)
         throw TableError("The work table " + path + " is held by another process");
     if (fd < 0)
@@ -119,6 +120,8 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
         platform::closeFile(fd);
         if (error == EWOULDBLOCK)
             throw TableError("The work table " + path + " is held by another process");
+        if (created)
+            platform::removeFile(path);
         fail("Cannot lock the work table", path, error);
     }
     m_fd = fd;
@@ -129,13 +132,21 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
     m_memoBlocks.clear();
     dropView();
     m_nextId = 1;
+    const bool memoThere = platform::fileStatus(memoPath()).exists;
     try {
         readLeftover();
         for (int i = 0; i < kBlankRowsAtOpen; ++i)
             append(WorkRow{});
         writeWholeFile();
     } catch (...) {
+        // A start that cannot write its table (a full disk) leaves no empty table or memo file of
+        // its own behind; a leftover table it meant to reuse stays as it was.
+        const std::string memo = memoPath();
         close();
+        if (created)
+            platform::removeFile(path);
+        if (!memoThere)
+            platform::removeFile(memo);
         throw;
     }
 }

@@ -63,7 +63,7 @@ public:
 
     // Opens folder + fileName (creating it when missing; a leftover table is reused with its rows, a
     // leftover that is not ours or is damaged is replaced) and appends 20 blank rows. Throws TableError
-    // when the file cannot be created, locked or written.
+    // when the file cannot be created, locked or written; a table or memo file it made is gone then.
     void open(const std::string& folder, const std::string& fileName);
     bool isOpen() const { return m_fd >= 0; }
     // Closes the table and its view index; the files stay (shutdown deletes them).
