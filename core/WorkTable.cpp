@@ -447,6 +447,72 @@ void WorkTable::setCopyMark(int k, bool mark)
     }
 }
 
+void WorkTable::setEveryCopyMark(bool mark)
+{
+    if (m_fd < 0)
+        throw TableError("The work table is not open");
+    struct Before
+    {
+        int recordIndex;
+        bool lcopy, lcopySet;
+    };
+    std::vector<Before> changed;
+    for (int k = 1; k <= count(); ++k) {
+        const int recordIndex = m_view == CopyView::None ? k - 1 : m_viewRecords[k - 1];
+        WorkRow& row = m_records[static_cast<std::size_t>(recordIndex)];
+        if (row.lcopy == mark && row.lcopySet)
+            continue;
+        changed.push_back({recordIndex, row.lcopy, row.lcopySet});
+        row.lcopy = mark;
+        row.lcopySet = true;
+    }
+    const std::vector<int> viewBefore = m_viewRecords;
+    std::size_t attempted = 0;
+    // Every mark back in memory; the records that were written, and the view index, back on disk as
+    // far as they can be (a write that failed in place may have changed part of its bytes).
+    const auto giveBack = [&](bool indexChanged) {
+        for (const Before& before : changed) {
+            WorkRow& row = m_records[static_cast<std::size_t>(before.recordIndex)];
+            row.lcopy = before.lcopy;
+            row.lcopySet = before.lcopySet;
+        }
+        for (std::size_t i = 0; i < attempted; ++i) {
+            try {
+                writeRecord(changed[i].recordIndex);
+            } catch (const TableError&) {
+            }
+        }
+        m_viewRecords = viewBefore;
+        if (indexChanged) {
+            try {
+                rewriteIndexSlots();
+            } catch (const TableError&) {
+            }
+        }
+    };
+    try {
+        for (; attempted < changed.size(); ++attempted)
+            writeRecord(changed[attempted].recordIndex);
+    } catch (const TableError&) {
+        ++attempted;
+        giveBack(false);
+        throw;
+    }
+    if (m_view == CopyView::None)
+        return;
+    std::erase_if(m_viewRecords, [&](int recordIndex) {
+        return !qualifies(m_records[static_cast<std::size_t>(recordIndex)], m_view);
+    });
+    if (m_viewRecords.size() == viewBefore.size())
+        return;
+    try {
+        rewriteIndexSlots();
+    } catch (const TableError&) {
+        giveBack(true);
+        throw;
+    }
+}
+
 bool WorkTable::qualifies(const WorkRow& row, CopyView view)
 {
     if (view == CopyView::None || !row.lcopy)
@@ -475,7 +541,7 @@ void WorkTable::buildView(CopyView view)
     }
 }
 
-void WorkTable::writeIndexFile()
+std::vector<int> WorkTable::indexRecordNumbers() const
 {
     // The slots of the view as built; those of rows that have left it since hold 0.
     std::vector<int> recordNumbers;
@@ -487,7 +553,19 @@ void WorkTable::writeIndexFile()
             ++inView;
         recordNumbers.push_back(stays ? index + 1 : 0);
     }
-    viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), recordNumbers);
+    return recordNumbers;
+}
+
+void WorkTable::writeIndexFile()
+{
+    viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), indexRecordNumbers());
+}
+
+void WorkTable::rewriteIndexSlots()
+{
+    const std::vector<int> recordNumbers = indexRecordNumbers();
+    if (!viewindex::rewriteSlots(indexPath(), recordNumbers))
+        viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), recordNumbers);
 }
 
 void WorkTable::dropView()
