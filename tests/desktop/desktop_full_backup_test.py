@@ -52,15 +52,6 @@ class FullDisk:
                         break
 
 
-def colours_in(picture, area):
-    """The distinct colours of an area of the screen, sampled every other pixel."""
-    seen = set()
-    for y in range(max(0, area.y), min(picture.height, area.y + area.height), 2):
-        for x in range(max(0, area.x), min(picture.width, area.x + area.width), 2):
-            seen.add(picture.pixel(x, y))
-    return len(seen)
-
-
 def grid_pixels(picture, view):
     """The grid's rows as drawn, from the first row's top to the footer band."""
     client = view.client
@@ -86,7 +77,7 @@ class FullBackupFolder(unittest.TestCase):
             box = program.window_named("Stop", timeout=ANSWER)
             program.wait_idle(timeout=ANSWER, window=0.3)
             area = program.client_geometry(box)
-            self.assertGreater(colours_in(session.steady_grab(), area), 8, "the stop box is not painted")
+            self.assertGreater(session.steady_grab().colours_in(area), 8, "the stop box is not painted")
             self.assertTrue(area.inside(program.frame_geometry(window)) or area.inside(session.work_area()),
                             "the stop box is off the screen: %s" % area)
             os.makedirs(xd.SHOT_FOLDER, exist_ok=True)
@@ -129,7 +120,7 @@ class FullBackupFolder(unittest.TestCase):
                 with xd.Program(session, workspace) as program:
                     box = program.window_named("Stop", timeout=ANSWER)
                     program.wait_idle(timeout=ANSWER, window=0.3)
-                    self.assertGreater(colours_in(session.steady_grab(), program.client_geometry(box)), 8,
+                    self.assertGreater(session.steady_grab().colours_in(program.client_geometry(box)), 8,
                                        "the stop box is not painted")
                     self.assertEqual(program.windows(), [box], "a window besides the stop box")
                     os.makedirs(xd.SHOT_FOLDER, exist_ok=True)
