@@ -1,11 +1,10 @@
 // The mark menu's choices over the largest table a Compare makes (99 999 rows): every mark set in
 // the whole table, then every row of a 1 -> 2 copy view (half the rows) cleared, which takes each of
-// them out of the view and out of its index file. Each row is written back as it changes, so the
-// cost grows with the rows in view, not with the table.
+// them out of the view and out of its index file. Each changed row is written back, and the index
+// once, so the cost grows with the rows in view, not with the table.
 #include "BenchRows.h"
 #include "core/WorkTable.h"
 #include "support/TempFolder.h"
-#include "ui/menus/TableMenus.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,13 +37,13 @@ int main()
     table.commit();
 
     auto start = Clock::now();
-    twinfold::setEveryMarkInView(table, true);
+    table.setEveryCopyMark(true);
     const double markAllMs = millisecondsSince(start);
 
     table.buildView(twinfold::CopyView::OneToTwo);
     const int inView = table.count();
     start = Clock::now();
-    twinfold::setEveryMarkInView(table, false);
+    table.setEveryCopyMark(false);
     const double clearViewMs = millisecondsSince(start);
 
     std::printf("mark all, %d rows of the whole table: %.1f ms (%.2f us a row)\n", kRows, markAllMs,

@@ -68,6 +68,14 @@ std::string tableNotWrittenMessage(int nPubLang, const FileFailure& failure)
                    pickText(nPubLang, "Таблица осталась прежней.", "The table stays as it was."));
 }
 
+std::string tableNotOpenedAtStartMessage(const FileFailure& failure)
+{
+    // The language number is read later, by the table window: the start-up speaks English.
+    constexpr int kEnglish = 2;
+    return message("Cannot write the work table:", failure, kEnglish,
+                   "The program cannot run without it and ends.");
+}
+
 std::string projectNotReadMessage(int nPubLang, const FileFailure& failure)
 {
     return message(pickText(nPubLang, "Не могу прочитать файл проекта:", "Cannot read the project file:"),

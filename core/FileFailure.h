@@ -33,6 +33,9 @@ std::string failureCauseText(int nPubLang, const FileFailure& failure);
 // The stop boxes' texts (CR LF), each naming the file and the cause, then what the program did.
 // A work table, memo or view index file that could not be written: the table stays as it was.
 std::string tableNotWrittenMessage(int nPubLang, const FileFailure& failure);
+// A work table that the start-up could not make or write (in English, as every start-up message): the
+// program cannot run without it.
+std::string tableNotOpenedAtStartMessage(const FileFailure& failure);
 // A project file that could not be read: the table stays as it was.
 std::string projectNotReadMessage(int nPubLang, const FileFailure& failure);
 // A copy log that could not be written: the log stays on the screen.

@@ -70,7 +70,15 @@ bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& t
     }
     // What a run killed half-way through writing left here (a memo, a log, an archive) goes first.
     platform::removeStaleTemporaries(folder);
-    table.open(folder, tableFileName);
+    try {
+        table.open(folder, tableFileName);
+    } catch (const TableError& error) {
+        // A table held by another process still ends the program through the general error report.
+        if (!error.failure().failed())
+            throw;
+        boxes.stop("Stop", tableNotOpenedAtStartMessage(error.failure()));
+        return false;
+    }
     // A hidden name does not count as an existing table file, as for the files of a comparison.
     if (!platform::isPlainFile(folder + tableFileName)) {
         table.close();

@@ -28,7 +28,9 @@ std::string userDataFolder();
 void ISPROGDIR(const std::string& folder, MessageBoxes& boxes);
 // Opens the work table (creating it when missing) with its 20 blank rows; false after the
 // "Not dBase " box, or after the box that says the current folder must be writable when the working
-// folder is not there or cannot be written. Throws TableError for the failures no step tests for.
+// folder is not there or cannot be written, or after the box that names the table's file and the
+// cause when it cannot be made or written (a full disk). Throws TableError when another process holds
+// the table.
 class WorkTable;
 bool MYOPENDBF(WorkTable& table, const std::string& folder, const std::string& tableFileName,
                MessageBoxes& boxes);

@@ -28,6 +28,18 @@ void writeAt(const platform::FileDescriptor& fd, const char* data, std::size_t s
         fail("Cannot write the view index", path);
 }
 
+std::uint32_t rowsInView(const std::vector<int>& recordNumbers)
+{
+    return static_cast<std::uint32_t>(
+        std::count_if(recordNumbers.begin(), recordNumbers.end(), [](int n) { return n != 0; }));
+}
+
+void putSlots(char* out, const std::vector<int>& recordNumbers)
+{
+    for (std::size_t i = 0; i < recordNumbers.size(); ++i)
+        putLe32(out + 4 * i, static_cast<std::uint32_t>(recordNumbers[i]));
+}
+
 } // namespace
 
 void write(const std::string& path, const std::string& orderName, int view,
@@ -38,10 +50,8 @@ void write(const std::string& path, const std::string& orderName, int view,
     std::memcpy(image.data() + 8, orderName.data(), std::min<std::size_t>(orderName.size(), 12));
     putLe32(image.data() + 20, static_cast<std::uint32_t>(view));
     putLe32(image.data() + 24, static_cast<std::uint32_t>(recordNumbers.size()));
-    putLe32(image.data() + 28, static_cast<std::uint32_t>(std::count_if(
-                                   recordNumbers.begin(), recordNumbers.end(), [](int n) { return n != 0; })));
-    for (std::size_t i = 0; i < recordNumbers.size(); ++i)
-        putLe32(image.data() + kSlotsOffset + 4 * i, static_cast<std::uint32_t>(recordNumbers[i]));
+    putLe32(image.data() + 28, rowsInView(recordNumbers));
+    putSlots(image.data() + kSlotsOffset, recordNumbers);
     // Not synced: the index dies with the run.
     if (!platform::writeOwnFileWhole(path, image, 0644, false))
         fail("Cannot create the view index", path);
@@ -56,6 +66,21 @@ bool clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow)
     putLe32(bytes, 0);
     writeAt(fd, bytes, 4, static_cast<std::int64_t>(kSlotsOffset + 4 * slot), path);
     putLe32(bytes, rowsNow);
+    writeAt(fd, bytes, 4, 28, path);
+    return true;
+}
+
+bool rewriteSlots(const std::string& path, const std::vector<int>& recordNumbers)
+{
+    const platform::FileDescriptor fd(platform::openOwnExistingFile(path));
+    if (!fd.valid())
+        return false;
+    // The same bytes in the same places: no room is needed on the disk.
+    std::string slots(4 * recordNumbers.size(), '\0');
+    putSlots(slots.data(), recordNumbers);
+    writeAt(fd, slots.data(), slots.size(), static_cast<std::int64_t>(kSlotsOffset), path);
+    char bytes[4];
+    putLe32(bytes, rowsInView(recordNumbers));
     writeAt(fd, bytes, 4, 28, path);
     return true;
 }

@@ -24,5 +24,8 @@ void write(const std::string& path, const std::string& orderName, int view,
 // Changes the file in place; false when no file of ours is there to change (the caller writes it
 // whole), and TableError when it cannot be written.
 bool clearSlot(const std::string& path, std::size_t slot, std::uint32_t rowsNow);
+// Every slot and the row count changed in place to what write() gives for these record numbers (as
+// many as the view was built with), for many rows leaving at once; false and TableError as clearSlot.
+bool rewriteSlots(const std::string& path, const std::vector<int>& recordNumbers);
 
 } // namespace twinfold::viewindex

@@ -109,7 +109,8 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
     const std::string path = folder + fileName;
     // The working folder may be shared: a link, a second name of some other file or another user's
     // file under the table's name is replaced by a table of our own, never written through.
-    const int fd = platform::openOwnFile(path);
+    bool created = false;
+    const int fd = platform::openOwnFile(path, &created);
     if (fd < 0 && errno == EWOULDBLOCK)
         throw TableError("The work table " + path + " is held by another process");
     if (fd < 0)
@@ -119,6 +120,8 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
         platform::closeFile(fd);
         if (error == EWOULDBLOCK)
             throw TableError("The work table " + path + " is held by another process");
+        if (created)
+            platform::removeFile(path);
         fail("Cannot lock the work table", path, error);
     }
     m_fd = fd;
@@ -129,13 +132,21 @@ void WorkTable::open(const std::string& folder, const std::string& fileName)
     m_memoBlocks.clear();
     dropView();
     m_nextId = 1;
+    const bool memoThere = platform::fileStatus(memoPath()).exists;
     try {
         readLeftover();
         for (int i = 0; i < kBlankRowsAtOpen; ++i)
             append(WorkRow{});
         writeWholeFile();
     } catch (...) {
+        // A start that cannot write its table (a full disk) leaves no empty table or memo file of
+        // its own behind; a leftover table it meant to reuse stays as it was.
+        const std::string memo = memoPath();
         close();
+        if (created)
+            platform::removeFile(path);
+        if (!memoThere)
+            platform::removeFile(memo);
         throw;
     }
 }
@@ -436,6 +447,72 @@ void WorkTable::setCopyMark(int k, bool mark)
     }
 }
 
+void WorkTable::setEveryCopyMark(bool mark)
+{
+    if (m_fd < 0)
+        throw TableError("The work table is not open");
+    struct Before
+    {
+        int recordIndex;
+        bool lcopy, lcopySet;
+    };
+    std::vector<Before> changed;
+    for (int k = 1; k <= count(); ++k) {
+        const int recordIndex = m_view == CopyView::None ? k - 1 : m_viewRecords[k - 1];
+        WorkRow& row = m_records[static_cast<std::size_t>(recordIndex)];
+        if (row.lcopy == mark && row.lcopySet)
+            continue;
+        changed.push_back({recordIndex, row.lcopy, row.lcopySet});
+        row.lcopy = mark;
+        row.lcopySet = true;
+    }
+    const std::vector<int> viewBefore = m_viewRecords;
+    std::size_t attempted = 0;
+    // Every mark back in memory; the records that were written, and the view index, back on disk as
+    // far as they can be (a write that failed in place may have changed part of its bytes).
+    const auto giveBack = [&](bool indexChanged) {
+        for (const Before& before : changed) {
+            WorkRow& row = m_records[static_cast<std::size_t>(before.recordIndex)];
+            row.lcopy = before.lcopy;
+            row.lcopySet = before.lcopySet;
+        }
+        for (std::size_t i = 0; i < attempted; ++i) {
+            try {
+                writeRecord(changed[i].recordIndex);
+            } catch (const TableError&) {
+            }
+        }
+        m_viewRecords = viewBefore;
+        if (indexChanged) {
+            try {
+                rewriteIndexSlots();
+            } catch (const TableError&) {
+            }
+        }
+    };
+    try {
+        for (; attempted < changed.size(); ++attempted)
+            writeRecord(changed[attempted].recordIndex);
+    } catch (const TableError&) {
+        ++attempted;
+        giveBack(false);
+        throw;
+    }
+    if (m_view == CopyView::None)
+        return;
+    std::erase_if(m_viewRecords, [&](int recordIndex) {
+        return !qualifies(m_records[static_cast<std::size_t>(recordIndex)], m_view);
+    });
+    if (m_viewRecords.size() == viewBefore.size())
+        return;
+    try {
+        rewriteIndexSlots();
+    } catch (const TableError&) {
+        giveBack(true);
+        throw;
+    }
+}
+
 bool WorkTable::qualifies(const WorkRow& row, CopyView view)
 {
     if (view == CopyView::None || !row.lcopy)
@@ -464,7 +541,7 @@ void WorkTable::buildView(CopyView view)
     }
 }
 
-void WorkTable::writeIndexFile()
+std::vector<int> WorkTable::indexRecordNumbers() const
 {
     // The slots of the view as built; those of rows that have left it since hold 0.
     std::vector<int> recordNumbers;
@@ -476,7 +553,19 @@ void WorkTable::writeIndexFile()
             ++inView;
         recordNumbers.push_back(stays ? index + 1 : 0);
     }
-    viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), recordNumbers);
+    return recordNumbers;
+}
+
+void WorkTable::writeIndexFile()
+{
+    viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), indexRecordNumbers());
+}
+
+void WorkTable::rewriteIndexSlots()
+{
+    const std::vector<int> recordNumbers = indexRecordNumbers();
+    if (!viewindex::rewriteSlots(indexPath(), recordNumbers))
+        viewindex::write(indexPath(), kViewOrderName, static_cast<int>(m_view), recordNumbers);
 }
 
 void WorkTable::dropView()

@@ -63,7 +63,7 @@ public:
 
     // Opens folder + fileName (creating it when missing; a leftover table is reused with its rows, a
     // leftover that is not ours or is damaged is replaced) and appends 20 blank rows. Throws TableError
-    // when the file cannot be created, locked or written.
+    // when the file cannot be created, locked or written; a table or memo file it made is gone then.
     void open(const std::string& folder, const std::string& fileName);
     bool isOpen() const { return m_fd >= 0; }
     // Closes the table and its view index; the files stay (shutdown deletes them).
@@ -89,6 +89,11 @@ public:
     // view's condition again for it, so a cleared row leaves the view at once. TableError when it
     // cannot be written: the mark and the view stay as they were.
     void setCopyMark(int k, bool mark);
+    // Sets LCOPY of every row of the current view, all or nothing: each changed record is written
+    // back and the view's condition evaluated again, so cleared rows leave a copy view. TableError
+    // when a record or the view index cannot be written: the marks and the view stay as they were,
+    // and the records on disk as far as they can be written back.
+    void setEveryCopyMark(bool mark);
 
     // Builds the view over all records (deleting and rewriting the view index file) and makes it
     // active. TableError when the index cannot be written: no view is active then.
@@ -109,6 +114,10 @@ private:
                         std::uint64_t from, std::uint64_t to);
     void writeRecord(int recordIndex);
     void writeIndexFile();
+    // The index file's slots for the active view (0 where a row has left it), changed in place where
+    // the file is ours, else written whole.
+    void rewriteIndexSlots();
+    std::vector<int> indexRecordNumbers() const;
     void readLeftover();
     bool isCommitted() const { return !m_fillPending && m_memoBlocks.size() == m_records.size(); }
 

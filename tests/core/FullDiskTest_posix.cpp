@@ -6,6 +6,9 @@
 #include "support/SmallFileSystem_posix.h"
 #include "tests/core/CopyFixture.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,8 +57,84 @@ protected:
         return entries;
     }
 
+    // Thirty entries, every other one newer in folder 1 (marked) and the others equal (not marked).
+    std::vector<std::string> halfMarkedEntries()
+    {
+        std::vector<std::string> entries = numberedEntries(30);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            writeFile("one/" + entries[i], "1", kStamp + (i % 2 == 0 ? 60 : 0));
+            writeFile("two/" + entries[i], "1", kStamp);
+        }
+        return entries;
+    }
+    std::vector<bool> marks() const
+    {
+        std::vector<bool> marks;
+        for (int k = 1; k <= m_table.count(); ++k)
+            marks.push_back(m_table.row(k).lcopy);
+        return marks;
+    }
+    // The failure of the mark menu's choice, which must name the file and the disk that is full.
+    void expectEveryMarkFails(bool mark, const std::string& namedFile)
+    {
+        try {
+            m_table.setEveryCopyMark(mark);
+            ADD_FAILURE() << "the marks were written on a full disk";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.failure().dosError, 112);
+            EXPECT_EQ(error.failure().path, namedFile);
+        }
+    }
+
     std::optional<test::SmallFileSystem> m_disk;
 };
+
+// Mark all on a full disk, where the table's pages have to be written anew: a copy-on-write file
+// system needs new room for every page it changes. Here the test gives one page in the middle of the
+// table back to the disk and fills the disk again, so the rows on the other pages are written in
+// place and those on that page fail. Every mark stays as it was in memory, and every record outside
+// that page has its old bytes again.
+TEST_F(FullDiskTest, MarkAllThatCannotBeWrittenLeavesEveryMarkAsItWas)
+{
+    SAVEDBF(halfMarkedEntries(), folder1(), folder2(), m_table, m_pictures, 2);
+    const std::vector<bool> before = marks();
+    ASSERT_EQ(std::count(before.begin(), before.end(), false), 15);
+    const std::string bytes = test::readBytes(m_table.tablePath());
+    constexpr std::size_t kPage = 4096;
+    ASSERT_GT(bytes.size(), 3 * kPage); // rows before the page and after it
+    const int fd = ::open(m_table.tablePath().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const int punched = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, kPage, kPage);
+    ::close(fd);
+    ASSERT_EQ(punched, 0);
+    ASSERT_TRUE(m_disk->fill());
+
+    expectEveryMarkFails(true, m_table.tablePath());
+    EXPECT_EQ(marks(), before);
+    const std::string after = test::readBytes(m_table.tablePath());
+    ASSERT_EQ(after.size(), bytes.size());
+    EXPECT_EQ(after.substr(0, kPage), bytes.substr(0, kPage));
+    EXPECT_EQ(after.substr(2 * kPage), bytes.substr(2 * kPage));
+}
+
+// Clear all in a 1 -> 2 view whose index has to be written anew on a full disk (it was removed
+// meanwhile): the records are written in place, the index cannot be, and every mark, the view and
+// the table file stay as they were; nothing is left of the index.
+TEST_F(FullDiskTest, ClearAllThatCannotWriteItsIndexLeavesEveryMarkAsItWas)
+{
+    SAVEDBF(halfMarkedEntries(), folder1(), folder2(), m_table, m_pictures, 2);
+    m_table.buildView(CopyView::OneToTwo);
+    ASSERT_EQ(m_table.count(), 15);
+    std::filesystem::remove(m_table.indexPath());
+    const TableFiles files = tableFiles();
+    ASSERT_TRUE(m_disk->fill());
+
+    expectEveryMarkFails(false, m_table.indexPath());
+    EXPECT_EQ(m_table.activeView(), CopyView::OneToTwo);
+    EXPECT_EQ(marks(), std::vector<bool>(15, true));
+    EXPECT_EQ(tableFiles(), files);
+    EXPECT_EQ(namesIn("work"), (std::vector<std::string>{"filler", "twinfold.dbf", "twinfold.fpt"}));
+}
 
 // A fill that needs more room than is left fails before it overwrites a byte of the table it
 // replaces: the rows, their pictures and both files stay as they were, and nothing else is left.

@@ -7,9 +7,12 @@
 #include "platform/OwnFiles.h"
 #include "support/RecordingBoxes.h"
 #include "support/ScopedVariable.h"
+#include "support/SmallFileSystem_posix.h"
 #include "tests/core/TableTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +112,87 @@ TEST(MyOpenDbf, TemporariesOfAKilledRunAreRemovedAtStart)
     EXPECT_FALSE(std::filesystem::exists(backup + leftover));
     EXPECT_EQ(test::readBytes(backup + "copy20160401-10-00-00.log"), "kept");
     table.close();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A start whose work table cannot be made or written (BACKUP on a full disk, a folder standing in the
+// way of the table or its memo) ends with a stop box that names the file and the cause, before any
+// window and without the general error report; what it made in BACKUP is gone again, and a leftover
+// table it meant to reuse stays as it was.
+TEST(MyOpenDbf, TableThatCannotBeWrittenAtStartIsNamedAndLeavesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool fullDisk;
+        std::function<void(const std::string& backup)> prepare;
+        const char* namedFile;
+        const char* cause;
+        std::vector<std::string> leftInBackup;
+    };
+    const auto leftover = [](const std::string& backup) {
+        WorkTable earlier;
+        earlier.open(backup, "twinfold.dbf");
+        earlier.close(); // a run that ended without its shutdown: the files stay
+    };
+    const auto folder = [](const char* name) {
+        return [name](const std::string& backup) { std::filesystem::create_directory(backup + name); };
+    };
+    const char* const full = "the disk is full ( DOS error 112 )";
+    // The cases on a full disk come last: where no file system may be mounted, they are skipped.
+    const std::vector<Case> cases = {
+        {"a folder in place of the table file", false, folder("twinfold.dbf"), "twinfold.dbf",
+         "read or write error ( DOS error 31 )", {"twinfold.dbf"}},
+        {"a folder in place of the memo file", false, folder("twinfold.fpt"), "twinfold.fpt",
+         "read or write error ( DOS error 31 )", {"twinfold.fpt"}},
+        {"BACKUP on a full disk", true, [](const std::string&) {}, "twinfold.dbf", full, {"filler"}},
+        {"a leftover table on a full disk", true, leftover, "twinfold.dbf", full,
+         {"filler", "twinfold.dbf", "twinfold.fpt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder current;
+        const std::string backup = current.asFolder() + "BACKUP/";
+        std::optional<test::SmallFileSystem> disk;
+        if (c.fullDisk) {
+            disk.emplace(current.path("BACKUP"), 256 * 1024);
+            if (!disk->mounted())
+                GTEST_SKIP() << disk->whyNotMounted();
+        } else {
+            std::filesystem::create_directory(current.path("BACKUP"));
+        }
+        c.prepare(backup);
+        const auto bytesOf = [](const std::string& file) {
+            return std::filesystem::is_regular_file(file) ? test::readBytes(file) : std::string();
+        };
+        const std::string tableBefore = bytesOf(backup + "twinfold.dbf");
+        const std::string memoBefore = bytesOf(backup + "twinfold.fpt");
+        if (disk) {
+            ASSERT_TRUE(disk->fill());
+        }
+
+        RecordingBoxes boxes;
+        WorkTable table;
+        EXPECT_FALSE(MYOPENDBF(table, backup, "twinfold.dbf", boxes));
+        EXPECT_FALSE(table.isOpen());
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, "stop");
+        EXPECT_EQ(boxes.boxes[0].title, "Stop");
+        EXPECT_EQ(boxes.boxes[0].text, "Cannot write the work table:\r\n" + backup + c.namedFile + "\r\n\r\n" +
+                                           c.cause + "\r\n\r\nThe program cannot run without it and ends.");
+        EXPECT_EQ(namesIn(backup), c.leftInBackup);
+        EXPECT_EQ(bytesOf(backup + "twinfold.dbf"), tableBefore);
+        EXPECT_EQ(bytesOf(backup + "twinfold.fpt"), memoBefore);
+    }
 }
 
 TEST(MyOpenDbf, HiddenTableFileDoesNotCountAsThere)

@@ -447,6 +447,62 @@ TEST_F(CopyViewTest, MarkThatCannotBeWrittenStaysAsItWas)
     EXPECT_TRUE(table.row(1).lcopy);
 }
 
+// Every mark of a view at once, as the mark menu sets them: the rows that leave the view leave it
+// together, the index keeps its slots with 0 in theirs, and the records of the rows outside the view
+// keep their marks.
+TEST_F(CopyViewTest, EveryMarkOfAViewAtOnce)
+{
+    fill({row(1, true, "new", ""), row(2, true, "", "new"), row(3, true, "new", ""), row(4, false, "new", ""),
+          row(5, true, "new", "")});
+    table.buildView(CopyView::OneToTwo);
+    ASSERT_EQ(table.count(), 3);
+    table.setEveryCopyMark(true); // nothing to change: every row in view is marked
+    EXPECT_EQ(table.count(), 3);
+    table.setEveryCopyMark(false);
+    EXPECT_EQ(table.count(), 0);
+    const Index index = readIndex();
+    EXPECT_EQ(index.live, 0u);
+    EXPECT_EQ(index.slots, (std::vector<std::uint32_t>{0, 0, 0}));
+    table.dropView();
+    std::vector<bool> marks;
+    for (int k = 1; k <= table.count(); ++k)
+        marks.push_back(table.row(k).lcopy);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false, false}));
+    // The records on disk, as a later start reads them back.
+    table.close();
+    openTable();
+    marks.clear();
+    for (int k = 1; k <= 5; ++k)
+        marks.push_back(table.row(k).lcopy);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false, false}));
+}
+
+// Clearing every mark of a view whose index can no longer be written (a folder in its place): the
+// records were written before the index failed, and are written back; every mark, the view and the
+// index stay as they were.
+TEST_F(CopyViewTest, EveryMarkThatCannotBeWrittenStaysAsItWas)
+{
+    fill({row(1, true, "new", ""), row(2, true, "", "new"), row(3, true, "new", "")});
+    table.buildView(CopyView::OneToTwo);
+    ASSERT_EQ(table.count(), 2);
+    std::filesystem::remove(test::nativePath(indexPath()));
+    std::filesystem::create_directory(test::nativePath(indexPath()));
+    try {
+        table.setEveryCopyMark(false);
+        ADD_FAILURE() << "the marks were written without their view index";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.failure().path, indexPath());
+    }
+    ASSERT_EQ(table.count(), 2);
+    EXPECT_TRUE(table.row(1).lcopy);
+    EXPECT_TRUE(table.row(2).lcopy);
+    EXPECT_EQ(table.row(2).nn, 3);
+    table.close();
+    openTable();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(table.row(k).lcopy) << k;
+}
+
 TEST_F(CopyViewTest, MarkClearedBeforeTheFilterKeepsTheRowOut)
 {
     table.setCopyMark(1, false);

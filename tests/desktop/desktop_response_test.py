@@ -14,15 +14,6 @@ ANSWER = 30
 CASES = [((1920, 1080), 13), ((1366, 768), 10)]
 
 
-def colours_in(picture, area):
-    """The distinct colours of an area of the screen, sampled every other pixel."""
-    seen = set()
-    for y in range(max(0, area.y), min(picture.height, area.y + area.height), 2):
-        for x in range(max(0, area.x), min(picture.width, area.x + area.width), 2):
-            seen.add(picture.pixel(x, y))
-    return len(seen)
-
-
 class Responsive(unittest.TestCase):
     def check(self, program, window, rows):
         session = program.session
@@ -38,7 +29,7 @@ class Responsive(unittest.TestCase):
         menu = xd.wait_for(lambda: set(program.windows()) - before, ANSWER, "the context menu")
         program.wait_idle(timeout=ANSWER, window=0.3)
         area = program.client_geometry(menu.pop())
-        self.assertGreater(colours_in(session.steady_grab(), area), 8, "the context menu is not painted")
+        self.assertGreater(session.steady_grab().colours_in(area), 8, "the context menu is not painted")
         program.key(window, "Escape")
         xd.wait_for(lambda: not (set(program.windows()) - before), ANSWER, "the context menu to close")
 
@@ -47,7 +38,7 @@ class Responsive(unittest.TestCase):
         dialog = program.window_named("Archive file", timeout=ANSWER)
         program.wait_idle(timeout=ANSWER, window=0.3)
         # Not a steady screen: the dialog's animation plays on.
-        self.assertGreater(colours_in(session.grab(), program.client_geometry(dialog)), 8,
+        self.assertGreater(session.grab().colours_in(program.client_geometry(dialog)), 8,
                            "the backup dialog is not painted")
         program.key(dialog, "Escape")
         xd.wait_for(lambda: dialog not in program.windows(), ANSWER, "the backup dialog to close")

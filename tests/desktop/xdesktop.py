@@ -237,6 +237,15 @@ class Picture:
     def column(self, x, y0, y1):
         return [self.pixel(x, y) for y in range(y0, y1)]
 
+    def colours_in(self, area):
+        """The number of distinct colours in an area (a Geometry), sampled every other pixel: a
+        window that is painted shows more than a few."""
+        seen = set()
+        for y in range(max(0, area.y), min(self.height, area.y + area.height), 2):
+            for x in range(max(0, area.x), min(self.width, area.x + area.width), 2):
+                seen.add(self.pixel(x, y))
+        return len(seen)
+
 
 # Workspaces are named for the test process that made them, so that one left by a process killed
 # outright (a test runner's time-out) is found and removed by the next.

@@ -145,8 +145,9 @@ private slots:
             press(w, "oBut_Comp");
             QCOMPARE(w.table().count(), 1);
             std::vector<std::string> many;
+            // Appended, not a chain of +: GCC 12 at -O3 takes that for overlapping copies (-Wrestrict).
             for (int i = 0; i < 300; ++i)
-                many.push_back("f" + std::to_string(i) + ".prg");
+                many.push_back(std::to_string(i).insert(0, 1, 'f').append(".prg"));
             f.writeProject(many);
             QVERIFY(disk.fill());
 
@@ -191,6 +192,30 @@ private slots:
         QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("filler")});
         QtMessageBoxes::setRecording(false);
+    }
+
+    // Started with BACKUP on a full disk, the program cannot write its work table: a stop box names
+    // the file and the cause, and the program ends before any window with a code that says it did
+    // not run, without the general error report and with nothing of its own left in BACKUP.
+    void fullBackupFolderAtStartEndsWithItsStopBox()
+    {
+        WindowFixture f;
+        test::SmallFileSystem disk(f.path("work/BACKUP"), 256 * 1024);
+        if (!disk.mounted())
+            QSKIP(disk.whyNotMounted().c_str());
+        QVERIFY(disk.fill());
+
+        const ChildResult child = runChild(f.executable(), f.work());
+        QVERIFY(child.finished);
+        QCOMPARE(child.exitCode, 1);
+        QCOMPARE(child.out, QStringLiteral("BOX|0|Stop|Cannot write the work table:\\n%1twinfold.dbf\\n\\nthe "
+                                           "disk is full ( DOS error 112 )\\n\\nThe program cannot run "
+                                           "without it and ends.\n")
+                                .arg(QString::fromStdString(f.path("work/BACKUP/"))));
+        QVERIFY(!f.exists("app/ErrorLog.htm"));
+        QCOMPARE(QDir(QString::fromStdString(f.path("work/BACKUP")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("filler")});
     }
 
     void errorLogStaysOneValidDocument()

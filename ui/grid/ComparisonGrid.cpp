@@ -493,18 +493,23 @@ void ComparisonGrid::editCopyMark(bool newMark)
             throw;
         // A working folder gone or failing: the mark and the view stay as they were, and the user
         // learns why.
-        const int language = m_setup.currentLanguage ? m_setup.currentLanguage() : m_setup.nPubLang;
-        const std::string text = tableNotWrittenMessage(language, error.failure());
-        if (m_setup.messageBoxes)
-            m_setup.messageBoxes->stop("Stop", text);
-        else
-            QtMessageBoxes::showStop(this, QStringLiteral("Stop"), displayText(text));
+        reportMarkNotWritten(error.failure());
         return;
     }
     // A cleared mark may take the row out of a copy view: the model reloads and loses its cursor.
     m_model->rowChanged(row);
     emit copyMarkEdited(newMark);
     moveToNextColumn(row, column);
+}
+
+void ComparisonGrid::reportMarkNotWritten(const FileFailure& failure)
+{
+    const int language = m_setup.currentLanguage ? m_setup.currentLanguage() : m_setup.nPubLang;
+    const std::string text = tableNotWrittenMessage(language, failure);
+    if (m_setup.messageBoxes)
+        m_setup.messageBoxes->stop("Stop", text);
+    else
+        QtMessageBoxes::showStop(this, QStringLiteral("Stop"), displayText(text));
 }
 
 void ComparisonGrid::moveToNextColumn(int row, int column)

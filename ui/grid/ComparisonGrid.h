@@ -18,6 +18,7 @@ class GridBands;
 class GridCellDelegate;
 class MessageBoxes;
 class DesktopFileTypePictures;
+struct FileFailure;
 
 // The comparison grid "oBrw1": a view over the work table's current view, two text lines a row,
 // with the super-header band above the column headers and the footer row below the rows.
@@ -52,6 +53,9 @@ public:
     void resetToFirstRow();
     // Reloads the rows after the table changed under the model.
     void reload();
+    // A copy mark that could not be written: the stop box that names the file and the cause, in the
+    // language of now.
+    void reportMarkNotWritten(const FileFailure& failure);
 
     void setFooter(int column, const QString& text); // 1-based column
     QString footer(int column) const;

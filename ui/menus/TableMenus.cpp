@@ -116,10 +116,18 @@ void TableMenus::SELECTFOOTERS(int, int pixelColumn, int, ComparisonGrid& grid)
 void TableMenus::openMarkMenu()
 {
     const int choice = FORMA_SELECTCHECK(m_grid.window()->objectName());
-    if (choice == kMarkAll || choice == kClearAll) {
-        setEveryMarkInView(m_table, choice == kMarkAll);
-        m_grid.resetToFirstRow();
+    if (choice != kMarkAll && choice != kClearAll)
+        return;
+    try {
+        m_table.setEveryCopyMark(choice == kMarkAll);
+    } catch (const TableError& error) {
+        if (!error.failure().failed())
+            throw;
+        // Every mark and the view stay as they were: the grid shows nothing new.
+        m_grid.reportMarkNotWritten(error.failure());
+        return;
     }
+    m_grid.resetToFirstRow();
 }
 
 void TableMenus::selectColumn(int pixelColumn, ComparisonGrid& grid)
@@ -130,14 +138,6 @@ void TableMenus::selectColumn(int pixelColumn, ComparisonGrid& grid)
     } else if (column == kSizeColumn) {
         grid.setFooter(kSizeColumn, displayText(FOOT5SIZE(m_table)));
     }
-}
-
-void setEveryMarkInView(WorkTable& table, bool mark)
-{
-    // From the last row up: a row whose cleared mark takes it out of a copy view leaves the rows
-    // before it where they are, so every row that was in view is reached once.
-    for (int k = table.count(); k >= 1; --k)
-        table.setCopyMark(k, mark);
 }
 
 } // namespace twinfold

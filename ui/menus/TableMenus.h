@@ -19,10 +19,6 @@ class WorkTable;
 // stays an "&"); nothing when either is not there.
 void MENUCAPTIONSET(const std::string& itemName, const std::string& windowName, const std::string& caption);
 
-// The mark menu's choice applied: the copy mark of every row of the table's current view, each row
-// written back; a cleared row leaves a copy view at once.
-void setEveryMarkInView(WorkTable& table, bool mark);
-
 // The menus of the comparison grid: its context menu, and the header and footer clicks that open the
 // mark menu or recompute the size totals. Lives as a child of the grid, as long as it.
 class TableMenus : public QObject

@@ -324,7 +324,7 @@ private slots:
             QVERIFY(!window->structure()->isOpen()); // the same structure
             QCOMPARE(window->structure()->list()->topLevelItemCount(), 3);
         }
-        test::xbase::TableSpec wider = test::window::people(
+        test::xbase::TablePlan wider = test::window::people(
             {test::xbase::record({"   1", test::xbase::padded("Anna", 12), test::xbase::padded("Omsk", 8), "1"})});
         wider.fields = {{"ID", 'N', 4}, {"NAME", 'C', 12}, {"CITY", 'C', 8}, {"KIND", 'C', 1}};
         const std::string two = folder.write("wider.dbf", test::xbase::tableBytes(wider));

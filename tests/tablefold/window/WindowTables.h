@@ -10,10 +10,10 @@
 
 namespace twinfold::test::window {
 
-using xbase::FieldSpec;
+using xbase::FieldPlan;
 using xbase::padded;
 using xbase::record;
-using xbase::TableSpec;
+using xbase::TablePlan;
 
 // ID N 4, NAME C 10, CITY C 8: a record of one table.
 inline std::string person(int id, const std::string& name, const std::string& city, bool deleted = false)
@@ -23,13 +23,13 @@ inline std::string person(int id, const std::string& name, const std::string& ci
     return record({number, padded(name, 10), padded(city, 8)}, deleted);
 }
 
-inline TableSpec people(std::vector<std::string> records)
+inline TablePlan people(std::vector<std::string> records)
 {
-    TableSpec spec;
-    spec.driver = 0xC9; // cp1251: no guess, no warning
-    spec.fields = {{"ID", 'N', 4}, {"NAME", 'C', 10}, {"CITY", 'C', 8}};
-    spec.records = std::move(records);
-    return spec;
+    TablePlan plan;
+    plan.driver = 0xC9; // cp1251: no guess, no warning
+    plan.fields = {{"ID", 'N', 4}, {"NAME", 'C', 10}, {"CITY", 'C', 8}};
+    plan.records = std::move(records);
+    return plan;
 }
 
 // Table 1 and table 2 of one pair, in that folder.
@@ -56,10 +56,10 @@ inline TablePair peoplePair(const TempFolder& folder)
 // A dBase III table with a memo: ID N 4, NOTE M 10, and its DBT file; notes by record.
 inline std::string tableWithMemos(const TempFolder& folder, const std::string& name, const std::vector<std::string>& notes)
 {
-    TableSpec spec;
-    spec.version = 0x83;
-    spec.driver = 0xC9;
-    spec.fields = {{"ID", 'N', 4}, {"NOTE", 'M', 10}};
+    TablePlan plan;
+    plan.version = 0x83;
+    plan.driver = 0xC9;
+    plan.fields = {{"ID", 'N', 4}, {"NOTE", 'M', 10}};
     std::vector<xbase::MemoBlock> blocks;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const std::uint32_t block = static_cast<std::uint32_t>(1 + i * 4);
@@ -67,10 +67,10 @@ inline std::string tableWithMemos(const TempFolder& folder, const std::string& n
         number.insert(0, 4 - number.size(), ' ');
         std::string reference = std::to_string(block);
         reference.insert(0, 10 - reference.size(), ' ');
-        spec.records.push_back(record({number, reference}));
+        plan.records.push_back(record({number, reference}));
         blocks.push_back({block, xbase::dbt3Block(notes[i])});
     }
-    const std::string path = folder.write(name + ".dbf", xbase::tableBytes(spec));
+    const std::string path = folder.write(name + ".dbf", xbase::tableBytes(plan));
     folder.write(name + ".dbt", xbase::memoImage(xbase::littleEndian(1 + notes.size() * 4, 4), 512, blocks));
     return path;
 }

@@ -6,11 +6,17 @@
 #include "TableMenusFixture.h"
 #include "WindowFixture.h"
 
+#include "support/SmallFileSystem_posix.h"
+#include "ui/grid/GridModel.h"
 #include "ui/base/Metrics.h"
 #include "ui/base/QtMessageBoxes.h"
+#include "ui/window/ButtonBar.h"
 #include "ui/window/TableWindow.h"
 
 #include <QtTest>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace twinfold;
 using namespace twinfold::test;
@@ -26,6 +32,8 @@ private slots:
     void captionsShowAmpersandsOfFolderNames();
     void captionsAndFileOpenNameTheFileFoundBlanksAndAll();
     void contextMenuItemsRunTheirCommands();
+    void markEditOnAFullBackupFolderKeepsEveryMark_data();
+    void markEditOnAFullBackupFolderKeepsEveryMark();
 };
 
 void TableMenusPosixTest::captionsShowAmpersandsOfFolderNames()
@@ -113,6 +121,101 @@ void TableMenusPosixTest::contextMenuItemsRunTheirCommands()
     QCOMPARE(boxes[1].title, QStringLiteral("Information"));
     // The screen text alone, its leading blank kept.
     QCOMPARE(boxes[1].text, QStringLiteral(" ... (%1x%2)").arg(screenWidth()).arg(screenHeight()));
+}
+
+void TableMenusPosixTest::markEditOnAFullBackupFolderKeepsEveryMark_data()
+{
+    QTest::addColumn<bool>("filter");
+    QTest::addColumn<QString>("edit"); // "space" on the first row, or the mark menu's item
+    QTest::addColumn<QString>("namedFile");
+    // In a 1 -> 2 view a cleared row leaves it: its index, gone from the full disk meanwhile, has to
+    // be written anew. In the whole table the records themselves have to be: their pages are given
+    // back to the disk, as a copy-on-write file system needs new room for every page it changes.
+    QTest::newRow("space in a view") << true << "space" << "twinfold.dbf.cdx";
+    QTest::newRow("clear all in a view") << true << kClearAllText << "twinfold.dbf.cdx";
+    QTest::newRow("mark all in the whole table") << false << kMarkAllText << "twinfold.dbf";
+}
+
+// A copy mark that cannot be written on a full BACKUP, set in the grid or by the mark menu: a stop
+// box names the file and the cause, every mark and the view stay as they were, in the table and in
+// the grid, and the program goes on.
+void TableMenusPosixTest::markEditOnAFullBackupFolderKeepsEveryMark()
+{
+    QFETCH(bool, filter);
+    QFETCH(QString, edit);
+    QFETCH(QString, namedFile);
+    WindowFixture f;
+    test::SmallFileSystem disk(f.path("work/BACKUP"), 256 * 1024);
+    if (!disk.mounted())
+        QSKIP(disk.whyNotMounted().c_str());
+    writeDemoPair(f);
+    struct Seen
+    {
+        std::map<std::uint32_t, bool> before, after;
+        int rowsBefore = -1, rowsAfter = -1, gridRows = -1;
+        bool gridAgrees = true, answered = true, stillShown = false;
+        QStringList barBefore, barAfter;
+        QList<QtMessageBoxes::ShownBox> boxes;
+    } seen;
+    int code = f.runMain([&](TableWindow& w) {
+        ComparisonGrid& grid = *w.grid();
+        press(w, "oBut_Comp");
+        if (filter)
+            press(w, "oBut_1to2");
+        seen.before = marksById(w.table());
+        seen.rowsBefore = w.table().count();
+        seen.barBefore = w.bar()->visibleButtons();
+        if (filter) {
+            std::filesystem::remove(w.table().indexPath());
+        } else {
+            const int fd = ::open(w.table().tablePath().c_str(), O_RDWR | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            const off_t pages = (std::filesystem::file_size(w.table().tablePath()) + 4095) / 4096 * 4096;
+            const int punched = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, pages);
+            ::close(fd);
+            QCOMPARE(punched, 0);
+        }
+        QVERIFY(disk.fill());
+        QtMessageBoxes::clearShownBoxes();
+
+        if (edit == QLatin1String("space")) {
+            grid.setFocus();
+            grid.setCurrentIndex(grid.model()->index(0, 1));
+            QTest::keyClick(&grid, Qt::Key_Space);
+        } else {
+            PopupAnswer popup([&](QMenu& menu) { pick(menu, edit); });
+            clickColumn(grid, 2, true);
+            seen.answered = popup.answered();
+        }
+        seen.boxes = QtMessageBoxes::shownBoxes();
+        seen.after = marksById(w.table());
+        seen.rowsAfter = w.table().count();
+        seen.gridRows = grid.model()->rowCount();
+        for (int r = 0; r < seen.gridRows && r < seen.rowsAfter; ++r) {
+            const bool shown = grid.model()->index(r, 1).data(GridModel::CopyMarkRole).toBool();
+            seen.gridAgrees = seen.gridAgrees && shown == w.table().row(r + 1).lcopy;
+        }
+        seen.barAfter = w.bar()->visibleButtons();
+        seen.stillShown = w.isVisible() && grid.isEnabled();
+        disk.free();
+        if (filter)
+            press(w, "oBut_Cancel");
+        press(w, "oBut_Exit");
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(seen.answered);
+    QCOMPARE(seen.boxes.size(), 1);
+    QCOMPARE(seen.boxes[0].kind, QtMessageBoxes::Kind::Stop);
+    QCOMPARE(seen.boxes[0].title, QStringLiteral("Stop"));
+    QCOMPARE(seen.boxes[0].text, QStringLiteral("Cannot write the table file:\n%1%2\n\nthe disk is full ( DOS "
+                                                "error 112 )\n\nThe table stays as it was.")
+                                     .arg(qs(f.path("work/BACKUP/")), namedFile));
+    QCOMPARE(seen.after, seen.before);
+    QCOMPARE(seen.rowsAfter, seen.rowsBefore);
+    QCOMPARE(seen.gridRows, seen.rowsBefore);
+    QVERIFY(seen.gridAgrees);
+    QCOMPARE(seen.barAfter, seen.barBefore);
+    QVERIFY(seen.stillShown);
 }
 
 TWINFOLD_QTEST_ALSO(TableMenusPosixTest);
