@@ -17,20 +17,20 @@ class Notices : public ReaderTest
 
 TEST_F(Notices, EachWarningIsACodeWithItsValuesAndItsEnglishText)
 {
-    TableSpec duplicates;
+    TablePlan duplicates;
     duplicates.driver = 0xC9;
     duplicates.fields = {{"NAME", 'C', 2}, {"NAME", 'C', 2}};
     duplicates.records = {record({"a1", "a2"})};
-    TableSpec untold = duplicates;
+    TablePlan untold = duplicates;
     untold.driver = 0;
     untold.fields[1].name = "CITY";
-    TableSpec overCounted = untold;
+    TablePlan overCounted = untold;
     overCounted.driver = 0xC9;
     overCounted.headerRecordCount = 3;
-    TableSpec noFields;
+    TablePlan noFields;
     noFields.driver = 0xC9;
     noFields.records = {record({})};
-    TableSpec memoLess;
+    TablePlan memoLess;
     memoLess.version = 0x83;
     memoLess.driver = 0xC9;
     memoLess.fields = {{"NOTE", 'M', 10}};
@@ -38,7 +38,7 @@ TEST_F(Notices, EachWarningIsACodeWithItsValuesAndItsEnglishText)
     const struct
     {
         const char* what;
-        TableSpec spec;
+        TablePlan spec;
         std::vector<Notice> notices;
     } cases[] = {
         {"two fields of one name", duplicates, {{NoticeCode::DuplicateFieldName, {"NAME"}}}},
@@ -71,13 +71,13 @@ TEST_F(Notices, EachWarningIsACodeWithItsValuesAndItsEnglishText)
 
 TEST_F(Notices, ARefusedTableNamesItsPathAndTheCodeOfItsReason)
 {
-    TableSpec zeroLength;
+    TablePlan zeroLength;
     zeroLength.fields = {{"ID", 'N', 4}};
     zeroLength.recordLength = 0;
     const std::string tooShort = m_folder.write("short.dbf", "\x03\x7C");
     const std::string zero = m_folder.write("zero.dbf", tableBytes(zeroLength));
     const std::string text = m_folder.write("text.dbf", std::string(100, 'a'));
-    const std::string good = m_folder.write("good.dbf", tableBytes(TableSpec{}));
+    const std::string good = m_folder.write("good.dbf", tableBytes(TablePlan{}));
     const std::string missing = m_folder / "missing.dbf";
     const struct
     {
