@@ -196,6 +196,9 @@ void TablefoldWindow::buildControls()
     controls->addWidget(keyLabel);
     controls->addWidget(m_key);
 
+    // The options of the comparison on a line of their own: with the filter, the difference and key
+    // commands beside them the line would be wider than a 1366-pixel screen in Russian.
+    auto* options = new QHBoxLayout;
     m_blanks = new QCheckBox(say("Хвостовые пробелы", "Trailing blanks count"), central);
     m_blanks->setObjectName(QStringLiteral("BlanksCount"));
     m_blanks->setChecked(m_request.options.trailingBlanksCount);
@@ -204,8 +207,8 @@ void TablefoldWindow::buildControls()
     m_case->setChecked(m_request.options.letterCaseCounts);
     connect(m_blanks, &QCheckBox::toggled, this, [this] { optionsChanged(); });
     connect(m_case, &QCheckBox::toggled, this, [this] { optionsChanged(); });
-    controls->addWidget(m_blanks);
-    controls->addWidget(m_case);
+    options->addWidget(m_blanks);
+    options->addWidget(m_case);
 
     m_deleted = new QComboBox(central);
     m_deleted->setObjectName(QStringLiteral("DeletedChoice"));
@@ -224,8 +227,8 @@ void TablefoldWindow::buildControls()
     });
     auto* deletedLabel = new QLabel(say("&Удалённые:", "&Deleted:"), central);
     deletedLabel->setBuddy(m_deleted);
-    controls->addWidget(deletedLabel);
-    controls->addWidget(m_deleted);
+    options->addWidget(deletedLabel);
+    options->addWidget(m_deleted);
 
     m_tolerance = new QDoubleSpinBox(central);
     m_tolerance->setObjectName(QStringLiteral("Tolerance"));
@@ -242,17 +245,22 @@ void TablefoldWindow::buildControls()
     });
     auto* toleranceLabel = new QLabel(say("&Допуск:", "&Tolerance:"), central);
     toleranceLabel->setBuddy(m_tolerance);
-    controls->addWidget(toleranceLabel);
-    controls->addWidget(m_tolerance);
-    controls->addStretch(1);
+    options->addWidget(toleranceLabel);
+    options->addWidget(m_tolerance);
+    options->addStretch(1);
 
     m_export = new QToolButton(central);
     m_export->setObjectName(QStringLiteral("ExportButton"));
     m_export->setText(say("Экспорт\u2026", "Export\u2026"));
     m_export->setToolTip(say("Записать различия в файл csv, json или html", "Write the differences to a csv, json or html file"));
     connect(m_export, &QToolButton::clicked, this, &TablefoldWindow::chooseExportFile);
+    controls->addStretch(1);
     controls->addWidget(m_export);
     layout->addLayout(controls);
+    layout->addLayout(options);
+    // Tab goes along the first line, then the second.
+    setTabOrder(m_key, m_export);
+    setTabOrder(m_export, m_blanks);
 
     m_structure = new StructurePanel(central);
     connect(m_structure, &StructurePanel::ignoredChanged, this, [this] { optionsChanged(); });
@@ -469,10 +477,10 @@ QStringList TablefoldWindow::commonFieldNames() const
 
 void TablefoldWindow::chooseSeveralKeyFields()
 {
+    // The key choice shows the key in use until a new comparison is done, and if none is asked for.
+    showKeyInUse();
     KeyFieldsDialog dialog(commonFieldNames(), nameList(keyInUse()), this);
     const bool taken = dialog.exec() == QDialog::Accepted;
-    // The list shows the key in use until the new comparison is done, or at all when none is asked for.
-    showKeyInUse();
     if (taken)
         chooseKey(fieldsOf(dialog.chosenFields()));
 }

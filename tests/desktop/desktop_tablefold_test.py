@@ -1,6 +1,7 @@
 """Tablefold's window as the built program on Xvfb with openbox, at two screen sizes: started from
 Twinfold's Run column for the demo's .dbf row (in Twinfold's language), then driven by its keys: the
-filter, next and previous difference, another key; and a million-record pair opened, compared and
+filter, next and previous difference, another key, a key of two fields, how records marked deleted
+count; and a million-record pair opened, compared and
 scrolled from end to end, after which the program is idle and its memory is the comparison's.
 
 The window reports what its grid shows as STATE lines on standard output (TABLEFOLD_ECHO_STATE), so
@@ -158,6 +159,33 @@ class DrivenByItsKeys(unittest.TestCase):
                 self.assertGreater(state["rows"], 0)
                 program.wait_idle(timeout=30)
                 shot(session, name + "-by-record")
+
+                # A key of two fields: Alt+K and End open the list of fields, where Space checks ID,
+                # Down and Space CODE, and Enter compares by both.
+                program.key(window, "alt+k", "End")
+                dialog = int(xd.wait_for(lambda: session.x(["xdotool", "search", "--onlyvisible", "--name",
+                                                            "^Key fields$"], check=False).split(),
+                                         30, "the key fields dialog")[0])
+                program.wait_idle(timeout=30, window=0.4)
+                program.key(dialog, "space", "Down", "space")
+                program.wait_idle(timeout=30, window=0.4)
+                shot(session, name + "-key-fields")
+                program.key(dialog, "Return")
+                state = program.wait_state("by ID and CODE", lambda s: s["event"] == "shown" and s["key"] == "ID+CODE")
+                # The same pairs as by ID alone, CODE being made from the ID.
+                self.assertEqual(state["rows"], counts["records1"] + counts["only2"])
+
+                # Records marked deleted compared as any other: Alt+D and End, in the differences.
+                # Record 3 of table 2 is record 3 of table 1 with the mark, so its pair is the same;
+                # the key stays.
+                program.key(window, "alt+s", "Down")
+                program.wait_state("differences only", lambda s: s["filter"] == DIFFERENCES and s["rows"] == differences)
+                program.key(window, "alt+d", "End")
+                state = program.wait_state("deleted compared as any",
+                                           lambda s: s["event"] == "shown" and s["rows"] != differences)
+                self.assertEqual((state["rows"], state["key"]), (differences - counts["deleted2"], "ID+CODE"))
+                program.wait_idle(timeout=30)
+                shot(session, name + "-deleted-as-any")
 
     def test_keys_at_1366x768(self):
         self.drive(1366, 768)
