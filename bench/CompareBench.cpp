@@ -86,7 +86,7 @@ int main()
         std::size_t read = 0;
         for (int round = 0; round < 3; ++round) {
             auto start = std::chrono::steady_clock::now();
-            std::vector<std::string> listed =
+            twinfold::ProjectEntries listed =
                 twinfold::LOADPROJECT(twinfold::kBuildProject, projectPath, {".prg"});
             readBest = std::min(readBest, secondsSince(start));
             start = std::chrono::steady_clock::now();

@@ -139,7 +139,7 @@ bool CHECKPATHPROJECT(CompareContext& context)
     context.hooks.disableCommands();
     // The file is opened by the name as written: on Linux the lowered name may be another file.
     std::size_t total = 0;
-    std::vector<std::string> entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
+    ProjectEntries entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
     if (total > kMaxProjectEntries) {
         // Refused before a row is built: the table and the bar stay as they were.
         entries = {};

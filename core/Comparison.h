@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileTypePictures.h"
+#include "core/ProjectEntries.h"
 #include "core/WorkTable.h"
 
 #include <string>
@@ -35,9 +36,10 @@ public:
     virtual void examiningDone() {}
 };
 
-// Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
-// fill are released first.
-void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
+// Refills the work table, one row per entry, and commits it to disk. The rows are built as the
+// look-ups find their files, and the table holds the previous fill until the new one is whole; its
+// row pictures are released then, before the table takes the new rows.
+void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string folder2,
              WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress = nullptr);
 
 } // namespace twinfold

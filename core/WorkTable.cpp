@@ -240,6 +240,16 @@ void WorkTable::append(WorkRow row)
     m_records.push_back(std::move(row));
 }
 
+void WorkTable::replaceRows(std::vector<WorkRow> rows)
+{
+    dropView();
+    for (WorkRow& row : rows)
+        row.id = m_nextId++;
+    m_records.swap(rows);
+    // Not committed until commit() writes the files.
+    m_memoBlocks.clear();
+}
+
 void WorkTable::commit()
 {
     writeWholeFile();

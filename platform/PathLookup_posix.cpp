@@ -129,6 +129,10 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
 
 std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 {
+    // No folder that long can be opened, nor any folder found case-blind for it, which is as long:
+    // it is neither walked nor remembered.
+    if (folder.size() >= PATH_MAX)
+        return std::nullopt;
     const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
     std::call_once(slot->resolved, [&] {
         // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.

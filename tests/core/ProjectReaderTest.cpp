@@ -83,7 +83,7 @@ TEST(LoadProjectFile, RealHarbourProjectWithCyrillicNames)
                                                           "src/util.c\n"
                                                           "res/twinfold.rc\n"
                                                           "../lib/minigui.lib\n");
-    Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes).texts();
     sortEntries(entries);
     const Entries expected = {"../lib/minigui.lib",   "include/defs.ch", "include/defs.ch",
                               "res/twinfold.rc",      "src/main.prg",    "src/util.c",
@@ -139,7 +139,7 @@ TEST(LoadProjectFile, CountsEveryEntryAndKeepsNoMoreThanTheTableHolds)
             text += "inc/h" + std::to_string(i) + ".ch\r\n";
         const std::string file = folder.write("proj.hbp", text + "#skip.ch\n");
         std::size_t total = 7;
-        const Entries entries = LOADPROJECT(kBuildProject, file, {".ch", ".c"}, &total);
+        const Entries entries = LOADPROJECT(kBuildProject, file, {".ch", ".c"}, &total).texts();
         EXPECT_EQ(total, c.total);
         ASSERT_EQ(entries.size(), c.kept);
         if (c.kept > 0) {
@@ -157,7 +157,7 @@ TEST(LoadProjectFile, ALineLongerThanAnyPathIsKeptAsItsFirstBytes)
     const std::string longLine = "src/" + std::string(3001, 'a') + std::string(2000, '\xB9') + ".prg";
     const std::string exact = std::string(4092, 'b') + ".prg";
     const std::string file = folder.write("proj.hbp", longLine + "\r\n" + exact + "\r\n");
-    const Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    const Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes).texts();
     ASSERT_EQ(entries.size(), 2u);
     // Windows-1251 "№" is three bytes in UTF-8, and 4,096 - 3,005 is no multiple of three: the cut
     // falls before the character it would split.
