@@ -5,6 +5,7 @@
 #include "core/ProjectReader.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
+#include "platform/Memory.h"
 #include "platform/PathLookup.h"
 
 #include <algorithm>
@@ -137,20 +138,24 @@ bool CHECKPATHPROJECT(CompareContext& context)
         return refuse(7, fileNamePart(lowered));
 
     context.hooks.disableCommands();
-    // The file is opened by the name as written: on Linux the lowered name may be another file.
     std::size_t total = 0;
-    ProjectEntries entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
+    {
+        // The file is opened by the name as written: on Linux the lowered name may be another file.
+        ProjectEntries entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
+        if (total <= kMaxProjectEntries) {
+            sortEntries(entries);
+            SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
+                    &context.hooks);
+        }
+    }
+    // The entries, their sort keys and the file's text were many small blocks.
+    platform::giveBackFreedMemory();
+    context.hooks.enableCommands();
     if (total > kMaxProjectEntries) {
         // Refused before a row is built: the table and the bar stay as they were.
-        entries = {};
-        context.hooks.enableCommands();
         context.boxes.stop(kStopTitle, tooManyEntriesMessage(lang, total));
         return false;
     }
-    sortEntries(entries);
-    SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
-            &context.hooks);
-    context.hooks.enableCommands();
     return true;
 }
 

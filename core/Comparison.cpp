@@ -51,7 +51,7 @@ std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& l
 // when it is not the entry's own), size, time and local date and time.
 struct SideFound
 {
-    std::string name;
+    std::unique_ptr<std::string> name;
     std::uint64_t size = 0;
     std::int64_t modified = 0;
     std::uint32_t folder = 0;
@@ -170,7 +170,7 @@ public:
             where[s] = found->path;
             const std::string_view name = std::string_view(found->path).substr(folderPartOf(found->path).size());
             if (name != entryName)
-                side.name.assign(name);
+                side.name = std::make_unique<std::string>(name);
             side.found = true;
             side.size = found->status.size;
             side.modified = found->status.modifiedSeconds;
@@ -206,7 +206,7 @@ void fillSide(const SideFound& looked, const std::string& entryName, const Share
     side.setPath(folder);
     if (!looked.found)
         return;
-    side.file = looked.name.empty() ? entryName : looked.name;
+    side.file = looked.name ? *looked.name : entryName;
     side.size = looked.size;
     side.found = true;
     side.modifiedSeconds = looked.modified;
@@ -325,6 +325,7 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     folder1 = withTrailingSlash(std::move(folder1));
     folder2 = withTrailingSlash(std::move(folder2));
     const std::size_t total = entries.size();
+    platform::takeLargeBlocksApart();
 
     // One look-up for the whole fill: each folder is listed at most once, however many entries
     // fall back to the case-blind search in it.

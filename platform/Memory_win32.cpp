@@ -11,4 +11,9 @@ void giveBackFreedMemory()
     ::HeapCompact(::GetProcessHeap(), 0);
 }
 
+void takeLargeBlocksApart()
+{
+    // The Windows heap takes large blocks from the system on its own and gives them back when freed.
+}
+
 } // namespace twinfold::platform
