@@ -6,6 +6,8 @@
 #include "tests/core/TableTestSupport.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <vector>
 
@@ -540,6 +542,49 @@ TEST_F(SaveDbfTest, ShortFillReportsNoProgress)
     SAVEDBF({"a.prg", "b.prg"}, folder1(), folder2(), m_table, m_pictures, 2, &progress);
     EXPECT_EQ(m_table.count(), 2);
     EXPECT_EQ(progress.calls, 0);
+}
+
+// The rows are built while the look-ups still run, and the table keeps the previous fill until the
+// new one is whole: a fill whose rows take long reports its progress, and whenever it does the
+// windows can still paint the previous rows. A Compare that built its rows only after the last
+// look-up reported nothing here, its look-ups being quick.
+TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
+{
+    writeFile("one/a.prg", "1", kNoon);
+    fill({"a.prg", "b.prg", "c.prg"});
+    // Rows made slowly: each picture takes 0.3 ms, so 2,100 rows take over half a second.
+    class SlowPictures : public CountingPictures
+    {
+    public:
+        std::int64_t ICON_EXEREAD(const std::string& name) override
+        {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            return CountingPictures::ICON_EXEREAD(name);
+        }
+    } pictures;
+    class Watching : public CompareProgress
+    {
+    public:
+        explicit Watching(const WorkTable& table) : m_table(table) {}
+        void examining(std::size_t, std::size_t) override
+        {
+            ++calls;
+            previousRowsShown = previousRowsShown && m_table.count() == 3 && m_table.row(1).side1.found &&
+                                trimmed(m_table.row(3).side1.file) == "??? - c.prg";
+        }
+        int calls = 0;
+        bool previousRowsShown = true;
+
+    private:
+        const WorkTable& m_table;
+    } progress(m_table);
+    std::vector<std::string> entries;
+    for (int i = 0; i < 2100; ++i)
+        entries.push_back("f" + std::to_string(i) + ".prg");
+    SAVEDBF(entries, folder1(), folder2(), m_table, pictures, 2, &progress);
+    EXPECT_GT(progress.calls, 0);
+    EXPECT_TRUE(progress.previousRowsShown);
+    EXPECT_EQ(m_table.count(), 2100);
 }
 
 // The rows of a fill hold one text per folder and side, not a copy each: at 99,999 rows the copies

@@ -167,6 +167,24 @@ TEST(LoadProjectFile, ALineLongerThanAnyPathIsKeptAsItsFirstBytes)
     EXPECT_EQ(entries[1], exact);
 }
 
+// A line that names several enabled types is one entry per type, and its text is held once for
+// all of them, also once sorted: 14,285 lines of 4,600 bytes naming all seven types are 99,995
+// entries, which as copies would take some 1.4 GB.
+TEST(LoadProjectFile, ALineOfSeveralTypesIsHeldOnceForAllItsEntries)
+{
+    TempFolder folder;
+    const std::string file = folder.write("proj.hbp", "z.prg.ch.c\r\ninc\\defs.ch\r\na.prg\r\n");
+    ProjectEntries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    ASSERT_EQ(entries, (Entries{"z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c", "inc\\defs.ch", "inc\\defs.ch", "a.prg"}));
+    sortEntries(entries);
+    ASSERT_EQ(entries, (Entries{"a.prg", "inc\\defs.ch", "inc\\defs.ch", "z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c"}));
+    EXPECT_FALSE(entries.sameText(0, 1));
+    EXPECT_TRUE(entries.sameText(1, 2));
+    EXPECT_TRUE(entries.sameText(3, 4));
+    EXPECT_TRUE(entries.sameText(3, 5));
+    EXPECT_EQ(&entries[3], &entries[5]);
+}
+
 TEST(SortEntries, ByWindows1251Bytes)
 {
     const std::pair<Entries, Entries> cases[] = {
