@@ -1,7 +1,7 @@
 #include "config/Configuration.h"
-#include "config/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 #include "platform/FileSystem.h"
-#include "ui/LauncherWindow.h"
+#include "ui/window/LauncherWindow.h"
 
 #include <cstdio>
 #include <string>

@@ -3,8 +3,8 @@
 #include "core/StartupPaths.h"
 #include "platform/FileSystem.h"
 #include "platform/WorkingFolder.h"
-#include "ui/GuardedApplication.h"
 #include "ui/StartUp.h"
+#include "ui/base/GuardedApplication.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,9 +4,9 @@
 //   one 64 MiB file of random bytes (the slowest to deflate, so the longest blocks),
 //   1000 small source files (each costs the 10 ms pause by design).
 
-#include "backup/BackupDialog.h"
 #include "backup/ZipArchive.h"
-#include "ui/IconButton.h"
+#include "ui/dialogs/BackupDialog.h"
+#include "ui/widgets/IconButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

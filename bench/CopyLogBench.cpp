@@ -9,12 +9,12 @@
 #include "Stopwatch.h"
 #include "core/FileCopy.h"
 #include "core/WorkTable.h"
-#include "ui/Commands.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
-#include "ui/TableWindow.h"
 #include "ui/WindowFixture.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/window/Commands.h"
+#include "ui/window/TableWindow.h"
 
 #include <QApplication>
 #include <QDir>

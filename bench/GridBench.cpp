@@ -5,9 +5,9 @@
 // stay one per extension, however many rows point at them. Arguments: the table window's client
 // width and height (default 1920 x 1010, a 1920 x 1080 screen less the taskbar).
 #include "core/WorkTable.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/FileTypeIcons.h"
-#include "ui/TableFonts.h"
+#include "ui/base/FileTypeIcons.h"
+#include "ui/base/TableFonts.h"
+#include "ui/grid/ComparisonGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

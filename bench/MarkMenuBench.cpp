@@ -5,7 +5,7 @@
 #include "BenchRows.h"
 #include "core/WorkTable.h"
 #include "support/TempFolder.h"
-#include "ui/TableMenus.h"
+#include "ui/menus/TableMenus.h"
 
 #include <cstdio>
 #include <filesystem>

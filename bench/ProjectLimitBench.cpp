@@ -80,7 +80,7 @@ Outcome runCompare(const test::TempFolder& root, const std::string& project)
     table.open(root.path("work") + "/", "twinfold.dbf");
     bench::HandlePictures pictures;
     NoHooks hooks;
-    CompareContext context{configuration, table, pictures, boxes, hooks, 2};
+    CompareContext context{configuration.MYCONFIGLOAD(), table, pictures, boxes, hooks, 2};
     const auto start = bench::Clock::now();
     Outcome outcome;
     outcome.accepted = CHECKPATHPROJECT(context);

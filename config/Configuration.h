@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/SettingsRecord.h"
 #include "core/CommandLine.h"
 #include "core/MessageBoxes.h"
+#include "core/SettingsRecord.h"
 
 #include <optional>
 #include <string>

@@ -101,7 +101,7 @@ std::string tooManyEntriesMessage(int nPubLang, std::size_t entryCount)
 bool CHECKPATHPROJECT(CompareContext& context)
 {
     const int lang = context.nPubLang;
-    const SettingsRecord settings = context.configuration.MYCONFIGLOAD();
+    const SettingsRecord& settings = context.settings;
     auto refuse = [&](int messageNumber, const std::string& loweredFileName = "") {
         context.boxes.stop(kStopTitle, projectCheckMessage(messageNumber, lang, settings, loweredFileName));
         return false;

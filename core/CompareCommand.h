@@ -1,9 +1,9 @@
 #pragma once
 
-#include "config/Configuration.h"
 #include "core/Comparison.h"
 #include "core/FileTypePictures.h"
 #include "core/MessageBoxes.h"
+#include "core/SettingsRecord.h"
 #include "core/WorkTable.h"
 
 #include <string>
@@ -21,9 +21,10 @@ public:
     virtual void enableCommands() = 0;
 };
 
+// The settings are the record that MYCONFIGLOAD read when the command started.
 struct CompareContext
 {
-    const Configuration& configuration;
+    SettingsRecord settings;
     WorkTable& table;
     FileTypePictures& pictures;
     MessageBoxes& boxes;

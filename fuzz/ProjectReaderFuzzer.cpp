@@ -1,8 +1,8 @@
 // Project files come from the user's folders: any bytes, any encoding, any line ends.
 
 #include "FuzzFolder.h"
-#include "config/SettingsRecord.h"
 #include "core/ProjectReader.h"
+#include "core/SettingsRecord.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // another kind, so every input goes through all three.
 
 #include "FuzzFolder.h"
-#include "ui/ResourceDecoders.h"
+#include "ui/base/ResourceDecoders.h"
 
 #include <cstdlib>
 

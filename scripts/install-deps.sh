@@ -13,6 +13,9 @@ packages=(
     openbox xdotool x11-utils imagemagick
     # maximising a window through the window manager's own request, which no click timing can split
     wmctrl
+    # the screen-reader test: at-spi's bus and registry on a session bus of the test's own, read
+    # through pyatspi as a screen reader reads them
+    dbus-daemon at-spi2-core python3-pyatspi
     # the package test: CPack's dependency list, the validators of the menu entry, the metainfo and
     # the manual page
     dpkg-dev desktop-file-utils appstream groff-base

@@ -5,12 +5,11 @@
 #include "core/WorkTable.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceLock.h"
-#include "ui/ErrorReport.h"
-#include "ui/GuardedApplication.h"
-#include "ui/LauncherWindow.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/QtText.h"
-#include "ui/TableWindow.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/base/QtText.h"
+#include "ui/window/LauncherWindow.h"
+#include "ui/window/TableWindow.h"
 
 #include <QApplication>
 #include <memory>
@@ -34,7 +33,6 @@ int runProgram(const StartUpEnvironment& environment, const std::optional<RunFol
     platform::InstanceLock lock(environment.executablePath);
     std::string current = environment.currentFolder ? environment.currentFolder() : platform::currentFolder();
     StartupPaths paths = computeStartupPaths(environment.executablePath, current);
-    GuardedApplication::loadRussianStandardTexts();
 
     QtMessageBoxes boxes;
     if (lock.existedAlready()) {

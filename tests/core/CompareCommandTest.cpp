@@ -54,7 +54,8 @@ protected:
 
     bool compare(int nPubLang)
     {
-        CompareContext context{m_configuration, m_table, m_pictures, m_boxes, m_hooks, nPubLang};
+        CompareContext context{
+            m_configuration.MYCONFIGLOAD(), m_table, m_pictures, m_boxes, m_hooks, nPubLang};
         return CHECKPATHPROJECT(context);
     }
 
@@ -88,7 +89,7 @@ TEST_F(CompareCommandTest, EmptySettingIsRefusedWithM1)
     Configuration rootInstall("/twinfold-never-installed");
     RecordingHooks hooks;
     for (int lang : {1, 2}) {
-        CompareContext context{rootInstall, m_table, m_pictures, m_boxes, hooks, lang};
+        CompareContext context{rootInstall.MYCONFIGLOAD(), m_table, m_pictures, m_boxes, hooks, lang};
         EXPECT_FALSE(CHECKPATHPROJECT(context));
     }
     ASSERT_EQ(m_boxes.boxes.size(), 2u);

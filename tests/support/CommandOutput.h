@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ShellCommand.h"
+#include "support/ShellCommand.h"
 
 #include <string>
 

@@ -8,13 +8,13 @@
 #include "WindowFixture.h"
 
 #include "core/WorkTable.h"
-#include "ui/ButtonBar.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/ErrorReport.h"
-#include "ui/GridBands.h"
-#include "ui/GuardedApplication.h"
-#include "ui/IconButton.h"
-#include "ui/Pause.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/GuardedApplication.h"
+#include "ui/base/Pause.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/grid/GridBands.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -115,13 +115,30 @@ private slots:
                  QStringList());
     }
 
-    void standardTextsAreRussian()
+    void standardTextsFollowTheLanguage_data()
     {
-        GuardedApplication::loadRussianStandardTexts();
-        GuardedApplication::loadRussianStandardTexts();
+        QTest::addColumn<QList<int>>("languages");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("Russian") << QList<int>{1} << "Отмена" << "Открыть";
+        QTest::newRow("Russian twice") << QList<int>{1, 1} << "Отмена" << "Открыть";
+        for (int language : {2, 3, 4, 5, 0})
+            QTest::newRow(qPrintable(QStringLiteral("language %1").arg(language)))
+                << QList<int>{language} << "Cancel" << "Open";
+        QTest::newRow("Russian, then English") << QList<int>{1, 2} << "Cancel" << "Open";
+        QTest::newRow("English, then Russian") << QList<int>{2, 1} << "Отмена" << "Открыть";
+    }
+    void standardTextsFollowTheLanguage()
+    {
+        QFETCH(QList<int>, languages);
+        QFETCH(QString, cancel);
+        QFETCH(QString, open);
+        for (int language : languages)
+            GuardedApplication::followLanguageInStandardTexts(language);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
-        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
-        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("Открыть"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Open)->text(), open);
+        GuardedApplication::followLanguageInStandardTexts(2);
     }
 
     void boxesStayOnTop_data()

@@ -6,8 +6,8 @@
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
-#include "ui/ErrorReport.h"
-#include "ui/GuardedApplication.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/GuardedApplication.h"
 
 #include <QDir>
 #include <QFile>

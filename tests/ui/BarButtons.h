@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ButtonBar.h"
-#include "ui/IconButton.h"
-#include "ui/TableWindow.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/window/TableWindow.h"
 
 #include <QString>
 #include <QtTest>

@@ -3,12 +3,12 @@
 // run sees S = 18 and another the smallest S.
 
 #include "WindowFixture.h"
-#include "ui/InfoDialogs.h"
-#include "ui/LanguageCombo.h"
-#include "ui/LauncherWindow.h"
-#include "ui/Metrics.h"
-#include "ui/QtMessageBoxes.h"
-#include "ui/TableWindow.h"
+#include "ui/base/Metrics.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/menus/InfoDialogs.h"
+#include "ui/window/LanguageCombo.h"
+#include "ui/window/LauncherWindow.h"
+#include "ui/window/TableWindow.h"
 
 #include <QAbstractItemView>
 #include <QDir>

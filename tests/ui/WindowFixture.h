@@ -1,13 +1,13 @@
 #pragma once
 
 #include "config/Configuration.h"
-#include "config/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
-#include "ui/LauncherWindow.h"
-#include "ui/QtMessageBoxes.h"
 #include "ui/StartUp.h"
-#include "ui/TableWindow.h"
+#include "ui/base/QtMessageBoxes.h"
+#include "ui/window/LauncherWindow.h"
+#include "ui/window/TableWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,13 +9,13 @@
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "platform/Codepage.h"
-#include "ui/ButtonBar.h"
-#include "ui/Commands.h"
-#include "ui/ComparisonGrid.h"
-#include "ui/ErrorReport.h"
-#include "ui/FileTypeIcons.h"
-#include "ui/IconButton.h"
-#include "ui/LauncherWindow.h"
+#include "ui/window/ButtonBar.h"
+#include "ui/window/Commands.h"
+#include "ui/grid/ComparisonGrid.h"
+#include "ui/base/ErrorReport.h"
+#include "ui/base/FileTypeIcons.h"
+#include "ui/widgets/IconButton.h"
+#include "ui/window/LauncherWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "config/Configuration.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
-#include "ui/ErrorReport.h"
+#include "ui/base/ErrorReport.h"
 
 #include <QDir>
 #include <QFile>
