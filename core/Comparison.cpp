@@ -125,12 +125,7 @@ constexpr std::size_t kShownTextOfNoFile = 260;
 
 std::string_view shownPart(std::string_view text)
 {
-    if (text.size() <= kShownTextOfNoFile)
-        return text;
-    std::size_t end = kShownTextOfNoFile;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return leadingBytes(text, kShownTextOfNoFile);
 }
 
 void keepShown(std::string& text)

@@ -56,17 +56,6 @@ void forEachLine(std::string_view text, Take take)
     }
 }
 
-// The first bytes of a line, at most limit, never cutting a UTF-8 character in two.
-std::string_view leadingBytes(std::string_view line, std::size_t limit)
-{
-    if (line.size() <= limit)
-        return line;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    return line.substr(0, end);
-}
-
 bool isCommentLine(std::string_view line)
 {
     return !line.empty() && (line.front() == '#' || line.front() == '/');
