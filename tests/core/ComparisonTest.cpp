@@ -580,7 +580,7 @@ TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
     } progress(m_table);
     std::vector<std::string> entries;
     for (int i = 0; i < 2100; ++i)
-        entries.push_back("f" + std::to_string(i) + ".prg");
+        entries.push_back(std::string("f").append(std::to_string(i)).append(".prg"));
     SAVEDBF(entries, folder1(), folder2(), m_table, pictures, 2, &progress);
     EXPECT_GT(progress.calls, 0);
     EXPECT_TRUE(progress.previousRowsShown);
