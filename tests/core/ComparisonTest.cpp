@@ -7,7 +7,6 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 #include <map>
 #include <vector>
 
@@ -558,7 +557,10 @@ TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
     public:
         std::int64_t ICON_EXEREAD(const std::string& name) override
         {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            // Waited out on the clock: a sleep this short may return at once (Windows).
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+            while (std::chrono::steady_clock::now() < until) {
+            }
             return CountingPictures::ICON_EXEREAD(name);
         }
     } pictures;
