@@ -2,13 +2,13 @@
 #include "core/CommandLine.h"
 #include "core/StartupPaths.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessArguments.h"
 #include "platform/WorkingFolder.h"
 #include "ui/StartUp.h"
 #include "ui/base/GuardedApplication.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +21,8 @@ bool enterDataFolder()
     const std::string folder = twinfold::userDataFolder();
     if (twinfold::platform::enterFolderMadeIfMissing(folder))
         return true;
-    std::fprintf(stderr, "twinfold: cannot work in the data folder %s: %s\n", folder.c_str(), std::strerror(errno));
+    twinfold::platform::writeStandardError("twinfold: cannot work in the data folder " + folder + ": " +
+                                           std::strerror(errno) + "\n");
     return false;
 }
 
@@ -31,17 +32,17 @@ int main(int argc, char** argv)
 {
     using twinfold::CommandLine;
     using twinfold::GuardedApplication;
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> arguments = twinfold::platform::processArguments(argc, argv);
     const CommandLine line = twinfold::parseCommandLine(arguments, twinfold::platform::currentFolder());
     switch (line.action) {
     case CommandLine::Action::Help:
-        std::fputs(twinfold::helpText("twinfold").c_str(), stdout);
+        twinfold::platform::writeStandardOutput(twinfold::helpText("twinfold"));
         return 0;
     case CommandLine::Action::Version:
-        std::fputs(twinfold::versionText().c_str(), stdout);
+        twinfold::platform::writeStandardOutput(twinfold::versionText());
         return 0;
     case CommandLine::Action::Error:
-        std::fprintf(stderr, "twinfold: %s\n", line.error.c_str());
+        twinfold::platform::writeStandardError("twinfold: " + line.error + "\n");
         return twinfold::kUsageExitCode;
     case CommandLine::Action::Run:
         break;
@@ -66,8 +67,9 @@ int main(int argc, char** argv)
     GuardedApplication application(toolkitArgc, toolkitArgv.data());
     GuardedApplication::explainDisplayFailures(false);
     GuardedApplication::forgetOwnPlatformChoice();
-    // Wayland compositors match the window to the menu entry by this name (X11 by WM_CLASS).
-    GuardedApplication::setDesktopFileName(QStringLiteral("twinfold"));
+    // Wayland compositors match the window to the menu entry by this name, the entry's file name
+    // without ".desktop" (X11 by WM_CLASS).
+    GuardedApplication::setDesktopFileName(QStringLiteral(TWINFOLD_DESKTOP_ID));
 
     return twinfold::MAIN(twinfold::StartUpEnvironment::fromProcess(), line.folders);
 }

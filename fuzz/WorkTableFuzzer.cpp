@@ -5,35 +5,22 @@
 // Input: a 4-byte little-endian length n, n bytes of table file, the rest memo file.
 
 #include "FuzzFolder.h"
+#include "FuzzInput.h"
 #include "core/WorkTable.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace twinfold;
-
-namespace {
-
-// A broken promise is a crash, with the line that names it.
-void check(bool holds, int line = __builtin_LINE())
-{
-    if (!holds) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-
-} // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 4)
+    fuzz::TableAndMemo files;
+    if (!fuzz::splitTableAndMemo(data, size, files))
         return 0;
-    const std::size_t tableSize =
-        std::min<std::size_t>(size - 4, data[0] | data[1] << 8 | data[2] << 16 | std::size_t(data[3]) << 24);
     const std::string folder = fuzz::folder().asFolder();
-    fuzz::folder().write("twinfold.dbf", fuzz::bytes(data + 4, tableSize));
-    fuzz::folder().write("twinfold.fpt", fuzz::bytes(data + 4 + tableSize, size - 4 - tableSize));
+    fuzz::folder().write("twinfold.dbf", files.table);
+    fuzz::folder().write("twinfold.fpt", files.memo);
 
     int firstCount = 0;
     std::uint32_t lastId = 0;

@@ -31,8 +31,44 @@ install(CODE "
                         COMMAND_ERROR_IS_FATAL ANY)
     endforeach()")
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/copyright DESTINATION . RENAME COPYRIGHT.txt)
+# Texts for Windows users, with Windows line ends (Notepad of Windows 8.1 shows LF text as one line).
+# copy_with_crlf(SOURCE TARGET): TARGET in this build folder, the text of SOURCE with CR LF.
+function(copy_with_crlf source target)
+    file(READ ${source} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/${target} "${text}")
+endfunction()
+
+# The README for Windows users, and the notice of Twinfold's own.
+string(REGEX REPLACE "^([0-9.]+).*" "\\1" TWINFOLD_QT_VERSION "${Qt6_VERSION}")
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/windows/README.lf @ONLY)
+copy_with_crlf(${CMAKE_CURRENT_BINARY_DIR}/windows/README.lf README.txt)
+copy_with_crlf(${CMAKE_CURRENT_SOURCE_DIR}/copyright COPYRIGHT.txt)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/windows/COPYRIGHT.txt
+        DESTINATION .)
+
+# The licences of what the zip ships, from the Debian packages the build takes them from (their
+# copyright files, and the full texts of the GNU licences those name).
+set(TWINFOLD_RELEASE_LICENSES
+    "Qt.txt=/usr/share/doc/libqt6core6/copyright"
+    "LGPL-3.txt=/usr/share/common-licenses/LGPL-3"
+    "GPL-3.txt=/usr/share/common-licenses/GPL-3"
+    "GPL-2.txt=/usr/share/common-licenses/GPL-2"
+    "zlib.txt=/usr/share/doc/libz-mingw-w64/copyright"
+    "minizip.txt=/usr/share/doc/libminizip1/copyright"
+    "GCC-runtime.txt=/usr/share/doc/gcc-mingw-w64-base/copyright"
+    "winpthread.txt=/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+foreach(pair IN LISTS TWINFOLD_RELEASE_LICENSES)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 source)
+    if(NOT EXISTS ${source})
+        message(FATAL_ERROR "The licence ${name} comes from ${source}, which is missing: run scripts/install-deps.sh")
+    endif()
+    copy_with_crlf(${source} licenses/${name})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/windows/licenses/${name} DESTINATION licenses)
+endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME twinfold)

@@ -72,6 +72,16 @@ const std::array<unsigned char, 128>& cp1251HighToCp866()
 
 } // namespace
 
+const std::array<char32_t, 128>& cp1251UpperHalf()
+{
+    return kCp1251High;
+}
+
+const std::array<char32_t, 128>& cp866UpperHalf()
+{
+    return kCp866High;
+}
+
 std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& pos)
 {
     const auto b0 = static_cast<unsigned char>(s[pos]);
@@ -209,15 +219,20 @@ bool fitsCp1251(std::string_view utf8)
     return true;
 }
 
-std::string cp1251ToUtf8(std::string_view cp1251)
+std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
 {
     std::string out;
-    out.reserve(cp1251.size() * 2);
-    for (char c : cp1251) {
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        appendUtf8(out, b < 0x80 ? char32_t(b) : kCp1251High[b - 0x80]);
+        appendUtf8(out, b < 0x80 ? char32_t(b) : upperHalf[b - 0x80]);
     }
     return out;
+}
+
+std::string cp1251ToUtf8(std::string_view cp1251)
+{
+    return singleByteToUtf8(cp1251, kCp1251High);
 }
 
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866)

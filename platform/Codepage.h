@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ bool isValidUtf8(std::string_view bytes);
 std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& pos);
 // The Windows-1251 byte of a character, or nothing when that page lacks it.
 std::optional<unsigned char> cp1251ByteOf(char32_t cp);
+// The characters of bytes 0x80 to 0xFF of Windows-1251 and of CP866, for the readers of files that
+// other programs write in either page.
+const std::array<char32_t, 128>& cp1251UpperHalf();
+const std::array<char32_t, 128>& cp866UpperHalf();
+// Bytes of a single-byte code page whose lower half is ASCII to UTF-8.
+std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf);
 
 // A text file the user may have written on either system (project, configuration): a UTF-8
 // byte-order mark comes off the front of bytes; the rest is UTF-8 when it is valid UTF-8 and has the

@@ -16,13 +16,22 @@ enum class RegistryRoot
 
 enum class RegistryAccess
 {
-    // Read and write rights in the 64-bit view, which a 32-bit process on 64-bit Windows must ask
-    // for to see what 64-bit installers wrote.
-    ReadWrite64BitView,
-    // Read rights in the process's own view.
+    // Read and write rights.
+    ReadWrite,
+    // Read rights.
     Read,
-    // The right to read values only, in the process's own view.
+    // The right to read values only.
     QueryValues,
+};
+
+// Which of the two registries of 64-bit Windows a key is looked up in: a 32-bit program's keys under
+// HKEY_LOCAL_MACHINE\Software lie in the 32-bit view (Wow6432Node), where its installer wrote them.
+enum class RegistryView
+{
+    // The view of the process's own kind.
+    Process,
+    Bits64,
+    Bits32,
 };
 
 // An open key, closed when the object goes.
@@ -37,7 +46,8 @@ public:
     RegistryKey& operator=(const RegistryKey&) = delete;
 
     // path is below root, its parts separated by "\". 0, or the system's code with the key closed.
-    long open(RegistryRoot root, const std::string& path, RegistryAccess access);
+    long open(RegistryRoot root, const std::string& path, RegistryAccess access,
+              RegistryView view = RegistryView::Process);
     bool isOpen() const { return m_handle != nullptr; }
     void close();
 

@@ -19,14 +19,27 @@ HKEY rootKey(RegistryRoot root)
 REGSAM rights(RegistryAccess access)
 {
     switch (access) {
-    case RegistryAccess::ReadWrite64BitView:
-        return KEY_READ | KEY_WRITE | KEY_WOW64_64KEY;
+    case RegistryAccess::ReadWrite:
+        return KEY_READ | KEY_WRITE;
     case RegistryAccess::Read:
         return KEY_READ;
     case RegistryAccess::QueryValues:
         return KEY_QUERY_VALUE;
     }
     return KEY_READ;
+}
+
+REGSAM viewFlag(RegistryView view)
+{
+    switch (view) {
+    case RegistryView::Process:
+        return 0;
+    case RegistryView::Bits64:
+        return KEY_WOW64_64KEY;
+    case RegistryView::Bits32:
+        return KEY_WOW64_32KEY;
+    }
+    return 0;
 }
 
 HKEY handleOf(void* handle)
@@ -52,11 +65,11 @@ RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
     return *this;
 }
 
-long RegistryKey::open(RegistryRoot root, const std::string& path, RegistryAccess access)
+long RegistryKey::open(RegistryRoot root, const std::string& path, RegistryAccess access, RegistryView view)
 {
     close();
     HKEY key = nullptr;
-    const LONG result = ::RegOpenKeyExW(rootKey(root), toWide(path).c_str(), 0, rights(access), &key);
+    const LONG result = ::RegOpenKeyExW(rootKey(root), toWide(path).c_str(), 0, rights(access) | viewFlag(view), &key);
     if (result == ERROR_SUCCESS)
         m_handle = key;
     return result;

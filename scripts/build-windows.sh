@@ -13,8 +13,12 @@ export TWINFOLD_JOBS=$jobs
 build=${TWINFOLD_WINDOWS_BUILD_DIR:-build-windows}
 
 bash scripts/install-deps.sh >/dev/null
+source scripts/lib/build-cache.sh
+# Alone while the cache is checked and, when stale, built; shared while this build uses it.
+lock_build_cache "$TWINFOLD_WINDOWS_CACHE"
 qt=$(bash scripts/windows/build-qt-mingw.sh | tail -n 1)
 libs=$(bash scripts/windows/build-libraries-mingw.sh | tail -n 1)
+share_build_cache
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINFOLD_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt;$libs" -DQT_HOST_PATH=/usr

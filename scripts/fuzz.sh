@@ -17,7 +17,7 @@ shift || true
 build=${TWINFOLD_FUZZ_BUILD_DIR:-build-fuzz}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_project_reader fuzz_configuration fuzz_work_table fuzz_resource_decoders)
+    targets=(fuzz_project_reader fuzz_configuration fuzz_work_table fuzz_resource_decoders fuzz_dbf_reader)
 fi
 
 start=$(date +%s)

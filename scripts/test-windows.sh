@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TWINFOLD_WINDOWS_BUILD_DIR:-build-windows}
 export TWINFOLD_WINDOWS_BUILD_DIR=$build
+export TWINFOLD_WINDOWS_CACHE=${TWINFOLD_WINDOWS_CACHE:-/var/cache/twinfold-windows}
+# The tests run on the cache's Qt DLLs: the lock taken here, shared once build-windows.sh has checked
+# the cache, keeps another build from rebuilding it under them.
+source scripts/lib/build-cache.sh
+lock_build_cache "$TWINFOLD_WINDOWS_CACHE"
 bash scripts/build-windows.sh
 jobs=${TWINFOLD_JOBS:-$(nproc)}
 status=0

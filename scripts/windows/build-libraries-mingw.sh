@@ -17,6 +17,7 @@ zlib_version=$(dpkg-query -W -f='${Version}' zlib1g-dev)
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 prefix="$cache/libs-mingw64"
 stamp_text="zlib $zlib_version, googletest $gtest_version, $(md5sum <"$toolchain") $(md5sum <"$here/minizip/CMakeLists.txt")"
+lock_build_cache "$cache"
 if cache_is_current "$prefix" "$stamp_text"; then
     echo "$prefix"
     exit 0

@@ -25,6 +25,7 @@ configure_options=(
     -DFEATURE_tabletevent=OFF -DFEATURE_concurrent=OFF
 )
 stamp_text="qt6-base $version: ${configure_options[*]} $(md5sum <"$here/../../cmake/mingw-w64-x86_64.cmake")"
+lock_build_cache "$cache"
 if cache_is_current "$prefix" "$stamp_text"; then
     echo "$prefix"
     exit 0

@@ -7,6 +7,8 @@
 #include "support/RegistryEntries_win32.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <aclapi.h>
 
 namespace twinfold {
 namespace {
@@ -44,9 +46,25 @@ protected:
     {
         // A real installation would answer in place of the entries written here, and the test must
         // never remove it.
-        if (RegistryEntries::exists(HKEY_LOCAL_MACHINE, kUninstall + "\\" + kInstallerEntry))
-            GTEST_SKIP() << "WinMerge is installed in this registry; the test needs one of its own";
+        for (const Place& place : kPlaces) {
+            if (RegistryEntries::exists(place.root, kUninstall + "\\" + kInstallerEntry, place.view))
+                GTEST_SKIP() << "WinMerge is installed in this registry (" << place.name
+                             << "); the test needs one of its own";
+        }
     }
+
+    // Where WinMerge's installers write, in the order of the search.
+    struct Place
+    {
+        const char* name;
+        HKEY root;
+        REGSAM view;
+    };
+    static inline const Place kPlaces[] = {
+        {"64-bit view", HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
+        {"32-bit view", HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
+        {"current user", HKEY_CURRENT_USER, 0},
+    };
 
     static void write(RegistryEntries& entries, const std::vector<Entry>& list)
     {
@@ -105,29 +123,103 @@ TEST_F(WinMergeRegistry, TheFolderComesFromTheInstallersEntryOnceAnIconNamesWinM
     }
 }
 
-TEST_F(WinMergeRegistry, AnUninstallKeyThatCannotBeOpenedIsReportedAndListsNothing)
+// WinMerge's installers register it in the 64-bit view (its 64-bit installer), in the 32-bit view
+// (Wow6432Node: its 32-bit installer, whose process sees that view as its own) or, installed for
+// one user, under HKEY_CURRENT_USER; the search takes them in that order.
+TEST_F(WinMergeRegistry, EveryPlaceAnInstallerWritesIsSearchedInOrder)
+{
+    struct Written
+    {
+        std::size_t place; // index into kPlaces
+        std::vector<Value> values;
+    };
+    struct Case
+    {
+        std::string what;
+        std::vector<Written> entries;
+        std::string expected;
+    };
+    const std::string folder64 = "C:\\Program Files\\WinMerge";
+    const std::string folder32 = "C:\\Program Files (x86)\\WinMerge";
+    const std::string folderUser = "C:\\Users\\Иван\\AppData\\Local\\Programs\\WinMerge";
+    const std::vector<Case> cases{
+        {"the 32-bit installer alone", {{1, {icon(folder32 + "\\WinMergeU.exe"), appPath(folder32)}}}, folder32},
+        {"installed for this user alone", {{2, {icon(folderUser + "\\WinMergeU.exe"), appPath(folderUser)}}},
+         folderUser},
+        {"the 64-bit and the 32-bit installer",
+         {{1, {icon(folder32 + "\\WinMergeU.exe"), appPath(folder32)}}, {0, {icon(kIcon), appPath(folder64)}}},
+         folder64},
+        {"the 32-bit installer and this user's",
+         {{2, {icon(folderUser + "\\WinMergeU.exe"), appPath(folderUser)}},
+          {1, {icon(folder32 + "\\WinMergeU.exe"), appPath(folder32)}}},
+         folder32},
+        {"the icon in this user's entry, the folder in the machine's", {{2, {icon(kIcon)}}, {0, {appPath(folder64)}}},
+         folder64},
+        {"a folder in the 32-bit view without an icon anywhere", {{1, {appPath(folder32)}}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<RegistryEntries>> written;
+        for (const Written& entry : c.entries) {
+            const Place& place = kPlaces[entry.place];
+            written.push_back(std::make_unique<RegistryEntries>(place.root, place.view));
+            ASSERT_TRUE(written.back()->add(kUninstall + "\\" + kInstallerEntry, entry.values)) << place.name;
+        }
+        RecordingBoxes boxes;
+        EXPECT_EQ(GETINSTALLWINMERGE(boxes), c.expected);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+// Many users have no uninstall entries of their own, and 32-bit Windows has no 32-bit view: a place
+// without the uninstall key is no fault and says nothing.
+TEST_F(WinMergeRegistry, APlaceWithoutTheUninstallKeyIsPassedOverWithoutABox)
 {
     if (RegistryEntries::exists(HKEY_CURRENT_USER, kUninstall))
         GTEST_SKIP() << "this registry has uninstall entries of the user's own";
     RegistryEntries machine(HKEY_LOCAL_MACHINE);
     write(machine, {{kInstallerEntry, {icon(kIcon), appPath(kFolder)}}});
     RecordingBoxes boxes;
-    EXPECT_EQ(GETINSTALLWINMERGE(boxes, RegistryRoot::CurrentUser), "");
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].kind, "stop");
-    EXPECT_EQ(boxes.boxes[0].title, "Stop");
-    EXPECT_EQ(boxes.boxes[0].text, "Error opening TReg32 object (2)");
+    EXPECT_EQ(GETINSTALLWINMERGE(boxes), kFolder);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(WinMergeRegistry, AnotherRootsIconLeadsToTheMachinesInstallerEntry)
+// An uninstall entry that is there but may not be read is reported with the system's code, and the
+// scan goes on with the next entry.
+TEST_F(WinMergeRegistry, AnEntryThatCannotBeOpenedIsReportedAndTheScanGoesOn)
 {
     RegistryEntries machine(HKEY_LOCAL_MACHINE);
-    write(machine, {{kInstallerEntry, {appPath(kFolder)}}});
-    RegistryEntries user(HKEY_CURRENT_USER);
-    ASSERT_TRUE(user.add(kUninstall + "\\WinMerge (user)", {icon(kIcon)}));
+    write(machine, {{"Aaa locked", {icon("C:\\x.exe")}}, {kInstallerEntry, {icon(kIcon), appPath(kFolder)}}});
+    HKEY locked = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::toWide(kUninstall + "\\Aaa locked").c_str(), 0,
+                              WRITE_DAC, &locked),
+              ERROR_SUCCESS);
+    // An empty access list grants no one anything; its owner may still give the rights back.
+    ACL empty;
+    ASSERT_TRUE(::InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+    ASSERT_EQ(::SetSecurityInfo(locked, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &empty, nullptr),
+              ERROR_SUCCESS);
+    const auto unlock = [&] {
+        ::SetSecurityInfo(locked, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr);
+        ::RegCloseKey(locked);
+    };
+    HKEY probe = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::toWide(kUninstall + "\\Aaa locked").c_str(), 0, KEY_READ,
+                        &probe) == ERROR_SUCCESS) {
+        ::RegCloseKey(probe);
+        unlock();
+        GTEST_SKIP() << "this registry grants a key without an access list to everyone";
+    }
     RecordingBoxes boxes;
-    EXPECT_EQ(GETINSTALLWINMERGE(boxes, RegistryRoot::CurrentUser), kFolder);
-    EXPECT_TRUE(boxes.boxes.empty());
+    const std::string found = GETINSTALLWINMERGE(boxes);
+    unlock();
+    EXPECT_EQ(found, kFolder);
+    ASSERT_GE(boxes.boxes.size(), 1u);
+    for (const auto& box : boxes.boxes) {
+        EXPECT_EQ(box.kind, "stop");
+        EXPECT_EQ(box.title, "Stop");
+        EXPECT_EQ(box.text, "Error opening TReg32 object (5)");
+    }
 }
 
 TEST_F(WinMergeRegistry, EnumerationStepsThroughTheSubkeysAndEndsWithACode)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: built by CPack, unpacked into a scratch root, its desktop
-# entry, metainfo and manual page checked by their validators, `twinfold --version` run from there,
-# and the installed program started under Xvfb with openbox from a read-only copy of that root for a
-# Compare of two folders named on its command line.
+# The Debian package as a user gets it: built by CPack, checked by lintian, unpacked into a scratch
+# root, its desktop entry, metainfo and manual page checked by their validators, `twinfold --version`
+# run from there, and the installed program started under Xvfb with openbox from a read-only copy of
+# that root for a Compare of two folders named on its command line.
 #   package_test.sh <build folder> <screenshot folder or "">
 set -euo pipefail
 build=$1
@@ -31,6 +31,9 @@ for needed in libqt6widgets6 libqt6gui6 libminizip1 zlib1g libc6 qt6-translation
 done
 [ "$(dpkg-deb -f "$deb" Suggests)" = "meld" ] || fail "Suggests is not meld"
 [ "$(dpkg-deb -f "$deb" Package)" = "twinfold" ] || fail "package name"
+# Debian's own checks of a package: neither errors nor warnings (lintian says so when run as root).
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log"; fail "lintian"; }
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -39,16 +42,26 @@ for size in 16 22 24 32 48 64 128 256; do
     [ -f "$icon" ] || fail "no icon $size"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size has another size"
 done
-desktop-file-validate "$root/usr/share/applications/twinfold.desktop"
-grep -q '^Name\[ru\]=' "$root/usr/share/applications/twinfold.desktop" || fail "no Russian name"
-grep -q '^Comment\[ru\]=' "$root/usr/share/applications/twinfold.desktop" || fail "no Russian comment"
-grep -q '^StartupWMClass=twinfold$' "$root/usr/share/applications/twinfold.desktop" || fail "no WM class"
 metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$metainfo"
 grep -q '<screenshot' "$metainfo" || fail "metainfo without screenshots"
+# The software centres tie the component to its menu entry by the entry's file name: the same id.
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[ "$metainfo" = "$root/usr/share/metainfo/$id.metainfo.xml" ] || fail "metainfo file $metainfo for the id $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable is not $id.desktop"
+entry=$root/usr/share/applications/$id.desktop
+[ "$(ls "$root/usr/share/applications")" = "$id.desktop" ] ||
+    fail "menu entries: $(ls "$root/usr/share/applications"), not $id.desktop"
+desktop-file-validate "$entry"
+grep -q '^Name\[ru\]=' "$entry" || fail "no Russian name"
+grep -q '^Comment\[ru\]=' "$entry" || fail "no Russian comment"
+grep -q '^StartupWMClass=twinfold$' "$entry" || fail "no WM class"
 zcat "$root/usr/share/man/man1/twinfold.1.gz" >"$scratch/twinfold.1"
 warnings=$(groff -man -ww -z "$scratch/twinfold.1" 2>&1 || true)
 [ -z "$warnings" ] || fail "man page: $warnings"
+# mandoc ends with 0 after messages of style alone: its silence is the test.
+mandoc -Tlint "$scratch/twinfold.1" >"$scratch/mandoc.log" 2>&1 && [ ! -s "$scratch/mandoc.log" ] ||
+    { cat "$scratch/mandoc.log"; fail "mandoc -Tlint"; }
 grep -qF 'data\-folder' "$scratch/twinfold.1" || fail "man page does not name --data-folder"
 [ -f "$root/usr/share/doc/twinfold/copyright" ] || fail "no copyright file"
 

@@ -21,19 +21,26 @@ public:
         bool terminated = true;
     };
 
-    explicit RegistryEntries(HKEY root) : m_root(root) {}
+    // view: 0, or KEY_WOW64_64KEY or KEY_WOW64_32KEY for the keys of one view of 64-bit Windows.
+    explicit RegistryEntries(HKEY root, REGSAM view = 0) : m_root(root), m_view(view) {}
     ~RegistryEntries()
     {
-        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
-            ::RegDeleteTreeW(m_root, platform::toWide(*it).c_str());
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) {
+            HKEY key = nullptr;
+            if (::RegOpenKeyExW(m_root, platform::toWide(*it).c_str(), 0, KEY_ALL_ACCESS | m_view, &key) == ERROR_SUCCESS) {
+                ::RegDeleteTreeW(key, nullptr);
+                ::RegCloseKey(key);
+            }
+            ::RegDeleteKeyExW(m_root, platform::toWide(*it).c_str(), m_view, 0);
+        }
     }
     RegistryEntries(const RegistryEntries&) = delete;
     RegistryEntries& operator=(const RegistryEntries&) = delete;
 
-    static bool exists(HKEY root, const std::string& path)
+    static bool exists(HKEY root, const std::string& path, REGSAM view = 0)
     {
         HKEY key = nullptr;
-        if (::RegOpenKeyExW(root, platform::toWide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (::RegOpenKeyExW(root, platform::toWide(path).c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
             return false;
         ::RegCloseKey(key);
         return true;
@@ -47,15 +54,15 @@ public:
         for (;;) {
             const std::size_t end = path.find('\\', from);
             const std::string part = path.substr(0, end);
-            if (!exists(m_root, part))
+            if (!exists(m_root, part, m_view))
                 m_made.push_back(part);
             if (end == std::string::npos)
                 break;
             from = end + 1;
         }
         HKEY key = nullptr;
-        if (::RegCreateKeyExW(m_root, platform::toWide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr) != ERROR_SUCCESS)
+        if (::RegCreateKeyExW(m_root, platform::toWide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | m_view,
+                              nullptr, &key, nullptr) != ERROR_SUCCESS)
             return false;
         bool ok = true;
         for (const Value& value : values) {
@@ -71,6 +78,7 @@ public:
 
 private:
     HKEY m_root;
+    REGSAM m_view;
     std::vector<std::string> m_made;
 };
 

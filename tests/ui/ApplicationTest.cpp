@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << ""
                                         << "twinfold: unknown option --bogus";
         QTest::newRow("one folder") << QStringList{QStringLiteral("a")} << 2 << "" << "twinfold: FOLDER2";
+        // Windows hands main() the ANSI code page's form of the command line, which holds neither
+        // Cyrillic letters beside Western ones nor the reverse: the line arrives whole all the same.
+        QTest::newRow("letters of two code pages") << QStringList{QStringLiteral("--Übung-Жук")} << 2 << ""
+                                                   << QStringLiteral("twinfold: unknown option --Übung-Жук");
     }
     void commandLineAnswersWithoutAWindow()
     {

@@ -181,7 +181,8 @@ private slots:
         }
     }
 
-    void manifestAsksForStylesAsInvokerAndFiveSystems()
+    // Windows 8.1 and 10 (whose identifier covers 11): Qt 6's DLLs need 8.1 or later.
+    void manifestAsksForStylesAsInvokerAndTheSystemsFrom81On()
     {
         const Resource* manifest = nullptr;
         for (const Resource& r : m_resources)
@@ -206,12 +207,10 @@ private slots:
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(controls);
         QCOMPARE(levels, QStringList{QStringLiteral("asInvoker")});
-        // Vista, 7, 8, 8.1 and 10.
-        QCOMPARE(systems, QStringList({"{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
-                                       "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
-                                       "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}));
+        QCOMPARE(systems, QStringList({"{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}));
     }
 
+    // The version block gives the program's own version, as --version and the package do.
     void versionBlockNamesTheProgram()
     {
         const Resource* version = nullptr;
@@ -223,16 +222,17 @@ private slots:
         // VS_FIXEDFILEINFO follows the "VS_VERSION_INFO" key, on a 4-byte boundary.
         const qsizetype fixed = d.indexOf(QByteArray::fromHex("bd04effe"));
         QVERIFY(fixed > 0);
-        QCOMPARE(u32(d, fixed + 8), 0x00010000u); // file version 1.0
-        QCOMPARE(u32(d, fixed + 12), 0u);         // .0.0
-        QCOMPARE(u32(d, fixed + 16), 0x00010000u); // product version 1.0
+        const quint32 majorMinor = (TWINFOLD_VERSION_MAJOR << 16) | TWINFOLD_VERSION_MINOR;
+        QCOMPARE(u32(d, fixed + 8), majorMinor); // file version
+        QCOMPARE(u32(d, fixed + 12), 0u);        // .0.0
+        QCOMPARE(u32(d, fixed + 16), majorMinor); // product version
         QCOMPARE(u32(d, fixed + 20), 0u);
         const QString text = utf16Text(d);
         const QString notice = QString::fromLatin1(twinfold::kAuthorNotice);
         for (const auto& [key, value] :
              {std::pair<QString, QString>{"FileDescription", "Twinfold"}, {"ProductName", "Twinfold"},
-              {"InternalName", "Twinfold.exe"}, {"OriginalFilename", "Twinfold.exe"}, {"FileVersion", "1.0."},
-              {"ProductVersion", "1.0."}, {"CompanyName", notice}, {"LegalCopyright", notice}, {"Comments", notice}}) {
+              {"InternalName", "Twinfold.exe"}, {"OriginalFilename", "Twinfold.exe"}, {"FileVersion", TWINFOLD_VERSION},
+              {"ProductVersion", TWINFOLD_VERSION}, {"CompanyName", notice}, {"LegalCopyright", notice}, {"Comments", notice}}) {
             const qsizetype at = text.indexOf(key + QChar(0));
             QVERIFY2(at >= 0, qPrintable(key));
             // The value follows its zero-ended key after padding to four bytes.

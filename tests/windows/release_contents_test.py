@@ -83,6 +83,61 @@ class ReleaseContents(unittest.TestCase):
         self.assertTrue(os.path.isdir(os.path.join(self.top, settings.get("Plugins", "?"), "platforms")))
         self.assertTrue(os.path.isfile(os.path.join(self.top, settings.get("Translations", "?"), "qtbase_ru.qm")))
 
+    def test_the_licences_of_what_it_ships_and_a_readme_for_windows_users_are_there(self):
+        # Each licence text by a line it must hold: Qt's record of its libraries, the GNU licences
+        # that record names, zlib, minizip, the GCC runtime's exception, winpthreads.
+        expected = {
+            "licenses/Qt.txt": "Upstream-Name: qtbase",
+            "licenses/LGPL-3.txt": "GNU LESSER GENERAL PUBLIC LICENSE",
+            "licenses/GPL-3.txt": "Version 3, 29 June 2007",
+            "licenses/GPL-2.txt": "Version 2, June 1991",
+            "licenses/zlib.txt": "Jean-loup Gailly",
+            "licenses/minizip.txt": "Gilles Vollant",
+            "licenses/GCC-runtime.txt": "GCC RUNTIME LIBRARY EXCEPTION",
+            "licenses/winpthread.txt": "winpthreads",
+            "COPYRIGHT.txt": "Twinfold developers",
+        }
+        for name, line in expected.items():
+            self.assertIn(name, self.files)
+            with open(os.path.join(self.top, name), "rb") as f:
+                data = f.read()
+            self.assertIn(line.encode(), data, name)
+            # Notepad of Windows 8.1 shows text without CR as one line.
+            self.assertEqual(data.count(b"\n"), data.count(b"\r\n"), name)
+        with open(os.path.join(self.top, "README.txt"), "rb") as f:
+            readme = f.read()
+        self.assertEqual(readme.count(b"\n"), readme.count(b"\r\n"))
+        readme = readme.decode("utf-8")
+        self.assertIn("Twinfold %s for Windows" % self.version(), readme)
+        self.assertIn("64-bit Windows 8.1 or later", readme)
+        for name in expected:
+            self.assertIn(os.path.basename(name), readme)
+
+    def version(self):
+        # twinfold-VERSION-windows-x64.zip
+        return re.match(r"twinfold-(.+)-windows-x64\.zip$", os.path.basename(RELEASE_ZIP)).group(1)
+
+    def test_the_executable_names_its_version_and_windows_8_1_as_its_least(self):
+        exe = os.path.join(self.top, "twinfold.exe")
+        headers = subprocess.run([OBJDUMP, "-p", exe], capture_output=True, text=True, check=True).stdout
+        fields = dict(re.findall(r"^(Major\w+Version|Minor\w+Version)\s+(\d+)", headers, re.M))
+        self.assertEqual((fields["MajorOSystemVersion"], fields["MinorOSystemVersion"]), ("6", "3"))
+        self.assertEqual((fields["MajorSubsystemVersion"], fields["MinorSubsystemVersion"]), ("6", "3"))
+        with open(exe, "rb") as f:
+            data = f.read()
+        # The version block's texts: a key, its terminating zero, padding, the value.
+        for key in ("FileVersion", "ProductVersion"):
+            found = re.search(re.escape(key.encode("utf-16-le")) + b"\0\0(?:\0\0)?((?:[^\0]\0)+)\0\0", data)
+            self.assertIsNotNone(found, key)
+            self.assertEqual(found.group(1).decode("utf-16-le"), self.version(), key)
+        fixed = data.index(bytes.fromhex("bd04effe"))
+        major, minor = (int(part) for part in self.version().split(".")[:2])
+        self.assertEqual(int.from_bytes(data[fixed + 8:fixed + 12], "little"), major << 16 | minor)
+        # The manifest: compatible with 8.1 and 10 (which covers 11), none older.
+        manifest = data[data.index(b"<assembly"):data.index(b"</assembly>")].decode("utf-8")
+        systems = re.findall(r'supportedOS Id="(\{[^}]+\})"', manifest)
+        self.assertEqual(systems, ["{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"])
+
     def test_nothing_of_the_build_machine_or_the_tests_travels(self):
         for name in self.files:
             self.assertFalse(name.lower().endswith((".a", ".o", ".obj", ".pdb", ".so")), name)
