@@ -84,8 +84,9 @@ def click_to_idle(program, quiet=0.6, timeout=600):
         time.sleep(0.002)
         now = time.monotonic()
         used = cpu_ns(pid)
-        # Below 0.3 ms a sample is the program's own idle ticking, not work.
-        if used - last > 300000:
+        # Below 0.8 ms in a sample of 2 ms is the program's own ticking, not work: the pointer stays
+        # on the button, whose hover check runs every 200 ms for some 0.3 ms.
+        if used - last > 800000:
             last_busy = now
         last = used
         if now - last_busy > quiet and now - start > quiet:

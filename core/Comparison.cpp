@@ -322,6 +322,15 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     const std::size_t total = entries.size();
     platform::takeLargeBlocksApart();
 
+    // The previous fill goes first, its pictures while its rows are still in the table, so its
+    // memory is free for the new rows. A window painted meanwhile shows an empty table, never a
+    // half-built one: the rows join the table only when all of them are built.
+    for (int r = 1; r <= table.recordCount(); ++r) {
+        if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
+            pictures.deleteBitmap(bitmap);
+    }
+    table.replaceRows({});
+
     // One look-up for the whole fill: each folder is listed at most once, however many entries
     // fall back to the case-blind search in it.
     auto lookup = std::make_unique<platform::PathLookup>();
@@ -378,9 +387,8 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         lookup.reset(); // its folder listings are not needed by the rows
     };
 
-    // The rows are built while the look-ups run, each as soon as its entry's result is in. The
-    // table keeps the previous fill until the new one is whole, so the windows may paint it
-    // meanwhile; after half a second they are told how far the look-ups are.
+    // The rows are built while the look-ups run, each as soon as its entry's result is in; after
+    // half a second the windows are told how far the look-ups are.
     const auto start = std::chrono::steady_clock::now();
     auto nextReport = start + kProgressDelay;
     bool shown = false;
@@ -463,12 +471,6 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         std::rethrow_exception(failure);
     }
     looked.reset();
-
-    // The pictures of the previous fill go while its rows are still in the table.
-    for (int r = 1; r <= table.recordCount(); ++r) {
-        if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
-            pictures.deleteBitmap(bitmap);
-    }
     table.replaceRows(std::move(rows));
     table.commit();
     // What the look-ups and the previous rows held lies free in the heap, much of it in the look-up

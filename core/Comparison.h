@@ -36,9 +36,9 @@ public:
     virtual void examiningDone() {}
 };
 
-// Refills the work table, one row per entry, and commits it to disk. The rows are built as the
-// look-ups find their files, and the table holds the previous fill until the new one is whole; its
-// row pictures are released then, before the table takes the new rows.
+// Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
+// fill are released first, then the table is emptied; the rows are built as the look-ups find their
+// files and join the table when all of them are built.
 void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string folder2,
              WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress = nullptr);
 

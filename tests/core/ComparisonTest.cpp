@@ -543,14 +543,12 @@ TEST_F(SaveDbfTest, ShortFillReportsNoProgress)
     EXPECT_EQ(progress.calls, 0);
 }
 
-// The rows are built while the look-ups still run, and the table keeps the previous fill until the
-// new one is whole: a fill whose rows take long reports its progress, and whenever it does the
-// windows can still paint the previous rows. A Compare that built its rows only after the last
-// look-up reported nothing here, its look-ups being quick.
-TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
+// The rows are built while the look-ups still run, and join the table only when all are built: a
+// fill whose rows take long reports its progress, and whenever it does the windows find the table
+// emptied, the previous fill's pictures released, and never a half-built table. A Compare that
+// built its rows only after the last look-up reported nothing here, its look-ups being quick.
+TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsJoinTheTableWhole)
 {
-    writeFile("one/a.prg", "1", kNoon);
-    fill({"a.prg", "b.prg", "c.prg"});
     // Rows made slowly: each picture takes 0.3 ms, so 2,100 rows take over half a second.
     class SlowPictures : public CountingPictures
     {
@@ -564,28 +562,39 @@ TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
             return CountingPictures::ICON_EXEREAD(name);
         }
     } pictures;
+    writeFile("one/a.prg", "1", kNoon);
+    SAVEDBF({"a.prg", "b.prg", "c.prg"}, folder1(), folder2(), m_table, pictures, 2);
+    const std::set<std::int64_t> previousBitmaps = pictures.m_liveBitmaps;
+    ASSERT_EQ(previousBitmaps.size(), 3u);
     class Watching : public CompareProgress
     {
     public:
-        explicit Watching(const WorkTable& table) : m_table(table) {}
+        Watching(const WorkTable& table, const CountingPictures& pictures, std::set<std::int64_t> previous)
+            : m_table(table), m_pictures(pictures), m_previous(std::move(previous))
+        {
+        }
         void examining(std::size_t, std::size_t) override
         {
             ++calls;
-            previousRowsShown = previousRowsShown && m_table.count() == 3 && m_table.row(1).side1.found &&
-                                trimmed(m_table.row(3).side1.file) == "??? - c.prg";
+            bool released = true;
+            for (const std::int64_t bitmap : m_previous)
+                released = released && m_pictures.m_liveBitmaps.count(bitmap) == 0;
+            emptiedMeanwhile = emptiedMeanwhile && m_table.count() == 0 && released;
         }
         int calls = 0;
-        bool previousRowsShown = true;
+        bool emptiedMeanwhile = true;
 
     private:
         const WorkTable& m_table;
-    } progress(m_table);
+        const CountingPictures& m_pictures;
+        std::set<std::int64_t> m_previous;
+    } progress(m_table, pictures, previousBitmaps);
     std::vector<std::string> entries;
     for (int i = 0; i < 2100; ++i)
         entries.push_back(std::string("f").append(std::to_string(i)).append(".prg"));
     SAVEDBF(entries, folder1(), folder2(), m_table, pictures, 2, &progress);
     EXPECT_GT(progress.calls, 0);
-    EXPECT_TRUE(progress.previousRowsShown);
+    EXPECT_TRUE(progress.emptiedMeanwhile);
     EXPECT_EQ(m_table.count(), 2100);
 }
 
