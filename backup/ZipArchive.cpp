@@ -1,16 +1,17 @@
 #include "backup/ZipArchive.h"
 
+#include "backup/DeflateStream.h"
+#include "backup/ParallelDeflate.h"
 #include "backup/ZipCentralDirectory.h"
 #include "backup/ZipEntry.h"
 #include "core/DateTime.h"
 #include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
-#include "platform/PathLookup.h"
 
-#include <cstdio>
-#include <memory>
 #include <minizip/zip.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include <zlib.h>
 
@@ -18,24 +19,16 @@ namespace twinfold {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 16384;
-constexpr int kDeflateLevel = 6;
-constexpr int kMemoryLevel = 8;
 constexpr unsigned long kVersionMadeBy = 20;
 constexpr unsigned long kUtf8NameFlag = 1u << 11;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class EntryOutcome
 {
     Stored,
-    Skipped,     // the file could not be opened: left out
+    LeftOut,     // the file could not be opened, or its name is stored already
     WriteFailed, // the archive could not be written (or the file failed mid-read)
-    Stopped,     // the block callback asked to stop
+    Stopped,     // a callback asked to stop
+    Failed,      // a compressing thread failed
 };
 
 // DOS dates run from 1980 to 2107; a date outside would otherwise wrap into another century.
@@ -56,70 +49,82 @@ tm_zip entryTime(std::int64_t modifiedSeconds)
     return time;
 }
 
-// Only a regular file: a named pipe or a device in a file's place is refused at once.
-FileHandle openRegularFile(const std::string& path)
+// The entry names stored so far (with the UTF-8 flag), each with the whole path of the file stored
+// under it.
+using StoredNames = std::unordered_map<std::string, std::string>;
+
+EntryOutcome outcomeOf(ParallelDeflate::Wait wait)
 {
-    const int fd = platform::openRegularFileForReading(path);
-    if (fd < 0)
-        return nullptr;
-    return FileHandle(platform::streamOver(fd, "rb"));
+    return wait == ParallelDeflate::Wait::Stopped ? EntryOutcome::Stopped : EntryOutcome::Failed;
 }
 
-EntryOutcome storeFile(zipFile archive, const std::string& listed, bool withPath,
-                       platform::PathLookup& lookup, const ZipBlockDone& blockDone)
+// Writes file index from the compressing threads under its entry name: the deflate stream as it is
+// (minizip's raw mode), then the CRC and size the thread counted.
+EntryOutcome storeFile(zipFile archive, ParallelDeflate& deflate, std::size_t index, bool withPath,
+                       StoredNames& stored, const ZipBlockDone& blockDone, const ZipWriting& writing,
+                       LeftOutReason& reason)
 {
-    // ".." is resolved on the name before the look-up, as Windows does: "src/../x" needs no "src".
-    const auto found = lookup.resolve(withoutDotParts(platform::absolutePath(listed)));
-    if (!found || found->status.isFolder)
-        return EntryOutcome::Skipped;
-    FileHandle input = openRegularFile(found->path);
-    if (!input)
-        return EntryOutcome::Skipped;
+    ParallelDeflate::Source source;
+    if (const auto wait = deflate.source(index, writing.waiting, source); wait != ParallelDeflate::Wait::Ready)
+        return outcomeOf(wait);
+    if (source.leftOut) {
+        reason = *source.leftOut;
+        return EntryOutcome::LeftOut;
+    }
 
-    const std::string fullName = normalisedEntryPath(found->path);
+    const std::string fullName = normalisedEntryPath(source.path);
     const ZipEntryName name = encodeEntryName(withPath ? fullName : platform::fileNameOf(fullName));
+    // A line the project lists twice (a name matching two file types) is one file: stored once. With
+    // the path, one name is one file; without it, another file of the same name stays out.
+    const auto [taken, isNew] = stored.try_emplace(name.stored + (name.utf8Flag ? '\1' : '\0'), fullName);
+    if (!isNew) {
+        if (taken->second == fullName)
+            return EntryOutcome::Stored;
+        reason = LeftOutReason::NameTaken;
+        return EntryOutcome::LeftOut;
+    }
 
     zip_fileinfo info{};
-    info.tmz_date = entryTime(found->status.modifiedSeconds);
+    info.tmz_date = entryTime(source.status.modifiedSeconds);
     info.dosDate = 0;
     info.internal_fa = 0;
     info.external_fa =
-        externalAttributes(platform::fileNameOf(fullName), found->status.isReadOnly, found->status.isHidden);
+        externalAttributes(platform::fileNameOf(fullName), source.status.isReadOnly, source.status.isHidden);
     const auto extraSize = static_cast<uInt>(name.unicodePathField.size());
     const void* extra = extraSize ? name.unicodePathField.data() : nullptr;
-    const int zip64 = needsZip64(found->status.size) ? 1 : 0;
+    const int zip64 = needsZip64(source.status.size) ? 1 : 0;
 
-    // raw = 0: minizip runs deflate itself; raw = 1 would expect data that is already compressed.
+    // raw = 1: the threads have deflated the data already; the level still sets the header's flags.
     if (zipOpenNewFileInZip4_64(archive, name.stored.c_str(), &info, extra, extraSize, extra, extraSize,
-                                nullptr, Z_DEFLATED, kDeflateLevel, 0, -MAX_WBITS, kMemoryLevel,
+                                nullptr, Z_DEFLATED, DeflateStream::kLevel, 1, -MAX_WBITS, DeflateStream::kMemoryLevel,
                                 Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
                                 name.utf8Flag ? kUtf8NameFlag : 0, zip64) != ZIP_OK)
         return EntryOutcome::WriteFailed;
 
-    std::vector<char> block(kBlockSize);
-    bool ok = true;
-    bool stopped = false;
+    ParallelDeflate::Piece piece;
     for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), input.get());
-        if (got > 0 && zipWriteInFileInZip(archive, block.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-            ok = false;
-            break;
+        if (const auto wait = deflate.nextPiece(index, writing.waiting, piece); wait != ParallelDeflate::Wait::Ready) {
+            zipCloseFileInZipRaw64(archive, 0, 0);
+            return outcomeOf(wait);
         }
-        if (got > 0 && blockDone && !blockDone()) {
-            stopped = true;
-            break;
+        if (piece.readFailed) {
+            zipCloseFileInZipRaw64(archive, 0, 0);
+            return EntryOutcome::WriteFailed;
         }
-        if (got < block.size()) {
-            // A read error in the middle would leave a cut entry that looks whole: fail instead.
-            ok = !std::ferror(input.get());
-            break;
+        if (!piece.bytes.empty() &&
+            zipWriteInFileInZip(archive, piece.bytes.data(), static_cast<unsigned>(piece.bytes.size())) != ZIP_OK) {
+            zipCloseFileInZipRaw64(archive, 0, 0);
+            return EntryOutcome::WriteFailed;
         }
+        if (piece.block && blockDone && !blockDone()) {
+            zipCloseFileInZipRaw64(archive, 0, 0);
+            return EntryOutcome::Stopped;
+        }
+        if (piece.last)
+            break;
     }
-    if (zipCloseFileInZip(archive) != ZIP_OK)
-        ok = false;
-    if (stopped)
-        return EntryOutcome::Stopped;
-    return ok ? EntryOutcome::Stored : EntryOutcome::WriteFailed;
+    return zipCloseFileInZipRaw64(archive, piece.size, piece.crc) == ZIP_OK ? EntryOutcome::Stored
+                                                                          : EntryOutcome::WriteFailed;
 }
 
 ZipResult abandon(zipFile archive, platform::TemporaryFile& temporary, ZipResult result)
@@ -141,8 +146,10 @@ voidpf ZCALLBACK openOnDescriptor(voidpf opaque, const void*, int)
 
 ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::string>& files,
                         const ZipProgress& progress, bool overwrite, bool withPath,
-                        const std::string& password, const ZipBlockDone& blockDone)
+                        const std::string& password, const ZipBlockDone& blockDone, const ZipWriting& writing)
 {
+    if (writing.leftOut)
+        writing.leftOut->clear();
     // The program never protects its backups; an archive with a password is not written.
     if (!password.empty())
         return ZipResult::CannotCreate;
@@ -170,16 +177,22 @@ ZipResult COMPRESSFILES(const std::string& archive, const std::vector<std::strin
     if (!zip)
         return ZipResult::CannotCreate;
 
-    platform::PathLookup lookup;
     const int count = static_cast<int>(files.size());
+    ParallelDeflate deflate(files, writing.threads);
+    StoredNames stored;
     for (int i = 0; i < count; ++i) {
         if (progress && !progress(i + 1, files[i], count))
             return abandon(zip, temporary, ZipResult::Stopped);
-        const EntryOutcome outcome = storeFile(zip, files[i], withPath, lookup, blockDone);
+        const auto index = static_cast<std::size_t>(i);
+        LeftOutReason reason{};
+        const EntryOutcome outcome = storeFile(zip, deflate, index, withPath, stored, blockDone, writing, reason);
+        deflate.done(index);
         if (outcome == EntryOutcome::Stopped)
             return abandon(zip, temporary, ZipResult::Stopped);
-        if (outcome == EntryOutcome::WriteFailed)
+        if (outcome == EntryOutcome::WriteFailed || outcome == EntryOutcome::Failed)
             return abandon(zip, temporary, ZipResult::CannotCreate);
+        if (outcome == EntryOutcome::LeftOut && writing.leftOut)
+            writing.leftOut->push_back({files[i], reason});
     }
     if (zipClose(zip, nullptr) != ZIP_OK || !finishCentralDirectory(temporary.fd()) ||
         !platform::syncFile(temporary.fd()) || !temporary.commit(overwrite))

@@ -56,6 +56,7 @@ public:
     void logChanged(const std::string&) override {}
     void fileStarting() override {}
     void fileFinished() override {}
+    void logNotWritten(const twinfold::FileFailure&) override {}
 };
 
 bool runRsync(const std::string& from, const std::string& to)

@@ -74,6 +74,7 @@ public:
     void logChanged(const std::string&) override {}
     void fileStarting() override {}
     void fileFinished() override {}
+    void logNotWritten(const FileFailure&) override {}
 };
 
 // The table window's own log box and wait pointer; where the window pauses, the events that arrived
@@ -89,6 +90,7 @@ public:
         QApplication::processEvents();
         QApplication::restoreOverrideCursor();
     }
+    void logNotWritten(const FileFailure& failure) override { m_commands.logNotWritten(failure); }
 
 private:
     Commands& m_commands;

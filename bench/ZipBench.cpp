@@ -1,26 +1,37 @@
-// COMPRESSFILES against Debian's zip -6 on the same files, named by the same absolute paths.
-// Prints time and archive size of both for three sets: many small sources, one large source-like
-// text, one file of random bytes. The files are generated in a temporary folder and removed after.
+// COMPRESSFILES against Debian's `zip -6 -r` on the same folder, each run as a process of its own so
+// that its time and peak memory are what the system counts for it (wait4). Two sets, as a backup
+// meets them: 1,000 small text files of 1 to 20 KB, and 512 MiB of mixed files (sources, libraries,
+// tables, packed data). Alternating runs, the median of each side. With --one-large, a third set: one
+// 512 MiB text file, which a single deflate stream cannot spread over the cores.
+//
+//   zip_bench [--one-large | --mixed] [--threads N] [runs]
+//
+// --mixed: the mixed set alone; --threads: that many compressing threads instead of one a processor
+// (a machine of N processors, where taskset would share them with what else runs).
+//
+// The files are generated in a temporary folder and removed after.
 
 #include "Stopwatch.h"
 #include "backup/ZipArchive.h"
+#include "platform/SystemInfo.h"
 #include "support/TempFolder.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using twinfold::COMPRESSFILES;
 
 // Lines that look like Harbour and C sources: keywords, identifiers, numbers and strings mixed.
 class SourceText
@@ -59,6 +70,47 @@ public:
         return out;
     }
 
+    // Fixed-width records of names, numbers and dates, as a DBF table holds them.
+    std::string records(std::size_t bytes)
+    {
+        std::string out;
+        out.reserve(bytes + 128);
+        while (out.size() < bytes) {
+            std::string record = identifier() + " " + identifier();
+            record.resize(40, ' ');
+            record += std::to_string(m_random() % 1000000);
+            record.resize(52, ' ');
+            record += "2016" + std::to_string(10 + m_random() % 3) + std::to_string(10 + m_random() % 18);
+            record += (m_random() % 2) ? "T" : "F";
+            out += record;
+        }
+        out.resize(bytes);
+        return out;
+    }
+
+    // Machine code stands in as bytes from a small alphabet with runs: it deflates to about half.
+    std::string binary(std::size_t bytes)
+    {
+        std::string out(bytes, '\0');
+        for (std::size_t i = 0; i < bytes;) {
+            const unsigned char value = static_cast<unsigned char>(m_random() % 64);
+            const std::size_t run = 1 + m_random() % 3;
+            for (std::size_t k = 0; k < run && i < bytes; ++k)
+                out[i++] = static_cast<char>(value);
+        }
+        return out;
+    }
+
+    std::string random(std::size_t bytes)
+    {
+        std::string out(bytes, '\0');
+        for (std::size_t k = 0; k + 4 <= bytes; k += 4) {
+            const std::uint32_t v = m_random();
+            std::memcpy(&out[k], &v, 4);
+        }
+        return out;
+    }
+
 private:
     std::string identifier()
     {
@@ -75,116 +127,209 @@ private:
 
 void writeFile(const fs::path& path, const std::string& content)
 {
+    fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
-double secondsOf(const std::function<void()>& work)
-{
-    const auto start = twinfold::bench::Clock::now();
-    work();
-    return twinfold::bench::secondsSince(start);
-}
-
-struct Figures
+struct Run
 {
     double seconds = 0;
+    double cpuSeconds = 0;
+    long peakKiB = 0;
     std::uintmax_t bytes = 0;
 };
 
-Figures runZip(const fs::path& folder, const std::vector<std::string>& files)
+// Starts the program and waits for it; its time, processor time and peak memory as the system counts them.
+Run runProcess(const std::vector<std::string>& arguments, const std::string& folder)
 {
-    const fs::path list = folder / "list.txt";
+    const auto start = twinfold::bench::Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        std::vector<char*> argv;
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    Run run;
+    run.seconds = twinfold::bench::secondsSince(start);
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    run.peakKiB = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "%s failed (status %d)\n", arguments[0].c_str(), status);
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Side
+{
+    std::vector<double> seconds, cpu;
+    long peakKiB = 0;
+    std::uintmax_t bytes = 0;
+
+    void add(const Run& run)
+    {
+        seconds.push_back(run.seconds);
+        cpu.push_back(run.cpuSeconds);
+        peakKiB = std::max(peakKiB, run.peakKiB);
+    }
+};
+
+// The files under folder in a stable order, by absolute path, for COMPRESSFILES's list.
+std::vector<std::string> filesUnder(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void compare(const char* title, const fs::path& work, const std::string& set, double target, int runs,
+             int threads)
+{
+    const fs::path list = work / (set + ".list");
     {
         std::ofstream out(list);
-        for (const auto& f : files)
-            out << f << '\n';
+        for (const std::string& file : filesUnder(work / set))
+            out << file << '\n';
     }
-    const fs::path archive = folder / "zip.zip";
-    fs::remove(archive);
-    const std::string command = "zip -6 -X -q '" + archive.string() + "' -@ < '" + list.string() + "'";
-    Figures figures;
-    figures.seconds = secondsOf([&] {
-        if (std::system(command.c_str()) != 0)
-            std::fprintf(stderr, "zip failed\n");
-    });
-    figures.bytes = fs::file_size(archive);
-    fs::remove(archive);
-    return figures;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const fs::path zipArchive = work / "zip.zip";
+    const fs::path ourArchive = work / "ours.zip";
+    Side zip, ours;
+    std::uintmax_t sourceBytes = 0;
+    for (const std::string& file : filesUnder(work / set))
+        sourceBytes += fs::file_size(file);
+    // One unmeasured pass each brings the files into the cache for both.
+    runProcess({self, "--compress", list.string(), ourArchive.string(), std::to_string(threads)}, work.string());
+    for (int i = 0; i < runs; ++i) {
+        fs::remove(zipArchive);
+        zip.add(runProcess({"zip", "-6", "-r", "-q", "-X", zipArchive.string(), set}, work.string()));
+        zip.bytes = fs::file_size(zipArchive);
+        fs::remove(ourArchive);
+        ours.add(runProcess({self, "--compress", list.string(), ourArchive.string(), std::to_string(threads)}, work.string()));
+        ours.bytes = fs::file_size(ourArchive);
+    }
+    fs::remove(zipArchive);
+    fs::remove(ourArchive);
+    const double ratio = median(ours.seconds) / median(zip.seconds);
+    std::printf("%s (%ju bytes, %u processors, %u compressing threads)\n", title, sourceBytes,
+                twinfold::platform::usableProcessors(),
+                threads > 0 ? static_cast<unsigned>(threads) : twinfold::platform::usableProcessors());
+    std::printf("  zip -6 -r:     %8.3f s (processor %8.3f s) peak %7ld KiB archive %12ju bytes\n",
+                median(zip.seconds), median(zip.cpu), zip.peakKiB, zip.bytes);
+    std::printf("  COMPRESSFILES: %8.3f s (processor %8.3f s) peak %7ld KiB archive %12ju bytes\n",
+                median(ours.seconds), median(ours.cpu), ours.peakKiB, ours.bytes);
+    std::printf("  time x%.3f (target at most x%.2f) %s; archive %+.3f%%\n", ratio, target,
+                ratio <= target ? "target met" : "TARGET MISSED",
+                100.0 * (static_cast<double>(ours.bytes) - static_cast<double>(zip.bytes)) /
+                    static_cast<double>(zip.bytes));
 }
 
-Figures runCompressFiles(const fs::path& folder, const std::vector<std::string>& files)
+void makeSmallSet(const fs::path& folder)
 {
-    const fs::path archive = folder / "ours.zip";
-    Figures figures;
-    figures.seconds = secondsOf([&] {
-        if (COMPRESSFILES(archive.string(), files, nullptr) != twinfold::ZipResult::Written)
-            std::fprintf(stderr, "COMPRESSFILES failed\n");
-    });
-    figures.bytes = fs::file_size(archive);
-    fs::remove(archive);
-    return figures;
+    SourceText text(2016);
+    std::mt19937 sizes(7);
+    for (int i = 0; i < 1000; ++i)
+        writeFile(folder / ("src" + std::to_string(i % 10)) / ("module" + std::to_string(i) + ".prg"),
+                  text.lines(1024 + sizes() % (19 * 1024)));
 }
 
-void compare(const char* title, const fs::path& folder, const std::vector<std::string>& files)
+// 512 MiB as a project holds it: many sources, some libraries, many tables, some packed data.
+void makeMixedSet(const fs::path& folder)
 {
-    // zip first, then ours, then both again; the better run of each counts, so neither pays for a cold cache.
-    Figures zip = runZip(folder, files);
-    Figures ours = runCompressFiles(folder, files);
-    const Figures zip2 = runZip(folder, files);
-    const Figures ours2 = runCompressFiles(folder, files);
-    zip.seconds = std::min(zip.seconds, zip2.seconds);
-    ours.seconds = std::min(ours.seconds, ours2.seconds);
-    const double ratio = ours.seconds / zip.seconds;
-    const double sizeDifference = 100.0 * (static_cast<double>(ours.bytes) - static_cast<double>(zip.bytes)) /
-                                  static_cast<double>(zip.bytes);
-    // The target: no more than 1.2 times zip's time, the archive within 1% of zip's.
-    const bool met = ratio <= 1.2 && std::abs(sizeDifference) <= 1.0;
-    std::printf("%-28s zip -6: %8.3f s %12ju bytes | COMPRESSFILES: %8.3f s %12ju bytes | time x%.3f size "
-                "%+.3f%% %s\n",
-                title, zip.seconds, zip.bytes, ours.seconds, ours.bytes, ratio, sizeDifference,
-                met ? "(target met)" : "(TARGET MISSED)");
+    SourceText text(21);
+    std::mt19937 sizes(3);
+    std::uintmax_t total = 0;
+    const auto add = [&](const fs::path& path, const std::string& content) {
+        writeFile(folder / path, content);
+        total += content.size();
+    };
+    for (int i = 0; i < 2000; ++i)
+        add("src/" + std::to_string(i % 20) + "/m" + std::to_string(i) + (i % 3 ? ".prg" : ".c"),
+            text.lines(1024 + sizes() % (60 * 1024)));
+    for (int i = 0; i < 40; ++i)
+        add("lib/l" + std::to_string(i) + ".lib", text.binary((512 << 10) + sizes() % (3 << 20)));
+    for (int i = 0; i < 8; ++i)
+        add("pack/p" + std::to_string(i) + ".zip", text.random((4 << 20) + sizes() % (12 << 20)));
+    const std::uintmax_t target = std::uintmax_t(512) << 20;
+    for (int i = 0; total < target; ++i)
+        add("data/t" + std::to_string(i) + ".dbf",
+            text.records(std::min<std::uintmax_t>(target - total, (4 << 20) + sizes() % (12 << 20))));
+}
+
+void makeOneLargeSet(const fs::path& folder)
+{
+    SourceText text(2016);
+    fs::create_directories(folder);
+    std::ofstream out(folder / "big.prg", std::ios::binary);
+    for (int i = 0; i < 512; ++i) {
+        const std::string mib = text.lines(1 << 20);
+        out.write(mib.data(), static_cast<std::streamsize>(mib.size()));
+    }
+}
+
+// The measured side: one archive of the listed files, as the backup dialog writes it.
+int compressList(const char* listFile, const char* archive, unsigned threads)
+{
+    std::vector<std::string> files;
+    std::ifstream in(listFile);
+    for (std::string line; std::getline(in, line);)
+        files.push_back(line);
+    twinfold::ZipWriting writing;
+    writing.threads = threads;
+    return twinfold::COMPRESSFILES(archive, files, nullptr, true, true, "", {}, writing) == twinfold::ZipResult::Written
+               ? 0
+               : 1;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--compress") == 0)
+        return compressList(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])));
+    bool oneLarge = false, onlyMixed = false;
+    int threads = 0;
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--one-large") == 0)
+            oneLarge = true;
+        else if (std::strcmp(argv[i], "--mixed") == 0)
+            onlyMixed = true;
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else
+            runs = std::max(1, std::atoi(argv[i]));
+    }
+
     const twinfold::test::TempFolder temporary;
-    const fs::path folder = temporary.path();
-
-    SourceText text(2016);
-    std::mt19937 sizes(7);
-    std::vector<std::string> small;
-    fs::create_directories(folder / "src");
-    for (int i = 0; i < 1000; ++i) {
-        const fs::path path = folder / "src" / ("module" + std::to_string(i) + ".prg");
-        writeFile(path, text.lines(1000 + sizes() % 30000));
-        small.push_back(path.string());
+    const fs::path work = temporary.path();
+    if (!onlyMixed) {
+        makeSmallSet(work / "small");
+        compare("1,000 small text files of 1-20 KB", work, "small", 1.0, runs, threads);
+        fs::remove_all(work / "small");
     }
-    const fs::path bigText = folder / "big.prg";
-    {
-        std::ofstream out(bigText, std::ios::binary);
-        for (int i = 0; i < 512; ++i) {
-            const std::string mib = text.lines(1 << 20);
-            out.write(mib.data(), static_cast<std::streamsize>(mib.size()));
-        }
+    makeMixedSet(work / "mixed");
+    compare("512 MiB of mixed files", work, "mixed", 0.35, runs, threads);
+    fs::remove_all(work / "mixed");
+    if (oneLarge && !onlyMixed) {
+        makeOneLargeSet(work / "large");
+        compare("one 512 MiB text file (one deflate stream: one processor)", work, "large", 1.2, runs, threads);
     }
-    const fs::path randomFile = folder / "random.bin";
-    {
-        std::mt19937_64 random(99);
-        std::string block(1 << 20, '\0');
-        std::ofstream out(randomFile, std::ios::binary);
-        for (int i = 0; i < 64; ++i) {
-            for (std::size_t k = 0; k < block.size(); k += 8) {
-                const std::uint64_t v = random();
-                std::memcpy(&block[k], &v, 8);
-            }
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        }
-    }
-
-    compare("1,000 small sources", folder, small);
-    compare("512 MiB source-like text", folder, {bigText.string()});
-    compare("64 MiB random bytes", folder, {randomFile.string()});
     return 0;
 }

@@ -139,18 +139,36 @@ bool CHECKPATHPROJECT(CompareContext& context)
 
     context.hooks.disableCommands();
     std::size_t total = 0;
+    FileFailure unread;
+    bool written = true;
     {
         // The file is opened by the name as written: on Linux the lowered name may be another file.
-        ProjectEntries entries = LOADPROJECT(kind, settings.projectFile, extensions, &total);
-        if (total <= kMaxProjectEntries) {
+        ProjectEntries entries = LOADPROJECT(kind, settings.projectFile, extensions, &total, &unread);
+        if (!unread.failed() && total <= kMaxProjectEntries) {
             sortEntries(entries);
-            SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
-                    &context.hooks);
+            try {
+                SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
+                        &context.hooks);
+            } catch (const TableError& error) {
+                if (!error.failure().failed())
+                    throw;
+                // A full or failing working folder: the table keeps the last Compare's rows.
+                written = false;
+                context.hooks.enableCommands();
+                context.boxes.stop(kStopTitle, tableNotWrittenMessage(lang, error.failure()));
+            }
         }
     }
     // The entries, their sort keys and the file's text were many small blocks.
     platform::giveBackFreedMemory();
+    if (!written)
+        return false;
     context.hooks.enableCommands();
+    if (unread.failed()) {
+        // An empty table would tell the user nothing; the last Compare's rows stay.
+        context.boxes.stop(kStopTitle, projectNotReadMessage(lang, unread));
+        return false;
+    }
     if (total > kMaxProjectEntries) {
         // Refused before a row is built: the table and the bar stay as they were.
         context.boxes.stop(kStopTitle, tooManyEntriesMessage(lang, total));

@@ -33,8 +33,9 @@ struct CompareContext
 };
 
 // The settings checks in their order with messages M1 to M7; on success the project is read, sorted
-// and compared into the work table. A project that names more entries than the table holds is
-// refused with a stop box of its own. False after a message, with nothing else changed.
+// and compared into the work table. A project that names more entries than the table holds, a
+// project that cannot be read and a table that cannot be written are refused with stop boxes of
+// their own. False after a message, with nothing else changed.
 bool CHECKPATHPROJECT(CompareContext& context);
 
 // The message texts of the checks (CR LF line breaks), for the language number given.

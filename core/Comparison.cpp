@@ -34,14 +34,15 @@ std::string withTrailingSlash(std::string folder)
 }
 
 // Find-first-file semantics: the first matching entry that is a plain, visible file (on Windows no
-// system file either). Wildcards are honoured only here, in the comparison's look-up.
+// system file either); a named pipe, a socket or a device under the name is no file and counts as
+// missing. Wildcards are honoured only here, in the comparison's look-up.
 std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& lookup,
                                                          const std::string& path)
 {
     if (platform::hasWildcard(platform::fileNameOf(path)))
         return lookup.findFirstPlainFile(path);
     auto found = lookup.resolve(path);
-    if (!found || found->status.isFolder || found->status.isHidden || found->status.isSystem)
+    if (!found || !found->status.isPlainFile())
         return std::nullopt;
     return found;
 }
@@ -322,14 +323,6 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     const std::size_t total = entries.size();
     platform::takeLargeBlocksApart();
 
-    // The previous fill goes first, its pictures while its rows are still in the table, so its
-    // memory is free for the new rows. A window painted meanwhile shows an empty table, never a
-    // half-built one: the rows join the table only when all of them are built.
-    for (int r = 1; r <= table.recordCount(); ++r) {
-        if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
-            pictures.deleteBitmap(bitmap);
-    }
-    table.replaceRows({});
 
     // One look-up for the whole fill: each folder is listed at most once, however many entries
     // fall back to the case-blind search in it.
@@ -387,8 +380,9 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         lookup.reset(); // its folder listings are not needed by the rows
     };
 
-    // The rows are built while the look-ups run, each as soon as its entry's result is in; after
-    // half a second the windows are told how far the look-ups are.
+    // The rows are built while the look-ups run, each as soon as its entry's result is in. The
+    // table keeps the previous fill until the new one is whole, so the windows may paint it
+    // meanwhile; after half a second they are told how far the look-ups are.
     const auto start = std::chrono::steady_clock::now();
     auto nextReport = start + kProgressDelay;
     bool shown = false;
@@ -471,8 +465,28 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         std::rethrow_exception(failure);
     }
     looked.reset();
+
+    // The pictures of the previous fill go once the new one is in place: a fill that cannot be
+    // written leaves the table as it was, pictures and all, and takes its own pictures back instead.
+    std::vector<std::int64_t> previousBitmaps, newBitmaps;
+    for (int r = 1; r <= table.recordCount(); ++r) {
+        if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
+            previousBitmaps.push_back(bitmap);
+    }
+    newBitmaps.reserve(rows.size());
+    for (const WorkRow& row : rows)
+        if (row.fbmp != 0)
+            newBitmaps.push_back(row.fbmp);
     table.replaceRows(std::move(rows));
-    table.commit();
+    try {
+        table.commit();
+    } catch (const TableError&) {
+        for (const std::int64_t bitmap : newBitmaps)
+            pictures.deleteBitmap(bitmap);
+        throw;
+    }
+    for (const std::int64_t bitmap : previousBitmaps)
+        pictures.deleteBitmap(bitmap);
     // What the look-ups and the previous rows held lies free in the heap, much of it in the look-up
     // threads' own arenas, which the allocator would otherwise keep for the rest of the run.
     platform::giveBackFreedMemory();

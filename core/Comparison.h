@@ -37,8 +37,8 @@ public:
 };
 
 // Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
-// fill are released first, then the table is emptied; the rows are built as the look-ups find their
-// files and join the table when all of them are built.
+// fill are released once the new fill is written. TableError when it cannot be written: the table
+// keeps the previous fill with its pictures. The rows are built as the look-ups find their files.
 void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string folder2,
              WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress = nullptr);
 

@@ -26,18 +26,21 @@ using platform::FileDescriptor;
 constexpr std::size_t kHeaderWidth = 80;
 constexpr std::size_t kCopyBlockSize = 1 << 16;
 
-bool copyContent(int from, int to)
+// The bytes copied, or -1 when a read or a write failed.
+std::int64_t copyContent(int from, int to)
 {
     // One buffer for all the files of a command, not one made and cleared for each small file.
     thread_local std::vector<char> buffer(kCopyBlockSize);
+    std::int64_t copied = 0;
     for (;;) {
         const std::int64_t got = platform::readSome(from, buffer.data(), buffer.size());
         if (got < 0)
-            return false;
+            return -1;
         if (got == 0)
-            return true;
+            return copied;
         if (!platform::writeAll(to, buffer.data(), static_cast<std::size_t>(got)))
-            return false;
+            return -1;
+        copied += got;
     }
 }
 
@@ -109,7 +112,7 @@ void FoldersToSync::syncAll()
 }
 
 ReplaceResult replaceFile(const std::string& source, const std::string& target, std::int64_t stampSeconds,
-                          SweptFolders* swept, FoldersToSync* pending)
+                          TargetFound targetFound, SweptFolders* swept, FoldersToSync* pending)
 {
     ReplaceResult result;
     // A NUL would cut the path the system sees, and the copy would go to another file.
@@ -129,9 +132,14 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
             result.copyStatus = -1;
             return result;
         }
-    } else if (found.isFolder || found.isReadOnly) {
+    } else if (targetFound == TargetFound::No) {
+        // Made since the comparison, or one its look-up did not see: not the copy's to replace.
+        result.deleteStatus = -kTargetAppearedError;
+        result.copyStatus = -1;
+        return result;
+    } else if (found.isFolder || found.isOther || found.isReadOnly) {
         // Windows refuses to delete a read-only file or a folder by file name; the copy then fails
-        // and the target stays as it is.
+        // and the target stays as it is. A pipe or a device is no file to replace either.
         result.deleteStatus = -5;
         result.copyStatus = -1;
         return result;
@@ -140,15 +148,21 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
     result.copyStatus = -1;
     // From here on a failure keeps the old target. Its delete status then tells what failed instead of
     // the 0 that reads "deleted": minus the DOS number of the failure.
-    const auto failed = [&result](int error, const std::string& path) {
+    const auto failedWith = [&result](int dosError) {
         if (result.deleteStatus == 0)
-            result.deleteStatus = -platform::dosErrorCode(error != 0 ? error : EIO, path);
+            result.deleteStatus = -dosError;
         return result;
+    };
+    const auto failed = [&failedWith](int error, const std::string& path) {
+        return failedWith(platform::dosErrorCode(error != 0 ? error : EIO, path));
     };
     // Only a regular file is copied; a named pipe or a device in the source's place fails at once.
     unsigned sourceMode = 0;
     FileDescriptor input(platform::openRegularFileForReading(source, &sourceMode));
     if (!input.valid())
+        return failed(errno, source);
+    platform::OpenFileStamp sourceBefore;
+    if (!platform::openFileStamp(input.get(), sourceBefore))
         return failed(errno, source);
 
     const std::string folder = platform::folderOf(replaced);
@@ -166,12 +180,27 @@ ReplaceResult replaceFile(const std::string& source, const std::string& target, 
             error = errno;
         return done;
     };
-    bool ok = step(copyContent(input.get(), output.fd()));
+    const std::int64_t copied = copyContent(input.get(), output.fd());
+    bool ok = step(copied >= 0);
+    // Written to (cut, grown, rewritten) while it was read, the copy holds parts of two files: the
+    // size and the times the source had when it was opened must still be its own, every byte read.
+    platform::OpenFileStamp sourceAfter;
+    if (ok && (!platform::openFileStamp(input.get(), sourceAfter) || !(sourceAfter == sourceBefore) ||
+               static_cast<std::uint64_t>(copied) != sourceBefore.size)) {
+        output.discard();
+        return failedWith(kSourceChangedError);
+    }
     ok = ok && step(platform::giveCopyItsAttributes(output.fd(), sourceMode, stampSeconds, found));
     ok = ok && step(platform::syncFile(output.fd()));
-    ok = ok && step(output.commit());
+    // Where the comparison found no file, the copy is only put under a name still free.
+    const bool mayReplace = targetFound == TargetFound::Yes;
+    ok = ok && step(output.commit(mayReplace));
     if (!ok) {
         output.discard();
+        if (!mayReplace && error == EEXIST) {
+            result.deleteStatus = -kTargetAppearedError;
+            return result;
+        }
         return failed(error, replaced);
     }
     if (pending != nullptr)
@@ -241,6 +270,7 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
     SweptFolders swept;
     FoldersToSync renamedInto;
     platform::PathLookup lookup;
+    std::set<std::string> madeHere;
 
     const int count = table.count();
     for (int k = 1; k <= count; ++k) {
@@ -248,6 +278,10 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
         const RowSide& from = row.side(sourceSide);
         const RowSide& to = row.side(targetSide);
         const CopyPaths paths = copyPaths(lookup, row, from, to);
+        // A file this command made (an entry listed twice, a name in another letter case) is one
+        // the comparison would have found.
+        const TargetFound targetFound =
+            to.found || madeHere.count(paths.target) != 0 ? TargetFound::Yes : TargetFound::No;
 
         // The log names the files the copy works on, blanks and all.
         log += copyLogFileLines(nPubLang, paths.source, copyLogStamp(from.date, from.time()), paths.target,
@@ -256,9 +290,12 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
         progress.fileStarting();
 
         const ReplaceResult result =
-            replaceFile(paths.source, paths.target, recordedSeconds(from), &swept, &renamedInto);
-        if (!result.made.empty())
+            replaceFile(paths.source, paths.target, recordedSeconds(from), targetFound, &swept, &renamedInto);
+        if (!result.made.empty()) {
             lookup.noteMade(result.made);
+            madeHere.insert(result.made);
+            madeHere.insert(paths.target);
+        }
         log += copyLogStatusLines(nPubLang, result, from.date, from.time());
         progress.fileFinished();
     }
@@ -266,9 +303,13 @@ std::string MYBUTTONCOPYFILE(int direction, const std::string& title, const Work
     renamedInto.syncAll();
     log += copyLogEnd(nPubLang);
     progress.logChanged(log);
-    // Written as the log box shows it; a log that cannot be written is left without a word.
-    // Whole or not at all, and a link planted under the log's name is replaced, never written through.
-    platform::writeOwnFileWhole(logPath, platform::utf8ToCp1251(log));
+    // Written as the log box shows it. Whole or not at all, and a link planted under the log's name
+    // is replaced, never written through. One that cannot be written (a full disk, a folder gone) is
+    // reported: the box still shows the whole log.
+    if (!platform::writeOwnFileWhole(logPath, platform::utf8ToCp1251(log))) {
+        const int error = errno;
+        progress.logNotWritten(FileFailure::system(logPath, platform::dosErrorCode(error, logPath)));
+    }
     return log;
 }
 

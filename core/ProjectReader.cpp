@@ -6,6 +6,7 @@
 #include "platform/PathLookup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 namespace twinfold {
@@ -23,15 +24,36 @@ std::string projectText(std::string_view bytes)
     return platform::cp1251ToUtf8(bytes);
 }
 
-std::string readProject(const std::string& path)
+std::string readProject(const std::string& path, FileFailure& failure)
 {
     platform::PathLookup lookup;
     const auto found = lookup.resolve(path);
-    if (!found || found->status.isFolder)
+    if (!found || found->status.isFolder) {
+        failure = FileFailure::system(path, platform::dosErrorCode(ENOENT, path));
         return {};
+    }
+    const std::string& file = found->path;
+    // Neither is opened: a pipe would wait for a writer, and the size tells before any byte is read.
+    if (found->status.isOther) {
+        failure = {FileFailure::Cause::NotPlainFile, 0, file};
+        return {};
+    }
+    if (found->status.size > kMaxProjectBytes) {
+        failure = {FileFailure::Cause::TooLarge, 0, file};
+        return {};
+    }
     std::string content;
-    if (!platform::readFile(found->path, content, kMaxProjectBytes))
+    errno = 0;
+    if (!platform::readFile(file, content, kMaxProjectBytes)) {
+        const int error = errno;
+        if (error == 0) // grown past the limit while it was read
+            failure = {FileFailure::Cause::TooLarge, 0, file};
+        else if (error == EINVAL) // swapped for a pipe or a device since it was looked at
+            failure = {FileFailure::Cause::NotPlainFile, 0, file};
+        else
+            failure = FileFailure::system(file, platform::dosErrorCode(error, file));
         return {};
+    }
     return projectText(content);
 }
 
@@ -64,15 +86,23 @@ bool isCommentLine(std::string_view line)
 } // namespace
 
 ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<std::string>& extensions,
-                           std::size_t* total)
+                           std::size_t* total, FileFailure* failure)
 {
     ProjectEntries entries;
     std::size_t count = 0;
     if (total)
         *total = 0;
+    if (failure)
+        *failure = {};
     if (kind != kBuildProject && kind != kListFile)
         return entries;
-    const std::string text = readProject(path);
+    FileFailure unread;
+    const std::string text = readProject(path, unread);
+    if (unread.failed()) {
+        if (failure)
+            *failure = unread;
+        return entries;
+    }
     forEachLine(text, [&](std::string_view line) {
         if (isCommentLine(line))
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileFailure.h"
 #include "core/ProjectEntries.h"
 
 #include <cstddef>
@@ -28,14 +29,16 @@ enum ProjectKind
 // matching extension, comment lines ("#" or "/" first) left out. Any kind but 1 and 2 gives none.
 // Lines end at CR LF; on Linux also at LF (a CR right before it belongs to the line end); a lone CR
 // never splits. A file that is valid UTF-8 with non-ASCII bytes, or starts with a UTF-8 byte-order
-// mark, is read as UTF-8, otherwise as Windows-1251. A file that cannot be read gives an empty text,
-// and so does one larger than 64 MiB. The path is looked up as Windows would find it (the exact name
-// first, then without regard to case), so the name as written and the lowered name both serve.
+// mark, is read as UTF-8, otherwise as Windows-1251. A file that cannot be read gives no entries,
+// and so does one larger than 64 MiB; failure (when given) then tells why: the system's refusal, a
+// named pipe, socket or device in its place, or its size. The path is looked up as Windows would
+// find it (the exact name first, then without regard to case), so the name as written and the
+// lowered name both serve.
 // The entries are counted as they are read: at most kMaxProjectEntries are kept, and total (when
 // given) receives how many the file names, so a project larger than the table is refused before any
 // row is built.
-ProjectEntries LOADPROJECT(int kind, const std::string& path,
-                                     const std::vector<std::string>& extensions, std::size_t* total = nullptr);
+ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<std::string>& extensions,
+                           std::size_t* total = nullptr, FileFailure* failure = nullptr);
 // Ascending by Windows-1251 bytes as unsigned numbers; equal texts stay adjacent.
 void sortEntries(ProjectEntries& entries);
 void sortEntries(std::vector<std::string>& entries);

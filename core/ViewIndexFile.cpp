@@ -15,7 +15,9 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path)
 {
-    throw TableError(what + " " + path + ": " + std::strerror(errno));
+    const int error = errno;
+    throw TableError(what + " " + path + ": " + std::strerror(error),
+                     FileFailure::system(path, platform::dosErrorCode(error, path)));
 }
 
 // The message is made before the descriptor closes, so it tells why the write failed.

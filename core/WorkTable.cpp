@@ -22,7 +22,8 @@ constexpr std::uint64_t kMemoReadLimit = 256u << 20;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error)
 {
-    throw TableError(what + " " + path + ": " + std::strerror(error));
+    throw TableError(what + " " + path + ": " + std::strerror(error),
+                     FileFailure::system(path, platform::dosErrorCode(error, path)));
 }
 
 std::uint64_t fileSize(int fd)
@@ -219,14 +220,21 @@ void WorkTable::close()
     }
     m_records.clear();
     m_memoBlocks.clear();
+    m_previousRecords.clear();
+    m_fillPending = false;
     dropView();
 }
 
 void WorkTable::clear()
 {
+    // Kept until the fill is written: a fill that cannot be written gives the table back as it was.
+    if (!m_fillPending) {
+        m_previousRecords = std::move(m_records);
+        m_previousNextId = m_nextId;
+        m_fillPending = true;
+    }
     m_records.clear();
     dropView();
-    writeWholeFile();
 }
 
 void WorkTable::reserve(std::size_t rows)
@@ -242,24 +250,85 @@ void WorkTable::append(WorkRow row)
 
 void WorkTable::replaceRows(std::vector<WorkRow> rows)
 {
-    dropView();
+    clear();
     for (WorkRow& row : rows)
         row.id = m_nextId++;
-    m_records.swap(rows);
-    // Not committed until commit() writes the files.
-    m_memoBlocks.clear();
+    m_records = std::move(rows);
 }
 
 void WorkTable::commit()
 {
-    writeWholeFile();
+    bool overwriting = false;
+    try {
+        writeWholeFile(&overwriting);
+    } catch (const TableError&) {
+        if (m_fillPending) {
+            m_records = std::move(m_previousRecords);
+            m_previousRecords.clear();
+            m_nextId = m_previousNextId;
+            m_fillPending = false;
+            // Until its old content was overwritten the file still holds these rows; after that (a
+            // write that failed in place, not for want of space) it gets them back as far as it can.
+            if (overwriting) {
+                try {
+                    writeWholeFile();
+                } catch (const TableError&) {
+                }
+            }
+        }
+        throw;
+    }
+    m_previousRecords.clear();
+    m_previousRecords.shrink_to_fit();
+    m_fillPending = false;
 }
 
-// The memo file is built in memory and written with one write; the table's records go out in chunks
-// of about a megabyte. A fill of 99 999 rows so makes no system call per row, and never holds a
-// second copy of the whole table (some 40 MB) beside its rows.
-void WorkTable::writeWholeFile()
+// Writes the bytes of the table file's image (header, records, end mark) that lie in [from, to).
+// The records are encoded in chunks of about a megabyte, only those that reach into the range: a fill
+// of 99 999 rows so makes no system call per row, and never holds a second copy of the whole table
+// (some 40 MB) beside its rows.
+void WorkTable::writeImagePart(const std::string& header, const std::vector<std::uint32_t>& blocks,
+                               std::uint64_t from, std::uint64_t to)
 {
+    const auto put = [&](const char* data, std::size_t size, std::uint64_t at) {
+        const std::uint64_t begin = std::max(at, from);
+        const std::uint64_t end = std::min<std::uint64_t>(at + size, to);
+        if (begin < end)
+            writeAll(m_fd, data + (begin - at), static_cast<std::size_t>(end - begin),
+                     static_cast<std::int64_t>(begin), m_tablePath);
+    };
+    put(header.data(), header.size(), 0);
+    constexpr std::size_t kRecordsPerChunk = 2048;
+    std::vector<char> chunk;
+    std::uint64_t offset = header.size();
+    for (std::size_t first = 0; first < m_records.size(); first += kRecordsPerChunk) {
+        const std::size_t last = std::min(m_records.size(), first + kRecordsPerChunk);
+        const std::size_t size = (last - first) * dbf::kRecordLength + (last == m_records.size() ? 1 : 0);
+        if (offset + size > from && offset < to) {
+            chunk.resize(size);
+            char* out = chunk.data();
+            for (std::size_t i = first; i < last; ++i, out += dbf::kRecordLength)
+                dbf::encodeRecord(m_records[i], blocks[i], out);
+            if (last == m_records.size())
+                *out = dbf::kEndOfFile;
+            put(chunk.data(), size, offset);
+        }
+        offset += size;
+    }
+    if (m_records.empty()) {
+        const char end = dbf::kEndOfFile;
+        put(&end, 1, offset);
+    }
+}
+
+// Every write that needs more room on the disk comes before any byte of the old content is
+// overwritten: first the table's part past its old end, then the memo file (a temporary renamed over
+// it), and only then the old part of the table in place, which needs no room. So a full disk fails
+// the write while the files still hold the old table; the part past the old end is cut off again.
+void WorkTable::writeWholeFile(bool* overwriting)
+{
+    if (overwriting)
+        *overwriting = false;
     if (m_fd < 0)
         throw TableError("The work table is not open");
     std::vector<std::string> texts;
@@ -268,32 +337,35 @@ void WorkTable::writeWholeFile()
         texts.push_back(fbmpText(row.fbmp));
     std::vector<std::uint32_t> blocks;
     const std::string memoImage = memo::buildImage(texts, blocks);
+    const std::string header = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
+    const std::uint64_t end = header.size() + m_records.size() * dbf::kRecordLength + 1;
+    const std::uint64_t before = fileSize(m_fd);
+
+    const auto cutBack = [&] {
+        const int error = errno;
+        if (end > before)
+            platform::truncateFile(m_fd, before);
+        errno = error;
+    };
+    if (end > before) {
+        try {
+            writeImagePart(header, blocks, before, end);
+        } catch (const TableError&) {
+            cutBack();
+            throw;
+        }
+    }
     // Whole or not at all, and never through a link planted in its place. Not synced: the memo dies
     // with the run.
-    if (!platform::writeOwnFileWhole(memoPath(), memoImage, 0644, false))
-        fail("Cannot write the memo file", memoPath(), errno);
-
-    const std::string header = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
-    writeAll(m_fd, header.data(), header.size(), 0, m_tablePath);
-    constexpr std::size_t kRecordsPerChunk = 2048;
-    std::vector<char> chunk((std::min(m_records.size(), kRecordsPerChunk)) * dbf::kRecordLength + 1);
-    auto offset = static_cast<std::int64_t>(header.size());
-    for (std::size_t first = 0; first < m_records.size(); first += kRecordsPerChunk) {
-        const std::size_t last = std::min(m_records.size(), first + kRecordsPerChunk);
-        char* out = chunk.data();
-        for (std::size_t i = first; i < last; ++i, out += dbf::kRecordLength)
-            dbf::encodeRecord(m_records[i], blocks[i], out);
-        if (last == m_records.size())
-            *out++ = dbf::kEndOfFile;
-        const auto size = static_cast<std::size_t>(out - chunk.data());
-        writeAll(m_fd, chunk.data(), size, offset, m_tablePath);
-        offset += static_cast<std::int64_t>(size);
+    if (!platform::writeOwnFileWhole(memoPath(), memoImage, 0644, false)) {
+        const int error = errno;
+        cutBack();
+        fail("Cannot write the memo file", memoPath(), error);
     }
-    if (m_records.empty()) {
-        const char end = dbf::kEndOfFile;
-        writeAll(m_fd, &end, 1, offset++, m_tablePath);
-    }
-    if (!platform::truncateFile(m_fd, static_cast<std::uint64_t>(offset)))
+    if (overwriting)
+        *overwriting = true;
+    writeImagePart(header, blocks, 0, std::min(before, end));
+    if (!platform::truncateFile(m_fd, end))
         fail("Cannot write the work table", m_tablePath, errno);
     m_memoBlocks = std::move(blocks);
 }
@@ -335,18 +407,41 @@ void WorkTable::setCopyMark(int k, bool mark)
     if (k < 1 || k > count())
         throw std::out_of_range("work table row " + std::to_string(k) + " outside the view");
     const int recordIndex = m_view == CopyView::None ? k - 1 : m_viewRecords[k - 1];
-    m_records[static_cast<std::size_t>(recordIndex)].lcopy = mark;
-    m_records[static_cast<std::size_t>(recordIndex)].lcopySet = true;
-    writeRecord(recordIndex);
-    if (m_view == CopyView::None || qualifies(m_records[static_cast<std::size_t>(recordIndex)], m_view))
+    WorkRow& row = m_records[static_cast<std::size_t>(recordIndex)];
+    const bool oldMark = row.lcopy;
+    const bool oldMarkSet = row.lcopySet;
+    const auto markBack = [&] {
+        row.lcopy = oldMark;
+        row.lcopySet = oldMarkSet;
+    };
+    row.lcopy = mark;
+    row.lcopySet = true;
+    try {
+        writeRecord(recordIndex);
+    } catch (const TableError&) {
+        markBack();
+        throw;
+    }
+    if (m_view == CopyView::None || qualifies(row, m_view))
         return;
     m_viewRecords.erase(m_viewRecords.begin() + (k - 1));
     const auto slot = std::lower_bound(m_builtView.begin(), m_builtView.end(), recordIndex);
-    // A view index that is no longer the file we wrote (removed, or a link in its place) is written
-    // anew instead of being changed in place.
-    if (!viewindex::clearSlot(indexPath(), static_cast<std::size_t>(slot - m_builtView.begin()),
-                              static_cast<std::uint32_t>(m_viewRecords.size())))
-        writeIndexFile();
+    try {
+        // A view index that is no longer the file we wrote (removed, or a link in its place) is
+        // written anew instead of being changed in place.
+        if (!viewindex::clearSlot(indexPath(), static_cast<std::size_t>(slot - m_builtView.begin()),
+                                  static_cast<std::uint32_t>(m_viewRecords.size())))
+            writeIndexFile();
+    } catch (const TableError&) {
+        // The row stays in the view with its mark, on disk as far as the record can be written back.
+        m_viewRecords.insert(m_viewRecords.begin() + (k - 1), recordIndex);
+        markBack();
+        try {
+            writeRecord(recordIndex);
+        } catch (const TableError&) {
+        }
+        throw;
+    }
 }
 
 bool WorkTable::qualifies(const WorkRow& row, CopyView view)
@@ -363,14 +458,18 @@ void WorkTable::buildView(CopyView view)
         throw TableError("The work table is not open");
     if (!isCommitted())
         writeWholeFile();
-    m_view = CopyView::None;
-    m_viewRecords.clear();
+    dropView();
     for (std::size_t i = 0; i < m_records.size(); ++i)
         if (qualifies(m_records[i], view))
             m_viewRecords.push_back(static_cast<int>(i));
     m_builtView = m_viewRecords;
     m_view = view;
-    writeIndexFile();
+    try {
+        writeIndexFile();
+    } catch (const TableError&) {
+        dropView();
+        throw;
+    }
 }
 
 void WorkTable::writeIndexFile()

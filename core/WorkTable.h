@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileFailure.h"
 #include "core/WorkRow.h"
 
 #include <cstdint>
@@ -9,12 +10,24 @@
 
 namespace twinfold {
 
-// A failure no step of the program tests for (the table file held by another process, a file that
-// cannot be created or written). It ends the program through the general error report.
+// A failure of the work table's files. One that a command meets while it writes them (a full disk, a
+// folder gone) names the file and the cause, and the table keeps what it held before the command, in
+// memory and on disk, so the command can say so and the program go on. The others (the table file
+// held by another process, a table that cannot be made at start) end the program through the general
+// error report.
 class TableError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    TableError(const std::string& what, FileFailure failure)
+        : std::runtime_error(what), m_failure(std::move(failure))
+    {
+    }
+    // The file that could not be written and why; no failure for the errors that end the program.
+    const FileFailure& failure() const { return m_failure; }
+
+private:
+    FileFailure m_failure;
 };
 
 // The two copy views. The numbers are the copy directions.
@@ -61,12 +74,13 @@ public:
     std::string indexPath() const; // table file name + ".cdx"
 
     // Empty: no rows, no memo content. Then append rows one by one and commit() once the fill is
-    // done; commit writes table and memo file.
+    // done; commit writes table and memo file. When they cannot be written, commit throws TableError
+    // and the table holds the rows it held before clear(), in memory and in its files.
     void clear();
     // Room for this many rows, so a large fill does not hold the old and the grown row store at once.
     void reserve(std::size_t rows);
     void append(WorkRow row); // sets the ID; becomes the last record
-    // Empty, then the rows appended in their order, without writing the empty table between.
+    // clear(), then the rows appended in their order; commit() as after append.
     void replaceRows(std::vector<WorkRow> rows);
     void commit();
 
@@ -74,10 +88,12 @@ public:
     int count() const;
     const WorkRow& row(int k) const; // 1-based position in the current view
     // Changes LCOPY of the k-th row of the view, writes the record back at once and evaluates the
-    // view's condition again for it, so a cleared row leaves the view at once.
+    // view's condition again for it, so a cleared row leaves the view at once. TableError when it
+    // cannot be written: the mark and the view stay as they were.
     void setCopyMark(int k, bool mark);
 
-    // Builds the view over all records (deleting and rewriting the view index file) and makes it active.
+    // Builds the view over all records (deleting and rewriting the view index file) and makes it
+    // active. TableError when the index cannot be written: no view is active then.
     void buildView(CopyView view);
     // No active view any more; the view index file stays.
     void dropView();
@@ -88,13 +104,21 @@ public:
     const WorkRow& record(int recordNumber) const; // 1-based record number
 
 private:
-    void writeWholeFile();
+    // Throws TableError; overwriting tells whether the old content of the table file was being
+    // overwritten when it failed (until then it is whole).
+    void writeWholeFile(bool* overwriting = nullptr);
+    void writeImagePart(const std::string& header, const std::vector<std::uint32_t>& blocks,
+                        std::uint64_t from, std::uint64_t to);
     void writeRecord(int recordIndex);
     void writeIndexFile();
     void readLeftover();
-    bool isCommitted() const { return m_memoBlocks.size() == m_records.size(); }
+    bool isCommitted() const { return !m_fillPending && m_memoBlocks.size() == m_records.size(); }
 
     std::vector<WorkRow> m_records;
+    // The rows and the next ID before clear(), kept until the new fill is committed.
+    std::vector<WorkRow> m_previousRecords;
+    std::uint32_t m_previousNextId = 1;
+    bool m_fillPending = false;
     std::vector<int> m_viewRecords; // record indexes of the active view
     std::vector<int> m_builtView;   // record indexes of the view as built: the slots of its index file
     std::vector<std::uint32_t> m_memoBlocks; // FBMP block of each record as last written

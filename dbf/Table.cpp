@@ -18,7 +18,7 @@ namespace twinfold::xbase {
 
 namespace {
 
-// Records are read a block at a time: about this many bytes, at least one record.
+// Records streamed in order are read a block at a time: about this many bytes, at least one record.
 constexpr std::size_t kRecordBlockBytes = 1 << 18;
 // The guess of a code page looks at the character fields of the first records, up to this many bytes.
 constexpr std::size_t kGuessSampleBytes = 1 << 20;
@@ -45,15 +45,11 @@ public:
         if (index >= m_info.recordCount)
             return {};
         if (index < m_first || index >= m_first + m_held) {
-            const std::uint64_t count = std::min<std::uint64_t>(m_perBlock, m_info.recordCount - index);
-            m_first = index;
-            m_held = readBlock(index, count);
-            if (m_held == 0)
+            if (!fill(index))
                 return {};
         }
         return std::string_view(m_buffer.data() + (index - m_first) * m_info.recordLength, m_info.recordLength);
     }
-
     Value value(const Field& field, std::string_view record) override
     {
         if (std::uint64_t(field.offset) + field.length > record.size())
@@ -75,6 +71,32 @@ public:
     }
 
 private:
+    // Reads the records around index into the buffer. A read that goes on where the buffer ends (or,
+    // scrolling back, ends where it starts) doubles the window, up to a whole block, as the kernel's
+    // read-ahead does; any other read takes one record. So a stream costs a few reads a megabyte,
+    // while records fetched by index in any order (a window's rows, the by-key pass) cost what they
+    // take, not a block each.
+    bool fill(std::uint64_t index)
+    {
+        const bool forward = m_held > 0 && index == m_first + m_held;
+        const bool backward = m_held > 0 && index + 1 == m_first;
+        if (index == 0 && m_held == 0)
+            m_window = m_perBlock; // the first read of a stream
+        else if (forward || backward)
+            m_window = std::min<std::size_t>(m_perBlock, 2 * std::max<std::size_t>(m_window, 1));
+        else
+            m_window = 1;
+        std::uint64_t first = index;
+        std::uint64_t count = std::min<std::uint64_t>(m_window, m_info.recordCount - index);
+        if (backward) {
+            first = index + 1 >= m_window ? index + 1 - m_window : 0;
+            count = index + 1 - first;
+        }
+        m_first = first;
+        m_held = readBlock(first, count);
+        return index >= m_first && index < m_first + m_held;
+    }
+
     static Value unreadable(std::string_view bytes, std::string reason)
     {
         Value value;
@@ -140,6 +162,7 @@ private:
     ValueRules m_rules;
     const Field* m_nullFlags = nullptr;
     std::size_t m_perBlock = 1;
+    std::size_t m_window = 0; // records the last read took
     std::vector<char> m_buffer;
     std::uint64_t m_first = 0, m_held = 0;
 };

@@ -9,7 +9,8 @@
 
 // Reading any xBase table (dBase II to 7, Clipper, Harbour, FoxPro, Visual FoxPro) with its memo file,
 // read-only and shared: the application that owns the table may have it open. Nothing here writes.
-// Memory does not grow with the table: records are read in blocks on demand, memos one at a time.
+// Memory does not grow with the table: records are read on demand (in blocks when they are read in
+// order), memos one at a time.
 namespace twinfold::xbase {
 
 // One field descriptor as the table declares it.
@@ -103,7 +104,9 @@ public:
 
     virtual const TableInfo& info() const = 0;
     // The raw bytes of record index (0-based), deletion flag first; a view valid until the next call.
-    // Sequential reads are served from a block buffer. Empty when the record cannot be read.
+    // Reads in record order are served from a block buffer that is read ahead; a record asked for out of
+    // order is read alone (and the read grows again if the next ones follow it). Empty when the record
+    // cannot be read.
     virtual std::string_view record(std::uint64_t index) = 0;
     static bool isDeleted(std::string_view record) { return !record.empty() && record[0] == '*'; }
     // The value of a field of a record read through record().

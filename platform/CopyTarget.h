@@ -19,6 +19,8 @@ struct CopyTarget
     // Why no file was found, as a DOS error number (2, 3 for a missing folder, 5 ...).
     int dosError = 0;
     bool isFolder = false;
+    // A named pipe, a socket or a device (Linux only): no file to replace.
+    bool isOther = false;
     // The owner has no write permission (Windows: the read-only attribute).
     bool isReadOnly = false;
     // The replaced file's owner, in the system's own terms; kept by a copy made as root.

@@ -15,6 +15,7 @@ void takeStatus(CopyTarget& target, const struct stat& status)
 {
     target.exists = true;
     target.isFolder = S_ISDIR(status.st_mode);
+    target.isOther = !target.isFolder && !S_ISREG(status.st_mode);
     target.isReadOnly = (status.st_mode & S_IWUSR) == 0;
     target.ownerUser = status.st_uid;
     target.ownerGroup = status.st_gid;

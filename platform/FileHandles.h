@@ -16,8 +16,27 @@ std::int64_t readSome(int fd, char* buffer, std::size_t size);
 // Reads exactly size bytes at offset, without moving the file's position; false when the file ends
 // first (errno 0) or a read fails (errno set).
 bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
+// What shows that an open file's content changed: its size and last-write time, and on Linux the
+// time its status last changed (which a write moves even when the last-write time is set back),
+// each to the system's finest step.
+struct OpenFileStamp
+{
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const OpenFileStamp&) const = default;
+};
+// The stamp of an open regular file; false for anything else or when it cannot be looked at.
+bool openFileStamp(int fd, OpenFileStamp& stamp);
 // The size of an open regular file; false for anything else or when it cannot be looked at.
-bool fileSizeOf(int fd, std::uint64_t& size);
+inline bool fileSizeOf(int fd, std::uint64_t& size)
+{
+    OpenFileStamp stamp;
+    if (!openFileStamp(fd, stamp))
+        return false;
+    size = stamp.size;
+    return true;
+}
 // Cuts the file at size bytes (or lengthens it with zero bytes); false with errno set.
 bool truncateFile(int fd, std::uint64_t size);
 // The file's data and size on the disk before this returns; false with errno set.

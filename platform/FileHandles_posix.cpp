@@ -34,14 +34,17 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
     return true;
 }
 
-bool fileSizeOf(int fd, std::uint64_t& size)
+bool openFileStamp(int fd, OpenFileStamp& stamp)
 {
     struct stat info
     {
     };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    size = static_cast<std::uint64_t>(info.st_size);
+    constexpr std::int64_t kNanoseconds = 1'000'000'000;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanoseconds + info.st_mtim.tv_nsec;
+    stamp.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec;
     return true;
 }
 

@@ -87,7 +87,7 @@ bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
     return ok;
 }
 
-bool fileSizeOf(int fd, std::uint64_t& size)
+bool openFileStamp(int fd, OpenFileStamp& stamp)
 {
     const HANDLE handle = handleOf(fd);
     if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK)
@@ -95,7 +95,11 @@ bool fileSizeOf(int fd, std::uint64_t& size)
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    stamp.changed = 0;
     return true;
 }
 

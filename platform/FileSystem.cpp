@@ -16,8 +16,7 @@ bool isFolder(const std::string& path)
 
 bool isPlainFile(const std::string& path)
 {
-    const FileStatus s = fileStatus(path);
-    return s.exists && !s.isFolder && !s.isHidden && !s.isSystem;
+    return fileStatus(path).isPlainFile();
 }
 
 std::vector<std::string> folderEntries(const std::string& folder)

@@ -14,6 +14,9 @@ struct FileStatus
 {
     bool exists = false;
     bool isFolder = false;
+    // Linux: a named pipe, a socket or a device, which is neither a folder nor a file: no command may
+    // read, copy or archive it as one. Windows keeps none under a folder's names: always false there.
+    bool isOther = false;
     // Linux: a file whose own name starts with "." ("." and ".." never count). Windows: the hidden
     // attribute, whatever the name.
     bool isHidden = false;
@@ -28,12 +31,16 @@ struct FileStatus
     // Linux: st_mode. Windows, which has no such bits: a folder's or a regular file's type bits and
     // 0666, or 0444 when the file is read-only.
     unsigned mode = 0;
+
+    // What find-first-file counts as a file: a file of data (through links), neither hidden nor
+    // (Windows) a system file.
+    bool isPlainFile() const { return exists && !isFolder && !isOther && !isHidden && !isSystem; }
 };
 
 // Follows symbolic links, as opening the path would.
 FileStatus fileStatus(const std::string& path);
 bool isFolder(const std::string& path);
-// An existing file that is not a folder and neither hidden nor (Windows) a system file.
+// An existing file of data (FileStatus::isPlainFile).
 bool isPlainFile(const std::string& path);
 // A folder this process may make files in (Linux root: anywhere but on a read-only mount; Windows:
 // as the folder's access list allows, found by making a file there and removing it).

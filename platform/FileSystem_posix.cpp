@@ -54,9 +54,10 @@ FileStatus statusFrom(const struct stat& st, const std::string& path)
     FileStatus s;
     s.exists = true;
     s.isFolder = S_ISDIR(st.st_mode);
+    s.isOther = !s.isFolder && !S_ISREG(st.st_mode);
     s.isHidden = isHiddenName(ownName(path));
     s.isReadOnly = (st.st_mode & S_IWUSR) == 0;
-    s.size = s.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+    s.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     s.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     s.mode = static_cast<unsigned>(st.st_mode);
     return s;

@@ -78,7 +78,7 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
         return std::nullopt;
     if (!hasWildcard(name)) {
         auto found = resolve(wanted);
-        if (!found || found->status.isFolder || found->status.isHidden || found->status.isSystem)
+        if (!found || !found->status.isPlainFile())
             return std::nullopt;
         return found;
     }
@@ -100,7 +100,7 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
     for (const std::string* entry : matches) {
         const std::string candidate = joinPath(folder, *entry);
         const FileStatus status = fileStatus(candidate);
-        if (status.exists && !status.isFolder && !status.isHidden && !status.isSystem)
+        if (status.isPlainFile())
             return Found{candidate, status};
     }
     return std::nullopt;

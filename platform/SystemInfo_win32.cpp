@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include <algorithm>
+#include <thread>
 #include <windows.h>
 
 namespace twinfold::platform {
@@ -46,6 +48,11 @@ std::string operatingSystemName()
         return "Windows";
     return "Windows " + std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) + "." +
            std::to_string(version.dwBuildNumber) + " " + machineName();
+}
+
+unsigned usableProcessors()
+{
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 } // namespace twinfold::platform

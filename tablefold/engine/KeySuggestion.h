@@ -18,9 +18,11 @@ struct KeySuggestion
     std::string expression;          // the index tag's key expression; empty for a field of its own
 };
 
-// Reads both tables once for every candidate it has to try (a candidate with an empty value is given
-// up at that record). Fields are tried in table 1's order, auto-increment fields first; memos,
-// logicals, binary and wide fields never. Nothing when no candidate holds.
+// Reads each table once for all the candidates (table 2 for those that held in table 1), in a bounded
+// memory: a candidate is given up at its first empty value, and most that repeat at once. Records
+// marked deleted are left out with --deleted hide, as the comparison leaves them out. The index tags
+// come first, then the fields in table 1's order, auto-increment fields first; memos, logicals,
+// binary and wide fields never. Nothing when no candidate holds.
 std::optional<KeySuggestion> suggestKey(xbase::Table& one, xbase::Table& two, const CompareOptions& options);
 
 // Whether the fields' values are non-empty and unique in both tables.

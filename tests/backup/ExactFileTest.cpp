@@ -25,6 +25,7 @@ public:
     void logChanged(const std::string& text) override { log = text; }
     void fileStarting() override {}
     void fileFinished() override {}
+    void logNotWritten(const FileFailure&) override {}
     std::string log;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -60,6 +61,30 @@ inline SeenArchive readWithPython(const std::string& archive, bool readData = tr
                                 f[5], std::stoi(f[6]), std::stoi(f[7]), std::stoull(f[8]), f[9], f[10]});
     }
     return seen;
+}
+
+// The entry names as minizip's reader gives them, in archive order, each entry's data read through to
+// its CRC check: a reader that also runs where Python does not (the Windows build under Wine).
+inline std::vector<std::string> readWithMinizip(const std::string& archive)
+{
+    std::vector<std::string> names;
+    unzFile zip = unzOpen64(archive.c_str());
+    EXPECT_NE(zip, nullptr) << archive;
+    if (!zip)
+        return names;
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        char name[4096];
+        unz_file_info64 info;
+        EXPECT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        EXPECT_EQ(unzOpenCurrentFile(zip), UNZ_OK) << name;
+        std::vector<char> block(65536);
+        while (unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size())) > 0) {
+        }
+        EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK) << name; // UNZ_CRCERROR on a wrong CRC
+        names.emplace_back(name);
+    }
+    unzClose(zip);
+    return names;
 }
 
 inline std::string hex(const std::string& bytes)

@@ -1,5 +1,6 @@
 #include "backup/ZipArchive.h"
 
+#include "backup/LeftOutText.h"
 #include "backup/ZipEntry.h"
 #include "platform/FileSystem.h"
 #include "support/CommandOutput.h"
@@ -274,11 +275,14 @@ TEST_F(ZipArchiveTest, TheBlockCallbackRunsPerBlockAndCanStopMidFile)
 TEST_F(ZipArchiveTest, EntryCountsAtAndPastTheLimitOfThePlainDirectoryRecord)
 {
     // The plain end record counts to 65,535 at most, and readers take that very value as a pointer
-    // to a ZIP64 record; one file listed many times makes the entries quickly.
-    const std::string file = m_folder.write("many/x.c", "x");
+    // to a ZIP64 record. Each entry is a file of its own: a file listed twice is stored once.
+    std::vector<std::string> files;
+    for (int i = 0; i < 65536; ++i)
+        files.push_back(m_folder.write("many/x" + std::to_string(i) + ".c", "x"));
     for (const std::size_t count : {std::size_t(65534), std::size_t(65535), std::size_t(65536)}) {
         SCOPED_TRACE(count);
-        ASSERT_EQ(compress(std::vector<std::string>(count, file)), ZipResult::Written);
+        ASSERT_EQ(compress(std::vector<std::string>(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(count))),
+                  ZipResult::Written);
         const SeenArchive seen = readWithPython(m_archive, false);
         EXPECT_EQ(seen.entries.size(), count);
         unzFile zip = unzOpen64(m_archive.c_str());
@@ -362,6 +366,189 @@ TEST_F(ZipArchiveTest, FilesOfFourGibibytesAndMoreBecomeZip64Entries)
     const std::string listing = commandOutput("zipinfo -l '" + m_archive + "'", &exitCode);
     EXPECT_EQ(exitCode, 0) << listing;
     EXPECT_NE(listing.find(std::to_string(size)), std::string::npos) << listing;
+}
+
+// Files of every kind the threads meet: empty, one byte, at and around the block size, text,
+// random bytes, zeros, a name in Cyrillic, and one that has gone.
+std::vector<std::string> mixedFiles(const TempFolder& folder)
+{
+    std::vector<std::string> files;
+    std::string text;
+    for (int i = 0; text.size() < (3u << 20); ++i)
+        text += "LOCAL nIndex" + std::to_string(i * 7919 % 100003) + " := QOut(cName)\n";
+    std::size_t k = 0;
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(16383), std::size_t(16384),
+                                   std::size_t(16385), std::size_t(40000), std::size_t(65537), text.size()})
+        files.push_back(folder.write("mixed/t" + std::to_string(k++) + ".prg", text.substr(0, size)));
+    files.push_back(folder.write("mixed/random.bin", randomBytes(300000, 5)));
+    files.push_back(folder.write("mixed/zeros.dbf", std::string(5 << 20, '\0')));
+    files.push_back(folder.write("mixed/Проект/Отчёт.prg", text.substr(1000, 5000)));
+    files.push_back(folder.path() + "/mixed/gone.c");
+    for (int i = 0; i < 40; ++i)
+        files.push_back(folder.write("mixed/many/m" + std::to_string(i) + ".c", text.substr(i * 977, 1000 + i * 300)));
+    return files;
+}
+
+TEST_F(ZipArchiveTest, TheArchivesBytesAreTheSameForAnyNumberOfThreads)
+{
+    const std::vector<std::string> files = mixedFiles(m_folder);
+    std::string oneThread;
+    for (const unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
+        SCOPED_TRACE(threads);
+        ZipWriting writing;
+        writing.threads = threads;
+        ASSERT_EQ(COMPRESSFILES(m_archive, files, nullptr, true, true, "", {}, writing), ZipResult::Written);
+        const std::string bytes = test::readBytes(m_archive);
+        if (threads == 1)
+            oneThread = bytes;
+        else
+            EXPECT_TRUE(bytes == oneThread) << bytes.size() << " bytes against " << oneThread.size();
+    }
+    EXPECT_EQ(readWithMinizip(m_archive).size(), files.size() - 1);
+}
+
+// The data of each entry is the one raw deflate stream that zlib makes of the whole file with the
+// archive's settings, as minizip made it when it deflated the files itself.
+TEST_F(ZipArchiveTest, EachEntryIsOneDeflateStreamOfItsWholeFile)
+{
+    const std::vector<std::string> files = mixedFiles(m_folder);
+    ZipWriting writing;
+    writing.threads = 4;
+    ASSERT_EQ(COMPRESSFILES(m_archive, files, nullptr, true, true, "", {}, writing), ZipResult::Written);
+
+    unzFile zip = unzOpen64(m_archive.c_str());
+    ASSERT_NE(zip, nullptr);
+    ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+    int compared = 0;
+    for (const std::string& file : files) {
+        if (!platform::fileStatus(file).exists)
+            continue;
+        SCOPED_TRACE(file);
+        const std::string content = test::readBytes(file);
+        z_stream stream{};
+        ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::string expected(deflateBound(&stream, content.size()), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+        stream.avail_in = static_cast<uInt>(content.size());
+        stream.next_out = reinterpret_cast<Bytef*>(expected.data());
+        stream.avail_out = static_cast<uInt>(expected.size());
+        ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+        expected.resize(stream.total_out);
+        deflateEnd(&stream);
+
+        int method = 0, level = 0;
+        ASSERT_EQ(unzOpenCurrentFile2(zip, &method, &level, 1), UNZ_OK);
+        std::string raw(expected.size() + 64, '\0');
+        const int got = unzReadCurrentFile(zip, raw.data(), static_cast<unsigned>(raw.size()));
+        raw.resize(got < 0 ? 0 : got);
+        unzCloseCurrentFile(zip);
+        EXPECT_EQ(method, Z_DEFLATED);
+        EXPECT_TRUE(raw == expected) << raw.size() << " stored bytes against " << expected.size();
+        ++compared;
+        unzGoToNextFile(zip);
+    }
+    unzClose(zip);
+    EXPECT_EQ(compared, static_cast<int>(files.size()) - 1);
+}
+
+TEST_F(ZipArchiveTest, AFileListedTwiceIsStoredOnce)
+{
+    // A project line matching ".c" and ".ch" is two rows of one file.
+    const std::string main = m_folder.write("Proj/src/main.c", "int main() { return 0; }\n");
+    const std::string other = m_folder.write("Proj/src/other.c", "other\n");
+    std::vector<LeftOutFile> leftOut{{"stale", LeftOutReason::Missing}};
+    ZipWriting writing;
+    writing.leftOut = &leftOut;
+    std::vector<int> progressed;
+    const auto progress = [&](int index, const std::string&, int count) {
+        EXPECT_EQ(count, 4);
+        progressed.push_back(index);
+        return true;
+    };
+    ASSERT_EQ(COMPRESSFILES(m_archive, {main, other, main, other}, progress, true, true, "", {}, writing),
+              ZipResult::Written);
+
+    EXPECT_EQ(progressed, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(leftOut.empty());
+    EXPECT_EQ(readWithMinizip(m_archive), (std::vector<std::string>{entryNameOf(main), entryNameOf(other)}));
+}
+
+TEST_F(ZipArchiveTest, TheFilesLeftOutAreReportedInListOrderWithTheirReasons)
+{
+    const std::string first = m_folder.write("a/same.c", "a");
+    const std::string vanished = m_folder.path() + "/a/vanished.c";
+    const std::string folder = m_folder.path() + "/a/folder.c";
+    ASSERT_EQ(platform::createFolder(folder), 0);
+    const std::string sameName = m_folder.write("b/same.c", "b");
+    const std::string last = m_folder.write("b/last.c", "l");
+    const struct
+    {
+        bool withPath;
+        std::vector<std::pair<std::string, LeftOutReason>> leftOut;
+        std::size_t stored;
+    } cases[] = {
+        {true, {{vanished, LeftOutReason::Missing}, {folder, LeftOutReason::NotPlainFile}}, 3},
+        // Without the path two files of one name would be one entry name: the second stays out.
+        {false,
+         {{vanished, LeftOutReason::Missing},
+          {folder, LeftOutReason::NotPlainFile},
+          {sameName, LeftOutReason::NameTaken}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withPath);
+        std::vector<LeftOutFile> leftOut;
+        ZipWriting writing;
+        writing.leftOut = &leftOut;
+        ASSERT_EQ(COMPRESSFILES(m_archive, {first, vanished, folder, sameName, last}, nullptr, true, c.withPath, "",
+                                {}, writing),
+                  ZipResult::Written);
+        std::vector<std::pair<std::string, LeftOutReason>> seen;
+        for (const LeftOutFile& file : leftOut)
+            seen.emplace_back(file.file, file.reason);
+        EXPECT_EQ(seen, c.leftOut);
+        EXPECT_EQ(readWithMinizip(m_archive).size(), c.stored);
+    }
+}
+
+TEST(LeftOutTextTest, CountsAndNamesTheFilesInBothLanguages)
+{
+    const std::vector<LeftOutFile> three{{"/w/p1/gone.prg", LeftOutReason::Missing},
+                                         {"/w/p1/pipe.c", LeftOutReason::NotPlainFile},
+                                         {"/w/p2/locked.dbf", LeftOutReason::CannotOpen}};
+    const struct
+    {
+        int language;
+        std::string summary, listing;
+    } cases[] = {
+        {1, "Не вошли в архив файлы: 3 из 10 !",
+         "Не вошли в архив файлы: 3 из 10\r\n/w/p1/gone.prg - не найден\r\n/w/p1/pipe.c - не обычный файл\r\n"
+         "/w/p2/locked.dbf - не открывается"},
+        {2, "Files left out of the archive: 3 of 10 !",
+         "Files left out of the archive: 3 of 10\r\n/w/p1/gone.prg - not found\r\n/w/p1/pipe.c - not a plain "
+         "file\r\n/w/p2/locked.dbf - cannot be opened"},
+        {5, "Files left out of the archive: 3 of 10 !",
+         "Files left out of the archive: 3 of 10\r\n/w/p1/gone.prg - not found\r\n/w/p1/pipe.c - not a plain "
+         "file\r\n/w/p2/locked.dbf - cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(leftOutSummary(c.language, three.size(), 10), c.summary);
+        EXPECT_EQ(leftOutListing(c.language, three, 10), c.listing);
+    }
+    EXPECT_EQ(leftOutListing(2, {{"/x/a.c", LeftOutReason::NameTaken}}, 2),
+              "Files left out of the archive: 1 of 2\r\n/x/a.c - its name is in the archive already");
+
+    // A long list names the first files and counts the rest.
+    std::vector<LeftOutFile> many;
+    for (int i = 0; i < 25; ++i)
+        many.push_back({"/w/f" + std::to_string(i) + ".c", LeftOutReason::Missing});
+    for (const auto& [language, tail] : {std::pair{1, std::string("... и ещё 5")}, std::pair{2, std::string("... and 5 more")}}) {
+        const std::string listing = leftOutListing(language, many, 30);
+        EXPECT_NE(listing.find("/w/f19.c"), std::string::npos);
+        EXPECT_EQ(listing.find("/w/f20.c"), std::string::npos);
+        EXPECT_EQ(listing.substr(listing.size() - tail.size()), tail);
+    }
 }
 
 TEST(ZipEntrySizeTest, Zip64WhereTheDeflatedFormCouldReachFourGibibytes)

@@ -145,6 +145,117 @@ TEST_F(ZipArchiveTest, ANamedPipeInAFilesPlaceIsLeftOutInsteadOfWaitedOn)
     EXPECT_EQ(seen.entries[1].nameHex, hex(entryNameOf(after)));
 }
 
+// Two rows of one file, as a project line matching ".c" and ".ch" gives, or a second spelling that
+// finds the same file (Linux names differ in letter case; Windows hands back the name as written), and
+// unzip asks nothing: with its standard input closed it would fail on "replace?".
+TEST_F(ZipArchiveTest, UnzipAsksNothingForAFileListedTwice)
+{
+    const std::string main = m_folder.write("Proj/src/main.c", "int main() { return 0; }\n");
+    ASSERT_EQ(compress({main, main, m_folder.path() + "/Proj/SRC/MAIN.C"}), ZipResult::Written);
+    const SeenArchive seen = readWithPython(m_archive);
+    EXPECT_EQ(seen.verdict, "ok");
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(main)));
+    const std::string out = m_folder.path() + "/out";
+    int exitCode = -1;
+    const std::string said =
+        commandOutput("unzip -qq '" + m_archive + "' -d '" + out + "' </dev/null 2>&1", &exitCode);
+    EXPECT_EQ(exitCode, 0) << said;
+}
+
+// A file the process may not read is left out as one that cannot be opened, a named pipe as no
+// plain file. Root reads whatever the mode bits say, so the writer runs as nobody there.
+TEST_F(ZipArchiveTest, FilesThatCannotBeOpenedAndPipesAreReportedAsSuch)
+{
+    const std::string readable = m_folder.write("p/readable.c", "r");
+    const std::string locked = m_folder.write("p/locked.c", "l");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const std::string pipe = m_folder.path() + "/p/pipe.c";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& open : {m_folder.path(), m_folder.path() + "/p", platform::folderOf(m_archive)})
+        ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const int pipeFd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK); // a writer waiting on it would hang
+    ASSERT_GE(pipeFd, 0);
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        std::vector<LeftOutFile> leftOut;
+        ZipWriting writing;
+        writing.leftOut = &leftOut;
+        if (COMPRESSFILES(m_archive, {locked, readable, pipe}, nullptr, true, true, "", {}, writing) !=
+            ZipResult::Written)
+            ::_exit(1);
+        std::string said;
+        for (const LeftOutFile& file : leftOut)
+            said += file.file + "=" + std::to_string(static_cast<int>(file.reason)) + "\n";
+        const bool ok = ::write(report[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(ok ? 0 : 3);
+    }
+    ::close(report[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeFd);
+    ASSERT_TRUE(WIFEXITED(status)) << "the writer hung";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(said, locked + "=" + std::to_string(static_cast<int>(LeftOutReason::CannotOpen)) + "\n" + pipe + "=" +
+                        std::to_string(static_cast<int>(LeftOutReason::NotPlainFile)) + "\n");
+    const SeenArchive seen = readWithPython(m_archive);
+    ASSERT_EQ(seen.entries.size(), 1u);
+    EXPECT_EQ(seen.entries[0].nameHex, hex(entryNameOf(readable)));
+}
+
+// While the writer is held up (here by its first block), the threads deflate ahead only so far: the
+// process never holds the whole archive in memory, as the system counts it.
+TEST_F(ZipArchiveTest, TheThreadsStayWithinTheirMemoryWhileTheWriterIsBehind)
+{
+    // Random bytes do not compress: 24 files of 8 MiB are 192 MiB of deflated data, where four
+    // threads may keep 64 MiB waiting.
+    std::vector<std::string> files;
+    for (int i = 0; i < 24; ++i)
+        files.push_back(m_folder.write("big/r" + std::to_string(i) + ".bin", randomBytes(8 << 20, 100 + i)));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(120);
+        bool first = true;
+        const auto slowStart = [&] {
+            // Time enough for four threads to deflate everything were they not held back.
+            if (first)
+                ::sleep(4);
+            first = false;
+            return true;
+        };
+        ZipWriting writing;
+        writing.threads = 4;
+        ::_exit(COMPRESSFILES(m_archive, files, nullptr, true, true, "", slowStart, writing) == ZipResult::Written
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The parent's own pages count for the child too (the 192 MiB of random bytes were freed). A
+    // sanitizer's shadow memory would count as well: there the threads' own count is the test
+    // (ParallelDeflateTest).
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "peak " << usage.ru_maxrss << " KiB";
+#endif
+    EXPECT_EQ(readWithPython(m_archive, false).entries.size(), files.size());
+}
+
 TEST_F(ZipArchiveTest, UnzipRestoresNamesPermissionsTimesAndData)
 {
     struct Case

@@ -261,7 +261,9 @@ TEST_F(SaveDbfTest, ExtensionAndOutsideTool)
     }
 }
 
-TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedBeforeTheTableEmpties)
+// The previous fill's pictures go once the new fill is written, so a fill that cannot be written
+// leaves the table with its pictures (see FullDiskTest).
+TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedOnceTheNewFillIsWritten)
 {
     fill({"a.prg", "b.prg", "c.dbf"});
     EXPECT_TRUE(m_pictures.m_liveIcons.empty());
@@ -274,7 +276,7 @@ TEST_F(SaveDbfTest, PicturesOfThePreviousFillAreReleasedBeforeTheTableEmpties)
 
     fill({"d.prg"});
     EXPECT_EQ(m_pictures.released, 3);
-    EXPECT_EQ(m_pictures.recordsAtRelease, (std::set<int>{3}));
+    EXPECT_EQ(m_pictures.recordsAtRelease, (std::set<int>{1}));
     for (std::int64_t old : firstBitmaps)
         EXPECT_FALSE(m_pictures.m_liveBitmaps.count(old));
     EXPECT_EQ(m_pictures.m_liveBitmaps, (std::set<std::int64_t>{m_table.row(1).fbmp}));
@@ -543,11 +545,11 @@ TEST_F(SaveDbfTest, ShortFillReportsNoProgress)
     EXPECT_EQ(progress.calls, 0);
 }
 
-// The rows are built while the look-ups still run, and join the table only when all are built: a
-// fill whose rows take long reports its progress, and whenever it does the windows find the table
-// emptied, the previous fill's pictures released, and never a half-built table. A Compare that
-// built its rows only after the last look-up reported nothing here, its look-ups being quick.
-TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsJoinTheTableWhole)
+// The rows are built while the look-ups still run, and the table keeps the previous fill, pictures
+// and all, until the new one is written: a fill whose rows take long reports its progress, and
+// whenever it does the windows can still paint the previous rows. A Compare that built its rows
+// only after the last look-up reported nothing here, its look-ups being quick.
+TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
 {
     // Rows made slowly: each picture takes 0.3 ms, so 2,100 rows take over half a second.
     class SlowPictures : public CountingPictures
@@ -576,13 +578,14 @@ TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsJoinTheTableWhole)
         void examining(std::size_t, std::size_t) override
         {
             ++calls;
-            bool released = true;
+            bool kept = true;
             for (const std::int64_t bitmap : m_previous)
-                released = released && m_pictures.m_liveBitmaps.count(bitmap) == 0;
-            emptiedMeanwhile = emptiedMeanwhile && m_table.count() == 0 && released;
+                kept = kept && m_pictures.m_liveBitmaps.count(bitmap) == 1;
+            previousRowsShown = previousRowsShown && kept && m_table.count() == 3 && m_table.row(1).side1.found &&
+                                trimmed(m_table.row(3).side1.file) == "??? - c.prg";
         }
         int calls = 0;
-        bool emptiedMeanwhile = true;
+        bool previousRowsShown = true;
 
     private:
         const WorkTable& m_table;
@@ -594,7 +597,7 @@ TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsJoinTheTableWhole)
         entries.push_back(std::string("f").append(std::to_string(i)).append(".prg"));
     SAVEDBF(entries, folder1(), folder2(), m_table, pictures, 2, &progress);
     EXPECT_GT(progress.calls, 0);
-    EXPECT_TRUE(progress.emptiedMeanwhile);
+    EXPECT_TRUE(progress.previousRowsShown);
     EXPECT_EQ(m_table.count(), 2100);
 }
 

@@ -24,8 +24,14 @@ public:
     }
     void fileStarting() override { events += "S"; }
     void fileFinished() override { events += "F"; }
+    void logNotWritten(const FileFailure& failure) override
+    {
+        notWritten.push_back(failure);
+        events += "N";
+    }
     std::vector<std::string> shown;
     std::string events;
+    std::vector<FileFailure> notWritten;
 };
 
 // The comparison fixture with the copy command run over the view it builds.

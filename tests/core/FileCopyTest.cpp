@@ -261,7 +261,9 @@ TEST_F(CopyTest, WildcardEntryCopiesTheFileFoundUnderItsOwnName)
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"b.prg"}));
 }
 
-TEST_F(CopyTest, UnwritableLogIsLeftSilently)
+// The files are copied; the log that cannot be written is reported with its file and the cause, once
+// the whole log is shown.
+TEST_F(CopyTest, UnwritableLogIsReportedAndTheFilesAreStillCopied)
 {
     writeFile("one/a.prg", "x", kStamp);
     SAVEDBF({"a.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
@@ -271,6 +273,35 @@ TEST_F(CopyTest, UnwritableLogIsLeftSilently)
     EXPECT_NE(log.find(" >> End of processing <<"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(test::nativePath(path("no-such-folder"))));
     EXPECT_EQ(readFile("two/a.prg"), "x");
+    ASSERT_EQ(m_progress.notWritten.size(), 1u);
+    EXPECT_EQ(m_progress.notWritten[0].cause, FileFailure::Cause::System);
+    EXPECT_EQ(m_progress.notWritten[0].dosError, 3);
+    EXPECT_EQ(m_progress.notWritten[0].path.rfind(path("no-such-folder"), 0), 0u);
+    EXPECT_EQ(m_progress.events, "LLSFLN");
+}
+
+// Where the comparison found no target, the copy only makes one: a file that stands there by the
+// time of the copy (made since, or one the look-up did not see) is not replaced, and the log says so
+// with -80, the DOS number of an existing file. A target the command made itself (an entry listed
+// twice) still counts as found.
+TEST_F(CopyTest, TargetThatAppearedSinceTheComparisonIsNotReplaced)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    writeFile("one/b.prg", "b", kStamp);
+    SAVEDBF({"a.prg", "b.prg", "b.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
+    m_table.buildView(CopyView::OneToTwo);
+    writeFile("two/a.prg", "made since", kStamp - 60);
+    const std::string log = MYBUTTONCOPYFILE(12, kTitle12, m_table, 2, workFolder(), m_progress);
+    const auto a = log.find("to " + path("two/a.prg"));
+    ASSERT_NE(a, std::string::npos);
+    EXPECT_EQ(log.find("   delete the file status: -80   file copy status: -1\r\n", a),
+              log.find("   delete the file status: ", a));
+    EXPECT_EQ(readFile("two/a.prg"), "made since");
+    EXPECT_EQ(modifiedOf("two/a.prg"), kStamp - 60);
+    const auto b = log.find("   delete the file status: -2   file copy status: 0\r\n");
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_NE(log.find("   delete the file status: 0   file copy status: 0\r\n", b), std::string::npos);
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg", "b.prg"}));
 }
 
 // The table file cuts folders at 90 characters and names at 50; the copy must use the whole texts,
@@ -293,7 +324,7 @@ TEST(ReplaceFile, NeverCopiesFromAWildcard)
 {
     test::TempFolder folder;
     folder.write("src.prg", "s");
-    EXPECT_EQ(replaceFile(folder / "*.prg", folder / "b.prg", 100).copyStatus, -1);
+    EXPECT_EQ(replaceFile(folder / "*.prg", folder / "b.prg", 100, TargetFound::Yes).copyStatus, -1);
     EXPECT_FALSE(std::filesystem::exists(test::nativePath(folder / "b.prg")));
 }
 

@@ -1,15 +1,19 @@
 #include "core/FileCopy.h"
-
 #include "platform/FileSystem.h"
+#include "support/AsNobody_posix.h"
 #include "tests/core/CopyFixture.h"
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -69,7 +73,8 @@ TEST_F(PosixCopyTest, CopyFailingMidWriteLeavesTheTargetAndNoTemporaryFile)
     rlimit small = previous;
     small.rlim_cur = 100000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -87,7 +92,8 @@ TEST_F(PosixCopyTest, NamedPipeAsSourceFailsWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo((folder1() + "/a.prg").c_str(), 0644), 0);
     writeFile("two/a.prg", "kept", kStamp);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     EXPECT_EQ(result.copyStatus, -1);
     EXPECT_EQ(readFile("two/a.prg"), "kept");
     EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
@@ -98,7 +104,8 @@ TEST_F(PosixCopyTest, LinkToANameNotThereYetStaysAndTheFileIsMadeWhereItPoints)
     writeFile("one/a.prg", "newer", kStamp);
     std::filesystem::create_directories(m_root + "/elsewhere");
     ASSERT_EQ(::symlink("../elsewhere/a.prg", (folder2() + "/a.prg").c_str()), 0);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     EXPECT_EQ(result.deleteStatus, -2);
     EXPECT_EQ(result.copyStatus, 0);
     EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
@@ -111,7 +118,8 @@ TEST_F(PosixCopyTest, LoopOfLinksInTheTargetsPlaceStaysAsItIs)
     writeFile("one/a.prg", "newer", kStamp);
     ASSERT_EQ(::symlink("b.prg", (folder2() + "/a.prg").c_str()), 0);
     ASSERT_EQ(::symlink("a.prg", (folder2() + "/b.prg").c_str()), 0);
-    const ReplaceResult result = replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp);
+    const ReplaceResult result =
+        replaceFile(folder1() + "/a.prg", folder2() + "/a.prg", kStamp, TargetFound::Yes);
     EXPECT_EQ(result.copyStatus, -1);
     EXPECT_TRUE(S_ISLNK(statOf("two/a.prg").st_mode));
     EXPECT_TRUE(S_ISLNK(statOf("two/b.prg").st_mode));
@@ -174,33 +182,83 @@ TEST_F(PosixCopyTest, CopyKilledHalfWayKeepsTheTargetAndTheNextCopyIntoTheFolder
     EXPECT_EQ(readFile("two/big.dbf"), "the old target");
 }
 
-// Runs the copy command in a child process as another user (nobody), for whom the mode bits then
-// hold even when the tests run as root, and returns its log text.
+// A source written to while it is copied gives no copy: a copy of parts of two files would stand
+// under the target's name with the recorded time as if it were the file the comparison saw. The old
+// target stays whole, no temporary is left, and the log gives -32, what Windows says of a file that
+// another program writes. Cut short, or rewritten in place with its time set back (its status
+// change time still moves): either is found.
+TEST_F(PosixCopyTest, SourceChangedWhileItIsCopiedKeepsTheOldTarget)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", [](const std::string& source) { std::filesystem::resize_file(source, 1u << 20); }},
+        {"rewritten in place, its time set back",
+         [](const std::string& source) {
+             const int fd = ::open(source.c_str(), O_WRONLY);
+             (void)!::pwrite(fd, "changed", 7, 0);
+             ::close(fd);
+             platform::setFileTimes(source, kStamp);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = folder1() + "/big.dbf";
+        writeFile("one/big.dbf", "", kStamp);
+        // A gibibyte, sparse on disk: the copy writes it out for real and takes long enough to be met.
+        std::filesystem::resize_file(source, 1ull << 30);
+        platform::setFileTimes(source, kStamp);
+        writeFile("two/big.dbf", "the old target", kStamp - 60);
+
+        // Changed once the temporary holds part of the data.
+        std::atomic<bool> changed{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 200000 && !changed; ++i) {
+                for (const std::string& name : temporariesOf(folder2(), "big.dbf", ::getpid())) {
+                    std::error_code error;
+                    if (!changed && std::filesystem::file_size(folder2() + "/" + name, error) > 0) {
+                        c.change(source);
+                        changed = true;
+                    }
+                }
+                if (!changed)
+                    ::usleep(100);
+            }
+        });
+        const ReplaceResult result = replaceFile(source, folder2() + "/big.dbf", kStamp, TargetFound::Yes);
+        writer.join();
+        ASSERT_TRUE(changed) << "the copy ended before the source could be changed";
+        EXPECT_EQ(result.deleteStatus, -32);
+        EXPECT_EQ(result.copyStatus, -1);
+        // Not printed when it fails: it may be a gibibyte.
+        EXPECT_TRUE(readFile("two/big.dbf") == "the old target");
+        EXPECT_EQ(statOf("two/big.dbf").st_mtim.tv_sec, kStamp - 60);
+        EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"big.dbf"}));
+    }
+}
+
+// A named pipe, a socket or a device under the target's name where the comparison found no file:
+// not replaced by the copy's new file, and the log says a name is taken (-80).
+TEST_F(PosixCopyTest, PipeInTheTargetsPlaceWhereNoFileWasFoundStays)
+{
+    writeFile("one/a.prg", "newer", kStamp);
+    ASSERT_EQ(::mkfifo((folder2() + "/a.prg").c_str(), 0644), 0);
+    const std::string log = compareAndCopy({"a.prg"}, CopyView::OneToTwo);
+    EXPECT_NE(log.find("   delete the file status: -80   file copy status: -1\r\n"), std::string::npos);
+    EXPECT_TRUE(S_ISFIFO(statOf("two/a.prg").st_mode));
+    EXPECT_EQ(namesIn("two"), (std::vector<std::string>{"a.prg"}));
+}
+
+// Runs the copy command as nobody and returns its log text.
 std::string copyAsNobody(const WorkTable& table, const std::string& workFolder)
 {
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        std::string log = "could not become nobody";
-        if (::geteuid() != 0 ||
-            (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)) {
-            RecordingProgress progress;
-            log = MYBUTTONCOPYFILE(12, kTitle12, table, 2, workFolder, progress);
-        }
-        (void)!::write(pipe[1], log.data(), log.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string log;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        log.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipe[0]);
-    ::waitpid(child, nullptr, 0);
-    return log;
+    return test::runAsNobody([&] {
+        RecordingProgress progress;
+        return MYBUTTONCOPYFILE(12, kTitle12, table, 2, workFolder, progress);
+    });
 }
 
 // A replace that fails keeps the old target whole, leaves no temporary behind, and its log line says
@@ -274,7 +332,8 @@ TEST_F(PosixCopyTest, FoldersToSyncHoldEachRenamedIntoFolderOnce)
     };
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.to);
-        EXPECT_EQ(replaceFile(folder1() + "/" + copy.from, m_root + "/" + copy.to, kStamp, &swept, &pending)
+        EXPECT_EQ(replaceFile(folder1() + "/" + copy.from, m_root + "/" + copy.to, kStamp, TargetFound::Yes,
+                              &swept, &pending)
                       .copyStatus,
                   copy.copyStatus);
     }
@@ -299,7 +358,7 @@ TEST(ReplaceFile, NeverCopiesOverAWildcard)
     const std::string root = folder.path();
     folder.write("src.prg", "s");
     folder.write("a.prg", "a");
-    const ReplaceResult result = replaceFile(root + "/src.prg", root + "/*.prg", 100);
+    const ReplaceResult result = replaceFile(root + "/src.prg", root + "/*.prg", 100, TargetFound::Yes);
     EXPECT_EQ(result.deleteStatus, -2);
     EXPECT_EQ(result.copyStatus, 0);
     EXPECT_EQ(test::readBytes(root + "/a.prg"), "a");

@@ -30,6 +30,7 @@ public:
     void logChanged(const std::string&) override {}
     void fileStarting() override {}
     void fileFinished() override {}
+    void logNotWritten(const FileFailure&) override {}
 };
 
 enum class LinkKind

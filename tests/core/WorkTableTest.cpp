@@ -423,6 +423,30 @@ TEST_F(CopyViewTest, ClearedRowLeavesTheViewAtOnceAndTheNextMovesUp)
     EXPECT_TRUE(std::filesystem::exists(indexPath())); // dropping keeps the file
 }
 
+// A view index that can no longer be written (a folder stands in its place, as a failing working
+// folder gives): clearing a mark fails and names the file, and the mark and the view stay as they
+// were, in the record on disk too.
+TEST_F(CopyViewTest, MarkThatCannotBeWrittenStaysAsItWas)
+{
+    table.buildView(CopyView::OneToTwo);
+    ASSERT_EQ(table.count(), 1);
+    std::filesystem::remove(test::nativePath(indexPath()));
+    std::filesystem::create_directory(test::nativePath(indexPath()));
+    try {
+        table.setCopyMark(1, false);
+        ADD_FAILURE() << "the mark was written without its view index";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.failure().path, indexPath());
+    }
+    ASSERT_EQ(table.count(), 1);
+    EXPECT_TRUE(table.row(1).lcopy);
+    // The record on disk, as a later start reads it back.
+    table.close();
+    openTable();
+    ASSERT_EQ(table.count(), 3 + WorkTable::kBlankRowsAtOpen);
+    EXPECT_TRUE(table.row(1).lcopy);
+}
+
 TEST_F(CopyViewTest, MarkClearedBeforeTheFilterKeepsTheRowOut)
 {
     table.setCopyMark(1, false);

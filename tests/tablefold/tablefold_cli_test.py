@@ -10,9 +10,13 @@ import html.parser
 import io
 import json
 import os
+import pty
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import unittest
 
 import dbf
@@ -353,6 +357,81 @@ class Text(Folder):
         with open(target) as f:
             self.assertEqual(json.load(f)['summary']['changed'], 1)
         self.assertEqual(sorted(os.listdir(self.folder.name)), ['elsewhere.txt', 'one.dbf', 'report.json', 'two.dbf'])
+
+
+
+def memo_table(path, records, memos, other_last=False):
+    """A dBase III table of memo fields only, every one pointing at the same DBT block (a memo is
+    always read from its file, so each costs the comparison a read), written byte by byte; with
+    other_last the last record's memos point at a block of another text."""
+    header_length, record_length = 32 + 32 * memos + 1, 1 + 10 * memos
+    header = struct.pack('<B3BIHH', 0x83, 124, 1, 1, records, header_length, record_length).ljust(29, b'\0')
+    header += b'\xc9'.ljust(3, b'\0')
+    for i in range(memos):
+        header += (b'M%d' % i).ljust(11, b'\0') + b'M' + b'\0' * 4 + bytes([10, 0]) + b'\0' * 14
+    record = b' ' + b'         1' * memos
+    last = b' ' + b'         2' * memos if other_last else record
+    with open(path, 'wb') as f:
+        f.write(header + b'\r' + record * (records - 1) + last + b'\x1a')
+    with open(path[:-4] + '.dbt', 'wb') as f:
+        f.write(struct.pack('<I', 3).ljust(512, b'\0') + b'text\x1a\x1a'.ljust(512, b'\0')
+                + b'other\x1a\x1a'.ljust(512, b'\0'))
+
+
+def run_on_terminal(*arguments):
+    """Runs the program with its standard error on a pseudo-terminal: (exit code, standard output,
+    what the terminal received)."""
+    master, slave = pty.openpty()
+    process = subprocess.Popen([TABLEFOLD, *arguments], stdout=subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    received = []
+
+    def read():
+        while True:
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # EIO once the program has ended and the terminal is drained
+                break
+            if not data:
+                break
+            received.append(data)
+
+    reader = threading.Thread(target=read)
+    reader.start()
+    out = process.stdout.read()
+    code = process.wait()
+    reader.join()
+    os.close(master)
+    return code, out.decode('utf-8'), b''.join(received).decode('utf-8')
+
+
+class Progress(Folder):
+    """The progress line: on standard error, when it is a terminal, once a comparison has run for a
+    second. The tables are made large enough for that; the size is doubled until a run takes a few
+    seconds (this sizes the fixture, nothing is asserted on a time)."""
+
+    def test_a_progress_line_on_a_terminal_and_none_elsewhere(self):
+        one, two = self.path('one.dbf'), self.path('two.dbf')
+        records = 40000
+        while True:
+            memo_table(one, records, 20)
+            memo_table(two, records, 20, other_last=True)
+            started = time.monotonic()
+            plain = subprocess.run([TABLEFOLD, one, two], capture_output=True)
+            if time.monotonic() - started >= 2 or records >= 2560000:
+                break
+            records *= 2
+        self.assertEqual(plain.returncode, 1, plain.stderr)
+        self.assertEqual(plain.stderr, b'')  # not a terminal: no progress
+        self.assertIn('changed record %d' % records, plain.stdout.decode('utf-8'))
+
+        code, out, terminal = run_on_terminal(one, two)
+        self.assertEqual(code, 1)
+        self.assertEqual(out, plain.stdout.decode('utf-8'))  # the report is the same
+        self.assertRegex(terminal, r'^\rtablefold: \d+% of the records compared')
+        # Each line is written over the one before, and the last is cleared before the program ends.
+        self.assertNotIn('\n', terminal)
+        self.assertRegex(terminal, r'\r {40}\r$')
 
 
 if __name__ == '__main__':

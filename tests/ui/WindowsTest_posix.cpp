@@ -4,19 +4,21 @@
 #include "ChildRun.h"
 #include "QtTestPrograms.h"
 #include "WindowFixture.h"
-
 #include "config/Configuration.h"
 #include "core/Text.h"
 #include "core/WorkTable.h"
+#include "support/SmallFileSystem_posix.h"
 #include "ui/base/ErrorReport.h"
+#include "ui/grid/ComparisonGrid.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <map>
+#include <vector>
 
 using namespace twinfold;
 using twinfold::test::press;
@@ -113,6 +115,82 @@ private slots:
         // The first holder is untouched.
         QVERIFY(holder.isOpen());
         QCOMPARE(holder.count(), WorkTable::kBlankRowsAtOpen);
+    }
+
+    // BACKUP on a full disk (a real tmpfs of a few pages, filled to its last byte): Compare and Filter
+    // name the file and the cause in a stop box and the program goes on with the table as it was;
+    // the copy still copies, says that its log could not be written and keeps it on the screen; Exit
+    // leaves nothing of the program's behind.
+    void fullBackupFolderNeverEndsTheProgram()
+    {
+        WindowFixture f;
+        test::SmallFileSystem disk(f.path("work/BACKUP"), 256 * 1024);
+        if (!disk.mounted())
+            QSKIP(disk.whyNotMounted().c_str());
+        f.writeFile("p1/a.prg", "newer", 1700000000);
+        f.writeProject({"a.prg"});
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"));
+        QtMessageBoxes::setRecording(true);
+        QtMessageBoxes::clearShownBoxes();
+        const QString backup = QString::fromStdString(f.path("work/BACKUP/"));
+        QStringList texts;
+        auto nextBox = [&] {
+            const QList<QtMessageBoxes::ShownBox> boxes = QtMessageBoxes::shownBoxes();
+            QtMessageBoxes::clearShownBoxes();
+            if (boxes.size() != 1)
+                return QStringLiteral("%1 boxes").arg(boxes.size());
+            return boxes[0].title + QLatin1Char('|') + boxes[0].text;
+        };
+        const int code = f.runMain([&](TableWindow& w) {
+            press(w, "oBut_Comp");
+            QCOMPARE(w.table().count(), 1);
+            std::vector<std::string> many;
+            for (int i = 0; i < 300; ++i)
+                many.push_back("f" + std::to_string(i) + ".prg");
+            f.writeProject(many);
+            QVERIFY(disk.fill());
+
+            press(w, "oBut_Comp");
+            texts << nextBox();
+            QCOMPARE(w.table().count(), 1);
+            QCOMPARE(w.table().row(1).entryName, std::string("a.prg"));
+            QVERIFY(w.bar()->button(QStringLiteral("oBut_1to2"))->isVisible());
+
+            press(w, "oBut_1to2");
+            texts << nextBox();
+            QCOMPARE(w.table().activeView(), CopyView::None);
+            QVERIFY(w.bar()->button(QStringLiteral("oBut_1to2"))->isVisible());
+            QVERIFY(!w.bar()->button(QStringLiteral("oBut_Copy1to2"))->isVisible());
+            QVERIFY(w.grid()->isEnabled());
+
+            disk.free();
+            press(w, "oBut_1to2");
+            QCOMPARE(w.table().count(), 1);
+            QVERIFY(disk.fill());
+            press(w, "oBut_Copy1to2");
+            texts << nextBox();
+            QVERIFY(w.memo()->isVisible());
+            QVERIFY(w.memo()->toPlainText().contains(QStringLiteral(" >> End of processing <<")));
+            press(w, "oBut_Exit");
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts[0],
+                 QStringLiteral("Stop|Cannot write the table file:\n%1twinfold.dbf\n\nthe disk is full ( DOS "
+                                "error 112 )\n\nThe table stays as it was.")
+                     .arg(backup));
+        QCOMPARE(texts[1],
+                 QStringLiteral("Stop|Cannot write the table file:\n%1twinfold.dbf.cdx\n\nthe disk is full "
+                                "( DOS error 112 )\n\nThe table stays as it was.")
+                     .arg(backup));
+        QVERIFY2(texts[2].startsWith(QStringLiteral("Stop|Cannot write the copy log:\n%1copy").arg(backup)),
+                 qPrintable(texts[2]));
+        QVERIFY(texts[2].endsWith(
+            QStringLiteral("\n\nthe disk is full ( DOS error 112 )\n\nThe log stays on the screen.")));
+        QCOMPARE(f.readFile("p2/a.prg"), std::string("newer"));
+        QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("filler")});
+        QtMessageBoxes::setRecording(false);
     }
 
     void errorLogStaysOneValidDocument()

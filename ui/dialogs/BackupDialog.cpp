@@ -1,6 +1,7 @@
 #include "ui/dialogs/BackupDialog.h"
 
 #include "backup/BackupList.h"
+#include "backup/LeftOutText.h"
 #include "core/Language.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
@@ -206,6 +207,13 @@ void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::
     setTextColour(m_label1, QColor(0, 0, 0));
 
     m_writing = true;
+    ZipWriting writing;
+    // While the compressing threads are behind (a slow disk), the window goes on all the same.
+    writing.waiting = [this] {
+        QCoreApplication::processEvents();
+        return !m_closeRequested;
+    };
+    writing.leftOut = &m_leftOut;
     const ZipResult result = COMPRESSFILES(
         archive, files,
         [this](int index, const std::string& file, int count) {
@@ -222,7 +230,8 @@ void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::
                 sinceEvents.start();
             }
             return !m_closeRequested;
-        });
+        },
+        writing);
     m_writing = false;
     m_result = result;
 
@@ -237,7 +246,13 @@ void BackupDialog::CREATEZIP(const std::string& archive, const std::vector<std::
         reject();
     if (m_closeRequested)
         return;
-    showSuccess(successText);
+    // The success text only when every file went in; otherwise how many did not, and a box names them.
+    if (m_leftOut.empty()) {
+        showSuccess(successText);
+        return;
+    }
+    showSuccess(qs(leftOutSummary(m_nPubLang, m_leftOut.size(), files.size())));
+    m_boxes.information("Information", leftOutListing(m_nPubLang, m_leftOut, files.size()));
 }
 
 void BackupDialog::showSuccess(const QString& successText)

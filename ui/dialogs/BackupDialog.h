@@ -48,6 +48,8 @@ public:
     const std::string& archiveName() const { return m_archive; }
     // How the writing ended; none before it started.
     std::optional<ZipResult> result() const { return m_result; }
+    // The listed files the archive does not hold, once written.
+    const std::vector<LeftOutFile>& leftOut() const { return m_leftOut; }
 
     // File index of count as a whole percentage: computed in double precision and cut, so the 29th of
     // 100 files shows 28, as the Windows program did.
@@ -84,6 +86,7 @@ private:
     bool m_writing = false;
     bool m_closeRequested = false;
     std::optional<ZipResult> m_result;
+    std::vector<LeftOutFile> m_leftOut;
 
     AnimationBox* m_avi = nullptr;
     QLabel* m_labelS1 = nullptr;

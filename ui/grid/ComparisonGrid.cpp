@@ -486,7 +486,21 @@ void ComparisonGrid::editCopyMark(bool newMark)
         return;
     const int row = current.row();
     const int column = current.column();
-    m_setup.table->setCopyMark(row + 1, newMark);
+    try {
+        m_setup.table->setCopyMark(row + 1, newMark);
+    } catch (const TableError& error) {
+        if (!error.failure().failed())
+            throw;
+        // A working folder gone or failing: the mark and the view stay as they were, and the user
+        // learns why.
+        const int language = m_setup.currentLanguage ? m_setup.currentLanguage() : m_setup.nPubLang;
+        const std::string text = tableNotWrittenMessage(language, error.failure());
+        if (m_setup.messageBoxes)
+            m_setup.messageBoxes->stop("Stop", text);
+        else
+            QtMessageBoxes::showStop(this, QStringLiteral("Stop"), displayText(text));
+        return;
+    }
     // A cleared mark may take the row out of a copy view: the model reloads and loses its cursor.
     m_model->rowChanged(row);
     emit copyMarkEdited(newMark);

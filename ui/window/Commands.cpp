@@ -142,7 +142,19 @@ void Commands::buildView(int direction)
     m_window.setResizable(false);
     bar->setVisible(ButtonBar::kBrowseSet, false);
     bar->setVisible({direction == 12 ? "oBut_Copy1to2" : "oBut_Copy2to1", "oBut_Cancel"}, true);
-    m_env.table.buildView(direction == 12 ? CopyView::OneToTwo : CopyView::TwoToOne);
+    try {
+        m_env.table.buildView(direction == 12 ? CopyView::OneToTwo : CopyView::TwoToOne);
+    } catch (const TableError& error) {
+        if (!error.failure().failed())
+            throw;
+        // No view could be kept (a full disk, a folder gone): the whole table stays, and so do its
+        // commands.
+        bar->MYBUTT1VISIBLE();
+        grid->setEnabled(true);
+        m_env.boxes.stop("Stop", tableNotWrittenMessage(m_window.language(), error.failure()));
+        m_window.TBLFOCUS();
+        return;
+    }
     int count = m_env.table.count();
     grid->resetToFirstRow();
     grid->resize(GETCLIENTWIDTH(&m_window), grid->height());
@@ -391,6 +403,11 @@ void Commands::fileFinished()
 {
     pauseWithEvents(kCopyPauseMilliseconds);
     QApplication::restoreOverrideCursor();
+}
+
+void Commands::logNotWritten(const FileFailure& failure)
+{
+    m_env.boxes.stop("Stop", copyLogNotWrittenMessage(m_window.language(), failure));
 }
 
 } // namespace twinfold

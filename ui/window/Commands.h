@@ -50,6 +50,7 @@ public:
     void logChanged(const std::string& logText) override;
     void fileStarting() override;
     void fileFinished() override;
+    void logNotWritten(const FileFailure& failure) override;
 
     std::string workingFolder() const;
 

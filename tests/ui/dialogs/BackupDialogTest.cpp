@@ -410,6 +410,14 @@ private slots:
         QVERIFY(dialog.grab().save(folder + "/backup-dialog-before.png"));
         pressCreate(dialog);
         QVERIFY(dialog.grab().save(folder + "/backup-dialog-after.png"));
+
+        // The same with a file gone since the comparison, in the language with the longer text.
+        const std::vector<std::string> withGone = {files[0], f.path("Proj1/gone.prg"), files[1]};
+        BackupDialog leftOut(nullptr, f.backup(), withGone, 1, boxes, kOpened);
+        leftOut.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&leftOut));
+        pressCreate(leftOut);
+        QVERIFY(leftOut.grab().save(folder + "/backup-dialog-left-out.png"));
     }
 };
 

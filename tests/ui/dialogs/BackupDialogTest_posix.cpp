@@ -31,24 +31,33 @@ private slots:
     void createWritesTheListedFilesInRowOrder_data()
     {
         QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("oneGone");
         QTest::addColumn<QString>("success");
         QTest::addColumn<QString>("exitCaption");
-        QTest::newRow("Russian") << 1 << "Архив файлов успешно создан !" << "Выход";
-        QTest::newRow("English") << 2 << "Archive file is successfully created !" << "Exit";
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Russian") << 1 << false << "Архив файлов успешно создан !" << "Выход" << "";
+        QTest::newRow("English") << 2 << false << "Archive file is successfully created !" << "Exit" << "";
+        // A file deleted since the comparison is left out, and the dialog says so.
+        QTest::newRow("Russian, one gone") << 1 << true << "Не вошли в архив файлы: 1 из 4 !" << "Выход"
+                                           << "Не вошли в архив файлы: 1 из 4\r\n%1 - не найден";
+        QTest::newRow("English, one gone") << 2 << true << "Files left out of the archive: 1 of 4 !" << "Exit"
+                                           << "Files left out of the archive: 1 of 4\r\n%1 - not found";
     }
 
     void createWritesTheListedFilesInRowOrder()
     {
         QFETCH(int, language);
+        QFETCH(bool, oneGone);
         QFETCH(QString, success);
         QFETCH(QString, exitCaption);
+        QFETCH(QString, box);
         Fixture f;
         // Two backups within one second: the older archive of the same name gives way.
         platform::writeFile(f.archive(), "not an archive");
         const std::vector<std::string> files = {
             f.write("p2/main.c", "side two of row 3"),
             f.write("p1/src/привет.prg", "side one of row 7"),
-            f.path("p1/gone.prg"), // deleted since the comparison: left out silently
+            oneGone ? f.path("p1/gone.prg") : f.write("p1/here.prg", "here"),
             f.write("p1/Build.BAT", "last"),
         };
         QtRecordingBoxes boxes;
@@ -59,10 +68,19 @@ private slots:
         pressCreate(dialog);
 
         QCOMPARE(dialog.result(), std::optional<ZipResult>(ZipResult::Written));
-        QVERIFY(boxes.boxes.isEmpty());
-        QCOMPARE(readWithZipfile(f.archive()),
-                 (QStringList{"ok", entryName(files[0]) + "\tside two of row 3",
-                              entryName(files[1]) + "\tside one of row 7", entryName(files[3]) + "\tlast"}));
+        if (box.isEmpty()) {
+            QVERIFY(boxes.boxes.isEmpty());
+        } else {
+            QCOMPARE(boxes.boxes.size(), 1);
+            QCOMPARE(boxes.boxes[0].kind, QStringLiteral("information"));
+            QCOMPARE(boxes.boxes[0].text, box.arg(QString::fromStdString(files[2])));
+        }
+        QStringList expected{"ok", entryName(files[0]) + "\tside two of row 3",
+                             entryName(files[1]) + "\tside one of row 7"};
+        if (!oneGone)
+            expected.append(entryName(files[2]) + "\there");
+        expected.append(entryName(files[3]) + "\tlast");
+        QCOMPARE(readWithZipfile(f.archive()), expected);
         QCOMPARE(f.backupListing(), QStringList{kArchiveFile});
 
         // The success display.

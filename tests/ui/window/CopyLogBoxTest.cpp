@@ -51,6 +51,7 @@ public:
             pause();
         QApplication::restoreOverrideCursor();
     }
+    void logNotWritten(const FileFailure& failure) override { m_window.commands()->logNotWritten(failure); }
     // What the user does during the pause after a file, if anything.
     std::function<void()> pause;
 
