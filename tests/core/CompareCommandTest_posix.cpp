@@ -99,7 +99,7 @@ TEST_F(CompareCommandTest, CompareOnAFullWorkingFolderIsRefusedAndTheTableStays)
     const std::string tableBytes = test::readBytes(m_table.tablePath());
     std::string many;
     for (int i = 0; i < 300; ++i)
-        many += "f" + std::to_string(i) + ".prg\n";
+        many.append("f").append(std::to_string(i)).append(".prg\n");
     m_folder.write("proj.hbp", many);
     ASSERT_TRUE(disk.fill());
     for (const int lang : {2, 1}) {

@@ -146,7 +146,7 @@ private slots:
             QCOMPARE(w.table().count(), 1);
             std::vector<std::string> many;
             for (int i = 0; i < 300; ++i)
-                many.push_back("f" + std::to_string(i) + ".prg");
+                many.push_back(std::string("f").append(std::to_string(i)).append(".prg"));
             f.writeProject(many);
             QVERIFY(disk.fill());
 
