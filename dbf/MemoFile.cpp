@@ -53,12 +53,6 @@ std::vector<MemoFormat> formatsFor(std::uint8_t version)
     }
 }
 
-std::string stemOf(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 // The file in the folder named wanted, the exact name first, else letter case aside (the first such
 // name in byte order); empty when there is none.
 std::string findBeside(const std::string& folder, const std::vector<std::string>& names, const std::string& wanted)
@@ -116,7 +110,7 @@ MemoReference memoReference(std::string_view bytes, MemoKind kind)
 std::unique_ptr<MemoFile> MemoFile::open(const std::string& tablePath, std::uint8_t version, MemoInfo& memo)
 {
     const std::string folder = platform::folderOf(tablePath);
-    const std::string stem = stemOf(platform::fileNameOf(tablePath));
+    const std::string stem = platform::nameWithoutExtension(platform::fileNameOf(tablePath));
     const std::vector<std::string> names = platform::folderEntriesAsListed(folder.empty() ? "." : folder);
     const std::vector<MemoFormat> formats = formatsFor(version);
     memo = MemoInfo{};

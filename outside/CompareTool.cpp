@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Text.h"
 #include "outside/ComparisonProgramSearch.h"
+#include "outside/TablefoldProgram.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
 #include "platform/PathLookup.h"
@@ -76,6 +77,22 @@ void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
     startComparisonProgram(findComparisonProgram(boxes), row, nPubLang, boxes);
 }
 
+bool RUNTABLEFOLD(const WorkRow& row, int nPubLang)
+{
+    const std::string program = findTablefold(platform::executablePath());
+    if (program.empty())
+        return false;
+    platform::PathLookup lookup;
+    const std::string path1 = foundSidePath(row, 1, lookup), path2 = foundSidePath(row, 2, lookup);
+    // Two tables to compare: a side without its file (the folder alone, or nothing) is no table.
+    for (const std::string& path : {path1, path2}) {
+        const platform::FileStatus status = platform::fileStatus(path);
+        if (path.empty() || !status.exists || status.isFolder)
+            return false;
+    }
+    return platform::startProgram(program, tablefoldArguments(path1, path2, nPubLang));
+}
+
 void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
 {
     const std::string tool = platform::upperText(trimmed(row.runFunc()));
@@ -84,6 +101,8 @@ void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes)
             return;
         RUNWINMERGE(row, nPubLang, boxes);
     } else if (tool == "TABLEFOLD") {
+        if (RUNTABLEFOLD(row, nPubLang))
+            return;
         boxes.stop(kStopTitle,
                    semicolonsToLineBreaks(std::string(pickText(nPubLang, "Нет пока такой программы !;;",
                                                                "There is such a program !;;")) +

@@ -15,7 +15,12 @@ void startComparisonProgram(const std::string& program, const WorkRow& row, int 
 // Finds the comparison program (tools/ComparisonProgramSearch.h) and starts it for the row with the
 // two paths as two arguments, or reports why not.
 void RUNWINMERGE(const WorkRow& row, int nPubLang, MessageBoxes& boxes);
-// The Run column's action: by RUNFUNC, the comparison program, the notice for tables, or nothing.
+// Starts Tablefold's window for the row's two tables, in the language nPubLang, waiting for nothing;
+// false when Tablefold is not found (beside the running executable, then on PATH), a side of the row
+// has no file, or it cannot be started.
+bool RUNTABLEFOLD(const WorkRow& row, int nPubLang);
+// The Run column's action: by RUNFUNC, the comparison program, Tablefold for tables (the notice that
+// it is not there when it cannot start), or nothing.
 void RUNCOMPARE(const WorkRow& row, int nPubLang, MessageBoxes& boxes);
 // Opens the side's file (1, else 2) with its associated application; returns the path used.
 std::string RUNFILE(const WorkRow& row, int side);

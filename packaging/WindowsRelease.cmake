@@ -1,9 +1,11 @@
-# The portable Windows release: one folder with twinfold.exe and everything it loads, packed as
+# The portable Windows release: one folder with twinfold.exe, tablefold.exe and everything they load,
+# packed as
 #   twinfold-VERSION-windows-x64.zip  (cpack -G ZIP in the build folder; scripts/build-windows.sh)
 # It runs from wherever it is unpacked, with nothing installed: the configuration and the error log
 # lie beside the executable, as the program keeps them on Windows.
 
-install(TARGETS twinfold RUNTIME DESTINATION .)
+# Tablefold beside Twinfold, where the Run column looks for it first.
+install(TARGETS twinfold tablefold RUNTIME DESTINATION .)
 
 # Qt: the three libraries, the windows platform plugin, the native style; no image format plugin,
 # since the program decodes its own icons and cursors, and BMP and PNG are built into QtGui.

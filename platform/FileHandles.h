@@ -51,5 +51,10 @@ int duplicateFile(int fd);
 // A C stream over the descriptor, which it takes over: closed with the stream, or at once when no
 // stream could be made (nullptr then).
 std::FILE* streamOver(int fd, const char* mode);
+// A binary stream over a new scratch file that is gone when the stream closes or the process ends;
+// nullptr with errno set. The C library's tmpfile() would do on Linux, but on Windows it makes its
+// file in the root of the current drive, which an ordinary user may not write: there the file goes
+// into the user's temporary folder.
+std::FILE* scratchFile();
 
 } // namespace twinfold::platform

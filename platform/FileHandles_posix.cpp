@@ -89,4 +89,9 @@ std::FILE* streamOver(int fd, const char* mode)
     return stream;
 }
 
+std::FILE* scratchFile()
+{
+    return std::tmpfile();
+}
+
 } // namespace twinfold::platform

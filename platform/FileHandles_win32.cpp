@@ -148,4 +148,21 @@ std::FILE* streamOver(int fd, const char* mode)
     return stream;
 }
 
+std::FILE* scratchFile()
+{
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    wchar_t name[MAX_PATH + 1];
+    if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"tfd", 0, name) == 0) {
+        setErrnoFromLastError();
+        return nullptr;
+    }
+    // D: removed when the last handle closes, so nothing stays behind even when the process ends
+    // without closing it; T: kept in memory as far as the cache allows.
+    std::FILE* stream = ::_wfopen(name, L"w+bTD");
+    if (stream == nullptr)
+        ::DeleteFileW(name);
+    return stream;
+}
+
 } // namespace twinfold::platform

@@ -46,4 +46,10 @@ std::string fileNameOf(const std::string& path)
     return last == std::string_view::npos ? path : path.substr(last + 1);
 }
 
+std::string nameWithoutExtension(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 } // namespace twinfold::platform

@@ -42,5 +42,8 @@ bool hasNul(std::string_view path);
 // Folder part of a path including its last separator ("" when there is none); the name after it.
 std::string folderOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
+// A file name without its last extension ("calls.dbf" gives "calls"); a name whose only dot is its
+// first character (".profile") has none.
+std::string nameWithoutExtension(const std::string& name);
 
 } // namespace twinfold::platform

@@ -18,5 +18,9 @@ std::vector<std::string> processArguments(int argc, char** argv);
 // Linux.
 void writeStandardOutput(const std::string& text);
 void writeStandardError(const std::string& text);
+// The same for code that writes through the C library's stdout and stderr (the table comparison's
+// reports): a stream that leads nowhere is opened on the parent's console, when there is one.
+// Nothing to do on Linux.
+void useParentConsole();
 
 } // namespace twinfold::platform

@@ -21,4 +21,6 @@ void writeStandardError(const std::string& text)
     std::fflush(stderr);
 }
 
+void useParentConsole() {}
+
 } // namespace twinfold::platform

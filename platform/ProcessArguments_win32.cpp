@@ -2,6 +2,7 @@
 
 #include "platform/WideText.h"
 
+#include <cstdio>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -20,6 +21,12 @@ bool isUsable(HANDLE handle)
     return ::GetFileType(handle) != FILE_TYPE_UNKNOWN || ::GetLastError() == NO_ERROR;
 }
 
+bool attachedToParentConsole()
+{
+    static const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    return attached;
+}
+
 // The stream, or the parent's console when the stream leads nowhere; nullptr when there is neither
 // (started from the desktop), and the text then goes nowhere, as a windowed program's output does.
 HANDLE streamHandle(DWORD which)
@@ -27,8 +34,7 @@ HANDLE streamHandle(DWORD which)
     const HANDLE own = ::GetStdHandle(which);
     if (isUsable(own))
         return own;
-    static const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
-    if (!attached)
+    if (!attachedToParentConsole())
         return nullptr;
     static const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                 nullptr, OPEN_EXISTING, 0, nullptr);
@@ -80,6 +86,18 @@ void writeStandardOutput(const std::string& text)
 void writeStandardError(const std::string& text)
 {
     write(STD_ERROR_HANDLE, text);
+}
+
+void useParentConsole()
+{
+    const bool out = isUsable(::GetStdHandle(STD_OUTPUT_HANDLE));
+    const bool error = isUsable(::GetStdHandle(STD_ERROR_HANDLE));
+    if ((out && error) || !attachedToParentConsole())
+        return;
+    if (!out)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!error)
+        std::freopen("CONOUT$", "w", stderr);
 }
 
 } // namespace twinfold::platform

@@ -13,5 +13,7 @@ bool startProgram(const std::string& program, const std::vector<std::string>& ar
 bool openWithAssociatedApplication(const std::string& path);
 // The first executable of that name on PATH, or "".
 std::string findOnPath(const std::string& programName);
+// The file name of a program of ours beside another: the name itself, on Windows with ".exe".
+std::string programFileName(const std::string& programName);
 
 } // namespace twinfold::platform

@@ -27,4 +27,9 @@ std::string findOnPath(const std::string& programName)
     return QStandardPaths::findExecutable(QString::fromStdString(programName)).toStdString();
 }
 
+std::string programFileName(const std::string& programName)
+{
+    return programName;
+}
+
 } // namespace twinfold::platform

@@ -110,4 +110,9 @@ std::string findOnPath(const std::string& programName)
     }
 }
 
+std::string programFileName(const std::string& programName)
+{
+    return programName + ".exe";
+}
+
 } // namespace twinfold::platform

@@ -81,6 +81,27 @@ void drawPage(QPainter& p, QRectF r, QColor body, QColor edge, bool lines)
     }
 }
 
+// A table sheet: a header row in the edge colour over rows and columns of cells.
+void drawTableSheet(QPainter& p, QRectF r, QColor body, QColor edge)
+{
+    const qreal line = qMax<qreal>(1.0, r.width() / 24);
+    p.setPen(QPen(edge, line));
+    p.setBrush(body.lighter(125));
+    p.drawRoundedRect(r, r.width() * 0.06, r.width() * 0.06);
+    const qreal header = r.height() * 0.24;
+    p.setBrush(body);
+    p.drawRect(QRectF(r.left(), r.top(), r.width(), header));
+    p.setPen(QPen(edge, line * 0.6));
+    for (int row = 1; row < 3; ++row) {
+        const qreal y = r.top() + header + (r.height() - header) * row / 3;
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+    }
+    for (int column = 1; column < 3; ++column) {
+        const qreal x = r.left() + r.width() * column / 3;
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    }
+}
+
 void drawNumber(QPainter& p, QRectF r, const QString& text, QColor colour)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -91,6 +112,18 @@ void drawNumber(QPainter& p, QRectF r, const QString& text, QColor colour)
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+// The two sides of a program icon, folder 1 (or table 1) yellow above at the left and folder 2 blue
+// below at the right, and the arrows between them, on a canvas of 128 units.
+using SideDrawer = void (*)(QPainter&, QRectF, QColor, QColor);
+
+void drawTwoSides(QPainter& p, SideDrawer drawSide, const QRectF& one, const QRectF& two)
+{
+    drawSide(p, one, QColor(255, 196, 40), QColor(150, 100, 0));
+    drawSide(p, two, QColor(80, 170, 255), QColor(20, 70, 150));
+    drawArrow(p, QPointF(40, 72), QPointF(40, 112), 10, QColor(40, 190, 60), QColor(0, 90, 20));
+    drawArrow(p, QPointF(88, 56), QPointF(88, 14), 10, QColor(230, 60, 60), QColor(120, 0, 0));
+}
+
 } // namespace
 
 QImage drawProgramIcon(int size, bool badge)
@@ -99,16 +132,24 @@ QImage drawProgramIcon(int size, bool badge)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 128.0, size / 128.0);
-    drawFolder(p, QRectF(6, 14, 62, 50), QColor(255, 196, 40), QColor(150, 100, 0));
-    drawFolder(p, QRectF(60, 64, 62, 50), QColor(80, 170, 255), QColor(20, 70, 150));
-    drawArrow(p, QPointF(40, 72), QPointF(40, 112), 10, QColor(40, 190, 60), QColor(0, 90, 20));
-    drawArrow(p, QPointF(88, 56), QPointF(88, 14), 10, QColor(230, 60, 60), QColor(120, 0, 0));
+    drawTwoSides(p, drawFolder, QRectF(6, 14, 62, 50), QRectF(60, 64, 62, 50));
     if (badge) {
         p.setPen(QPen(Qt::white, 3));
         p.setBrush(QColor(0, 110, 210));
         p.drawEllipse(QRectF(84, 2, 42, 42));
         drawNumber(p, QRectF(84, 2, 42, 42), QStringLiteral("i"), Qt::white);
     }
+    return image;
+}
+
+QImage drawTablefoldIcon(int size)
+{
+    // Twinfold's icon with its two folders as two tables.
+    QImage image = transparentImage(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
+    drawTwoSides(p, drawTableSheet, QRectF(6, 10, 62, 54), QRectF(60, 64, 62, 54));
     return image;
 }
 

@@ -11,6 +11,8 @@ namespace twinfold {
 // The program icon at any size: two folders and the arrows between them. badge adds the round "i"
 // of the About box.
 QImage drawProgramIcon(int size, bool badge = false);
+// Tablefold's icon at any size, drawn as the program icon is: two tables and the arrows between them.
+QImage drawTablefoldIcon(int size);
 // A 48x48 button icon; the hover version is drawn dark on yellow where the normal one is light, so
 // that it stays visible on the black-captioned hover look. kind: comp, copy12, copy21, zip, exit,
 // cancel, floppy, help, folder, project.

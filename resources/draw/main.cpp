@@ -69,6 +69,10 @@ int main(int argc, char** argv)
     ok &= writeFile("1main.ico", encodeIcon(sizes));
     ok &= writeFile("mg128.ico", encodeIcon({drawProgramIcon(128)}));
     ok &= writeFile("1005.ico", encodeIcon({drawProgramIcon(128, true)}));
+    QList<QImage> tablefoldSizes;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        tablefoldSizes.append(drawTablefoldIcon(size));
+    ok &= writeFile("tablefold.ico", encodeIcon(tablefoldSizes));
 
     const struct
     {
@@ -98,6 +102,8 @@ int main(int argc, char** argv)
         const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
         QDir(g_folder).mkpath(folder);
         ok &= writeFile(folder + "/twinfold.png", pngBytes(drawProgramIcon(size)));
+        g_written.removeLast();
+        ok &= writeFile(folder + "/tablefold.png", pngBytes(drawTablefoldIcon(size)));
         g_written.removeLast();
     }
 

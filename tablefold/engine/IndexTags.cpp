@@ -1,15 +1,17 @@
 #include "tablefold/engine/IndexTags.h"
 
+#include "dbf/Bytes.h"
+#include "platform/Codepage.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <system_error>
+#include <string_view>
 
 namespace twinfold::tablefold {
 
@@ -25,25 +27,6 @@ constexpr int kDeepestTagList = 16;
 
 // Reads size bytes at offset into out; false when the source ends first or cannot be read.
 using ReadAt = std::function<bool(std::uint64_t offset, std::size_t size, std::string& out)>;
-
-std::filesystem::path fromUtf8(const std::string& text)
-{
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
-std::string toUtf8(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // Reads an index file by its descriptor, a piece at a time: only what the walk asks for.
 class IndexFile
@@ -70,30 +53,30 @@ private:
     std::uint64_t m_size = 0;
 };
 
-std::uint64_t littleEndian(const std::string& bytes, std::size_t at, std::size_t count)
+std::uint64_t littleEndian(std::string_view bytes, std::size_t at, std::size_t count)
 {
-    std::uint64_t value = 0;
-    for (std::size_t i = count; i-- > 0;)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
+    return xbase::littleEndian(bytes.substr(at, count));
 }
 
-unsigned little16(const std::string& bytes, std::size_t at)
+unsigned little16(std::string_view bytes, std::size_t at)
 {
     return static_cast<unsigned>(littleEndian(bytes, at, 2));
 }
 
-std::uint32_t little32(const std::string& bytes, std::size_t at)
+std::uint32_t little32(std::string_view bytes, std::size_t at)
 {
     return static_cast<std::uint32_t>(littleEndian(bytes, at, 4));
 }
 
-std::uint32_t big32(const std::string& bytes, std::size_t at)
+std::uint32_t big32(std::string_view bytes, std::size_t at)
 {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
+    return static_cast<std::uint32_t>(xbase::bigEndian(bytes.substr(at, 4)));
+}
+
+bool endsWithIgnoringCase(const std::string& name, std::string_view ending)
+{
+    return name.size() > ending.size() &&
+           platform::equalIgnoringCase(std::string_view(name).substr(name.size() - ending.size()), ending);
 }
 
 // An expression as index headers store it: printable ASCII up to the first NUL, starting with a letter.
@@ -246,23 +229,21 @@ std::vector<std::string> cdxKeyExpressions(const std::string& bytes)
 
 std::vector<std::string> indexKeyExpressions(const std::string& tablePath)
 {
-    const std::filesystem::path table = fromUtf8(tablePath);
-    const std::string name = lowerAscii(toUtf8(table.filename()));
-    const std::string stem = lowerAscii(toUtf8(table.stem()));
+    const std::string folder = platform::folderOf(tablePath);
+    const std::string name = platform::fileNameOf(tablePath);
+    const std::string stem = platform::nameWithoutExtension(name);
+    // In byte order, so that each list below is too.
     std::vector<std::string> cdx, ntxOwn, ntxOther;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(table.parent_path().empty() ? "." : table.parent_path(), error)) {
-        if (!entry.is_regular_file(error))
+    for (const std::string& file : platform::folderEntries(folder.empty() ? "." : folder)) {
+        const std::string path = platform::joinPath(folder, file);
+        const platform::FileStatus status = platform::fileStatus(path);
+        if (!status.exists || status.isFolder || status.isOther)
             continue;
-        const std::string file = toUtf8(entry.path().filename());
-        const std::string lower = lowerAscii(file);
-        if (lower == stem + ".cdx" || lower == name + ".cdx")
-            cdx.push_back(toUtf8(entry.path()));
-        else if (lower.size() > 4 && lower.ends_with(".ntx"))
-            (lower == stem + ".ntx" ? ntxOwn : ntxOther).push_back(toUtf8(entry.path()));
+        if (platform::equalIgnoringCase(file, stem + ".cdx") || platform::equalIgnoringCase(file, name + ".cdx"))
+            cdx.push_back(path);
+        else if (endsWithIgnoringCase(file, ".ntx"))
+            (platform::equalIgnoringCase(file, stem + ".ntx") ? ntxOwn : ntxOther).push_back(path);
     }
-    for (auto* list : {&cdx, &ntxOwn, &ntxOther})
-        std::sort(list->begin(), list->end());
     std::vector<std::string> expressions;
     for (const std::string& file : cdx) {
         const IndexFile index(file);

@@ -1,5 +1,6 @@
 #include "tablefold/engine/KeySuggestion.h"
 
+#include "platform/FileHandles.h"
 #include "tablefold/engine/IndexTags.h"
 #include "tablefold/engine/KeyFormat.h"
 #include "tablefold/engine/SortedEntries.h"
@@ -33,8 +34,8 @@ bool suitable(const xbase::Field& field)
     return !field.hidden() && field.length <= kLongestKeyField && std::strchr(kTypes, field.type) && field.type != '\0';
 }
 
-// A candidate's entries as they come, in a bounded memory and past it in a temporary file (made and at
-// once unlinked by tmpfile), unsorted: most candidates are never looked through, since an earlier
+// A candidate's entries as they come, in a bounded memory and past it in a scratch file (gone once
+// closed, platform::scratchFile), unsorted: most candidates are never looked through, since an earlier
 // one holds, so they are not sorted until they are.
 class EntryLog
 {
@@ -78,7 +79,7 @@ private:
     bool spill()
     {
         if (!m_file)
-            m_file = std::tmpfile();
+            m_file = platform::scratchFile();
         const bool written = m_file && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) == m_buffer.size();
         m_buffer.clear();
         return written;

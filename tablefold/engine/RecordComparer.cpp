@@ -1,5 +1,6 @@
 #include "tablefold/engine/RecordComparer.h"
 
+#include "dbf/FieldValue.h"
 #include "tablefold/engine/ValueEquality.h"
 
 #include <algorithm>
@@ -8,19 +9,6 @@
 namespace twinfold::tablefold {
 
 namespace {
-
-bool isMemo(const xbase::Field& field, const xbase::TableInfo& table)
-{
-    switch (field.type) {
-    case 'M':
-    case 'G':
-    case 'P': return true;
-    case 'W': return true;
-    case 'B': // a double in Visual FoxPro tables, a memo block in dBase ones
-        return table.version != 0x30 && table.version != 0x31 && table.version != 0x32;
-    default: return false;
-    }
-}
 
 bool isText(char type)
 {
@@ -40,8 +28,8 @@ RecordComparer::RecordComparer(xbase::Table& one, xbase::Table& two, const std::
         const xbase::Field& field1 = info1.fields[static_cast<std::size_t>(pair.field1)];
         const xbase::Field& field2 = info2.fields[static_cast<std::size_t>(pair.field2)];
         const bool bytesDecide = field1.type == field2.type && field1.length == field2.length
-                                 && field1.decimals == field2.decimals && !isMemo(field1, info1)
-                                 && !isMemo(field2, info2) && field1.nullBit < 0 && field2.nullBit < 0
+                                 && field1.decimals == field2.decimals && !xbase::isMemoField(field1)
+                                 && !xbase::isMemoField(field2) && field1.nullBit < 0 && field2.nullBit < 0
                                  && field1.varLengthBit < 0 && field2.varLengthBit < 0
                                  && (sameCodePage || !isText(field1.type));
         m_fields.push_back({&field1, &field2, bytesDecide});

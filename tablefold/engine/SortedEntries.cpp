@@ -1,5 +1,7 @@
 #include "tablefold/engine/SortedEntries.h"
 
+#include "platform/FileHandles.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -145,7 +147,7 @@ bool SortedEntries::spill()
     if (!m_inOrder)
         sortEntries(m_buffer.data(), m_count, m_size);
     auto run = std::make_unique<Run>();
-    run->file = std::tmpfile();
+    run->file = platform::scratchFile();
     if (!run->file || std::fwrite(m_buffer.data(), m_size, m_count, run->file) != m_count
         || std::fflush(run->file) != 0) {
         m_error = std::string("cannot write the sort's temporary file: ") + std::strerror(errno);

@@ -10,8 +10,8 @@
 // Fixed-size entries (a key's bytes, then the record number big-endian, so that byte order is
 // (key, record) order) gathered from one table and handed back sorted. Within the memory bound they
 // are sorted in place; past it each full buffer is sorted and written to a temporary file of its own
-// (made and at once unlinked by the C library's tmpfile, so nothing stays behind, even when the
-// process is killed), and the runs are merged while they are read back.
+// (platform::scratchFile: gone once closed, so nothing stays behind, even when the process is
+// killed), and the runs are merged while they are read back.
 namespace twinfold::tablefold {
 
 class SortedEntries

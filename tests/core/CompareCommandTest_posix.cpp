@@ -98,8 +98,12 @@ TEST_F(CompareCommandTest, CompareOnAFullWorkingFolderIsRefusedAndTheTableStays)
     ASSERT_TRUE(compare(2));
     const std::string tableBytes = test::readBytes(m_table.tablePath());
     std::string many;
-    for (int i = 0; i < 300; ++i)
-        many += "f" + std::to_string(i) + ".prg\n";
+    // Part by part: GCC 12 at -O3 takes a chain of + for overlapping copies (-Wrestrict).
+    for (int i = 0; i < 300; ++i) {
+        many += 'f';
+        many += std::to_string(i);
+        many += ".prg\n";
+    }
     m_folder.write("proj.hbp", many);
     ASSERT_TRUE(disk.fill());
     for (const int lang : {2, 1}) {

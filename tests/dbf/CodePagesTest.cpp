@@ -28,13 +28,13 @@ std::string hex(const std::string& bytes)
 class CodePages : public ReaderTest
 {
 protected:
-    TableSpec textTable(std::uint8_t driver, const std::string& text)
+    TablePlan textTable(std::uint8_t driver, const std::string& text)
     {
-        TableSpec spec;
-        spec.driver = driver;
-        spec.fields = {{"NAME", 'C', unsigned(text.size())}, {"N", 'N', 3}};
-        spec.records = {record({text, "  1"})};
-        return spec;
+        TablePlan plan;
+        plan.driver = driver;
+        plan.fields = {{"NAME", 'C', unsigned(text.size())}, {"N", 'N', 3}};
+        plan.records = {record({text, "  1"})};
+        return plan;
     }
 };
 
@@ -119,9 +119,9 @@ TEST_F(CodePages, AnUnknownDriverByteIsGuessedAndAPageThatIsNotDecodedShowsItsBy
 
 TEST_F(CodePages, FieldNamesAreDecodedToo)
 {
-    TableSpec spec = textTable(0xC9, "x");
-    spec.fields[0].name = "\xC8\xCC\xDF"; // "ИМЯ"
-    const auto table = open(spec);
+    TablePlan plan = textTable(0xC9, "x");
+    plan.fields[0].name = "\xC8\xCC\xDF"; // "ИМЯ"
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_EQ(table->info().fields[0].name, "ИМЯ");
 }

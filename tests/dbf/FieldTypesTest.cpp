@@ -61,12 +61,12 @@ class FieldTypes : public ReaderTest
 protected:
     std::string read(const TypeCase& c)
     {
-        TableSpec spec;
-        spec.version = c.version;
-        spec.layout = layoutOf(c.version);
-        spec.fields = {{c.name, c.type, c.length, c.decimals}};
-        spec.records = {record({c.bytes})};
-        const auto table = open(spec);
+        TablePlan plan;
+        plan.version = c.version;
+        plan.layout = layoutOf(c.version);
+        plan.fields = {{c.name, c.type, c.length, c.decimals}};
+        plan.records = {record({c.bytes})};
+        const auto table = open(plan);
         if (!table)
             return "not opened: " + m_error;
         return shown(values(*table, 0).at(0));
@@ -133,20 +133,20 @@ TEST_F(FieldTypes, EachTypeReadsAsItsWriterMeantIt)
 // out in field order, the length bit first.
 TEST_F(FieldTypes, NullsAndShortVarcharsThroughNullFlags)
 {
-    TableSpec spec;
-    spec.version = 0x32;
-    spec.layout = Layout::VisualFoxPro;
-    spec.fields = {{"NAME", 'C', 4, 0, 0x02},
+    TablePlan plan;
+    plan.version = 0x32;
+    plan.layout = Layout::VisualFoxPro;
+    plan.fields = {{"NAME", 'C', 4, 0, 0x02},
                    {"V", 'V', 6, 0, 0x02},
                    {"Q", 'Q', 4, 0, 0x04},
                    {"N", 'N', 3, 0, 0},
                    {"_NullFlags", '0', 1, 0, 0x05}};
     // bits: NAME null 0; V length 1, null 2; Q length 3
-    spec.records = {
+    plan.records = {
         record({"abcd", std::string("xyz\0\0\x03", 6), std::string("\x01\x02\0\x02", 4), "  1", std::string(1, char(0x02 | 0x08))}),
         record({"abcd", "uvwxyz", "\xAA\xBB\xCC\xDD", "  2", std::string(1, char(0x01 | 0x04))}),
     };
-    const auto table = open(spec);
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     const TableInfo& info = table->info();
     EXPECT_EQ(info.fields[0].nullBit, 0);
@@ -169,24 +169,24 @@ TEST_F(FieldTypes, NullsAndShortVarcharsThroughNullFlags)
 
 TEST_F(FieldTypes, AVarcharLengthPastItsFieldIsUnreadable)
 {
-    TableSpec spec;
-    spec.version = 0x32;
-    spec.layout = Layout::VisualFoxPro;
-    spec.fields = {{"V", 'V', 4, 0, 0}, {"_NullFlags", '0', 1, 0, 0x05}};
-    spec.records = {record({"abc\x09", "\x01"})};
-    const auto table = open(spec);
+    TablePlan plan;
+    plan.version = 0x32;
+    plan.layout = Layout::VisualFoxPro;
+    plan.fields = {{"V", 'V', 4, 0, 0}, {"_NullFlags", '0', 1, 0, 0x05}};
+    plan.records = {record({"abc\x09", "\x01"})};
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_EQ(values(*table, 0)[0].kind, Kind::Unreadable);
 }
 
 TEST_F(FieldTypes, NullableFieldsWithoutNullFlagsAreNeverNull)
 {
-    TableSpec spec;
-    spec.version = 0x30;
-    spec.layout = Layout::VisualFoxPro;
-    spec.fields = {{"NAME", 'C', 4, 0, 0x02}};
-    spec.records = {record({"abcd"})};
-    const auto table = open(spec);
+    TablePlan plan;
+    plan.version = 0x30;
+    plan.layout = Layout::VisualFoxPro;
+    plan.fields = {{"NAME", 'C', 4, 0, 0x02}};
+    plan.records = {record({"abcd"})};
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_TRUE(warned(table->info(), "without a _NullFlags field")) << warnings(table->info());
     EXPECT_EQ(shown(values(*table, 0)[0]), "Text abcd");

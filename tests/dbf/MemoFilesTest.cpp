@@ -12,16 +12,16 @@ class MemoFiles : public ReaderTest
 {
 protected:
     // A table of a name and a memo field of the given width, one record per reference.
-    TableSpec memoTable(std::uint8_t version, unsigned memoWidth, const std::vector<std::string>& references,
+    TablePlan memoTable(std::uint8_t version, unsigned memoWidth, const std::vector<std::string>& references,
                         char memoType = 'M')
     {
-        TableSpec spec;
-        spec.version = version;
-        spec.layout = version == 0x30 ? Layout::VisualFoxPro : Layout::DBase3;
-        spec.fields = {{"NAME", 'C', 3}, {"NOTE", memoType, memoWidth}};
+        TablePlan plan;
+        plan.version = version;
+        plan.layout = version == 0x30 ? Layout::VisualFoxPro : Layout::DBase3;
+        plan.fields = {{"NAME", 'C', 3}, {"NOTE", memoType, memoWidth}};
         for (std::size_t i = 0; i < references.size(); ++i)
-            spec.records.push_back(record({std::string("r").append(std::to_string(i)).append(" "), references[i]}));
-        return spec;
+            plan.records.push_back(record({std::string("r").append(std::to_string(i)).append(" "), references[i]}));
+        return plan;
     }
     std::vector<std::string> notes(Table& table)
     {
@@ -84,12 +84,12 @@ TEST_F(MemoFiles, FoxProBlocksAreBigEndianAndTyped)
 TEST_F(MemoFiles, VisualFoxProReferencesAreFourByteIntegers)
 {
     memo("t.fpt", memoImage(fptHeader(12, 64), 64, {{8, fptBlock("four-byte reference")}, {9, fptBlock("GIF", 2)}}));
-    TableSpec spec = memoTable(0x30, 4, {littleEndian(8, 4), littleEndian(0, 4), "    "});
-    spec.fields.push_back({"PIC", 'G', 4});
-    spec.records[0] += littleEndian(9, 4);
-    spec.records[1] += littleEndian(0, 4);
-    spec.records[2] += littleEndian(0, 4);
-    const auto table = open(spec);
+    TablePlan plan = memoTable(0x30, 4, {littleEndian(8, 4), littleEndian(0, 4), "    "});
+    plan.fields.push_back({"PIC", 'G', 4});
+    plan.records[0] += littleEndian(9, 4);
+    plan.records[1] += littleEndian(0, 4);
+    plan.records[2] += littleEndian(0, 4);
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     const auto read = notes(*table);
     EXPECT_EQ(read[0], "Text four-byte reference");
@@ -194,12 +194,12 @@ TEST_F(MemoFiles, ReferencesThatLeadNowhereAreUnreadable)
 
 TEST_F(MemoFiles, ATableWithoutMemoFieldsLooksForNoMemoFile)
 {
-    TableSpec spec;
-    spec.version = 0x83;
-    spec.driver = 0x57;
-    spec.fields = {{"NAME", 'C', 3}};
-    spec.records = {record({"abc"})};
-    const auto table = open(spec);
+    TablePlan plan;
+    plan.version = 0x83;
+    plan.driver = 0x57;
+    plan.fields = {{"NAME", 'C', 3}};
+    plan.records = {record({"abc"})};
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_EQ(table->info().memo.kind, MemoKind::None);
     EXPECT_TRUE(table->info().warnings.empty()) << warnings(table->info());

@@ -29,9 +29,9 @@ protected:
         m_error.clear();
         return Table::open(m_folder.write(name, bytes), options, m_error);
     }
-    std::unique_ptr<Table> open(const TableSpec& spec, OpenOptions options = {})
+    std::unique_ptr<Table> open(const TablePlan& plan, OpenOptions options = {})
     {
-        return open("t.dbf", tableBytes(spec), options);
+        return open("t.dbf", tableBytes(plan), options);
     }
     std::string memo(const std::string& name, const std::string& bytes) { return m_folder.write(name, bytes); }
 

@@ -8,14 +8,14 @@
 namespace twinfold::test::xbase {
 namespace {
 
-TableSpec threeRecords()
+TablePlan threeRecords()
 {
-    TableSpec spec;
-    spec.driver = 0x03;
-    spec.fields = {{"NAME", 'C', 5}, {"D", 'D', 8}};
-    spec.records = {record({"one  ", "20240101"}), record({"two  ", "20240102"}, true),
+    TablePlan plan;
+    plan.driver = 0x03;
+    plan.fields = {{"NAME", 'C', 5}, {"D", 'D', 8}};
+    plan.records = {record({"one  ", "20240101"}), record({"two  ", "20240102"}, true),
                     record({"three", "20240103"})};
-    return spec;
+    return plan;
 }
 
 class RealLifeTables : public ReaderTest
@@ -34,11 +34,11 @@ TEST_F(RealLifeTables, WholeRecordsOfTheFileAreReadWhateverTheHeaderCounts)
 {
     const std::string whole = tableBytes(threeRecords());
     const std::string noMark = whole.substr(0, whole.size() - 1);
-    TableSpec countsMore = threeRecords();
+    TablePlan countsMore = threeRecords();
     countsMore.headerRecordCount = 7;
-    TableSpec countsLess = threeRecords();
+    TablePlan countsLess = threeRecords();
     countsLess.headerRecordCount = 1;
-    TableSpec countsNone = threeRecords();
+    TablePlan countsNone = threeRecords();
     countsNone.headerRecordCount = 0;
     const struct
     {
@@ -79,10 +79,10 @@ TEST_F(RealLifeTables, WholeRecordsOfTheFileAreReadWhateverTheHeaderCounts)
 
 TEST_F(RealLifeTables, RecordsPastTheHeaderCountStopAtTheFirstThatIsNoRecord)
 {
-    TableSpec spec = threeRecords();
-    spec.headerRecordCount = 1;
-    spec.records[2][0] = 'X'; // no deletion flag: junk, not a record
-    const auto table = open(spec);
+    TablePlan plan = threeRecords();
+    plan.headerRecordCount = 1;
+    plan.records[2][0] = 'X'; // no deletion flag: junk, not a record
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_EQ(table->info().recordCount, 2u);
     EXPECT_TRUE(warned(table->info(), "the header counts 1 records, the file holds 2")) << warnings(table->info());
@@ -100,10 +100,10 @@ TEST_F(RealLifeTables, DeletedRecordsAreReadAndMarked)
 
 TEST_F(RealLifeTables, DuplicateNamesAreKeptAndWarnedOf)
 {
-    TableSpec spec;
-    spec.fields = {{"NAME", 'C', 2}, {"name", 'C', 2}, {"NAME", 'C', 2}};
-    spec.records = {record({"a1", "a2", "a3"})};
-    const auto table = open(spec);
+    TablePlan plan;
+    plan.fields = {{"NAME", 'C', 2}, {"name", 'C', 2}, {"NAME", 'C', 2}};
+    plan.records = {record({"a1", "a2", "a3"})};
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     ASSERT_EQ(table->info().fields.size(), 3u);
     EXPECT_TRUE(warned(table->info(), "more than one field is named \"NAME\"")) << warnings(table->info());
@@ -113,9 +113,9 @@ TEST_F(RealLifeTables, DuplicateNamesAreKeptAndWarnedOf)
 
 TEST_F(RealLifeTables, ATableWithoutFields)
 {
-    TableSpec spec;
-    spec.records = {record({}), record({}, true)};
-    const auto table = open(spec);
+    TablePlan plan;
+    plan.records = {record({}), record({}, true)};
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_TRUE(table->info().fields.empty());
     EXPECT_EQ(table->info().recordCount, 2u);
@@ -125,7 +125,7 @@ TEST_F(RealLifeTables, ATableWithoutFields)
 
 TEST_F(RealLifeTables, FieldsPastTheRecordAreLeftOutAndTheRestRead)
 {
-    TableSpec shortRecord = threeRecords();
+    TablePlan shortRecord = threeRecords();
     shortRecord.recordLength = 9;
     for (std::string& r : shortRecord.records)
         r.resize(9);
@@ -136,7 +136,7 @@ TEST_F(RealLifeTables, FieldsPastTheRecordAreLeftOutAndTheRestRead)
         << warnings(table->info());
     EXPECT_EQ(names(*table), (std::vector<std::string>{"one  ", "two  ", "three"}));
 
-    TableSpec longRecord = threeRecords();
+    TablePlan longRecord = threeRecords();
     longRecord.recordLength = 16;
     for (std::string& r : longRecord.records)
         r += "..";
@@ -170,13 +170,13 @@ TEST_F(RealLifeTables, ATableCutShortWhileOpenGivesNoRecordInsteadOfOldBytes)
 
 TEST_F(RealLifeTables, RecordsAreReadInBlocksAndAnyOrder)
 {
-    TableSpec spec;
-    spec.fields = {{"N", 'N', 7}};
+    TablePlan plan;
+    plan.fields = {{"N", 'N', 7}};
     for (int i = 0; i < 50000; ++i) {
         std::string digits = std::to_string(i);
-        spec.records.push_back(record({std::string(7 - digits.size(), ' ') + digits}));
+        plan.records.push_back(record({std::string(7 - digits.size(), ' ') + digits}));
     }
-    const auto table = open(spec);
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     for (std::uint64_t r : {0ull, 49999ull, 1ull, 30000ull, 29999ull, 40000ull})
         EXPECT_EQ(values(*table, r)[0].number, double(r));

@@ -64,13 +64,13 @@ TEST_F(RecordReadsTest, ReadsTakeWhatTheOrderOfAccessNeeds)
     ProcessReads probe;
     if (!probe.measure())
         GTEST_SKIP() << "the kernel does not count this process's reads";
-    TableSpec spec;
-    spec.fields = {{"N", 'C', 9}, {"FILL", 'C', 90}};
+    TablePlan plan;
+    plan.fields = {{"N", 'C', 9}, {"FILL", 'C', 90}};
     for (std::uint64_t i = 0; i < kRecords; ++i)
-        spec.records.push_back(record({numbered(i), padded("", 90, '.')}));
+        plan.records.push_back(record({numbered(i), padded("", 90, '.')}));
     for (const AccessCase& access : accessCases()) {
         SCOPED_TRACE(access.name);
-        const std::unique_ptr<Table> table = open(spec);
+        const std::unique_ptr<Table> table = open(plan);
         ASSERT_TRUE(table) << m_error;
         ASSERT_EQ(table->info().recordLength, kRecordLength);
         ProcessReads before, after;

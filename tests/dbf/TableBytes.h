@@ -32,7 +32,7 @@ inline std::string padded(const std::string& text, std::size_t width, char pad =
     return out;
 }
 
-struct FieldSpec
+struct FieldPlan
 {
     std::string name;
     char type = 'C';
@@ -49,46 +49,46 @@ enum class Layout
     DBase7,       // 68-byte header, 48-byte descriptors
 };
 
-struct TableSpec
+struct TablePlan
 {
     std::uint8_t version = 0x03;
     Layout layout = Layout::DBase3;
     std::uint8_t driver = 0;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldPlan> fields;
     std::vector<std::string> records;               // each with its deletion flag, as long as a record
     std::optional<std::uint32_t> headerRecordCount; // the records' number when not given
     std::optional<std::uint32_t> recordLength;      // the fields' sum when not given
     bool endOfFileMark = true;
 };
 
-inline std::uint32_t fieldsLength(const TableSpec& spec)
+inline std::uint32_t fieldsLength(const TablePlan& plan)
 {
     std::uint32_t length = 1;
-    for (const FieldSpec& f : spec.fields)
+    for (const FieldPlan& f : plan.fields)
         length += f.length;
     return length;
 }
 
 // A C field above 255 bytes keeps its high byte in decimals, as Clipper and Harbour write it.
-inline std::string lengthBytes(const FieldSpec& f)
+inline std::string lengthBytes(const FieldPlan& f)
 {
     if (f.type == 'C' && f.length > 255)
         return std::string(1, char(f.length & 0xFF)) + char(f.length >> 8);
     return std::string(1, char(f.length)) + char(f.decimals);
 }
 
-inline std::string tableBytes(const TableSpec& spec)
+inline std::string tableBytes(const TablePlan& plan)
 {
-    const std::uint32_t recordLength = spec.recordLength.value_or(fieldsLength(spec));
-    const std::uint32_t count = spec.headerRecordCount.value_or(std::uint32_t(spec.records.size()));
+    const std::uint32_t recordLength = plan.recordLength.value_or(fieldsLength(plan));
+    const std::uint32_t count = plan.headerRecordCount.value_or(std::uint32_t(plan.records.size()));
     std::string out;
-    if (spec.layout == Layout::DBase2) {
-        out += char(spec.version);
+    if (plan.layout == Layout::DBase2) {
+        out += char(plan.version);
         out += littleEndian(count, 2);
         out += "\x07\x04\x58"; // 4 July 1988, month first
         out += littleEndian(recordLength, 2);
         std::uint32_t address = 1;
-        for (const FieldSpec& f : spec.fields) {
+        for (const FieldPlan& f : plan.fields) {
             out += padded(f.name, 11, '\0');
             out += f.type;
             out += char(f.length);
@@ -99,21 +99,21 @@ inline std::string tableBytes(const TableSpec& spec)
         out += '\x0D';
         out.resize(521, '\0');
     } else {
-        const bool dBase7 = spec.layout == Layout::DBase7;
+        const bool dBase7 = plan.layout == Layout::DBase7;
         const std::size_t fixed = dBase7 ? 68 : 32;
         const std::size_t descriptor = dBase7 ? 48 : 32;
-        const std::size_t backlink = spec.layout == Layout::VisualFoxPro ? 263 : 0;
-        const std::size_t headerLength = fixed + descriptor * spec.fields.size() + 1 + backlink;
-        out += char(spec.version);
+        const std::size_t backlink = plan.layout == Layout::VisualFoxPro ? 263 : 0;
+        const std::size_t headerLength = fixed + descriptor * plan.fields.size() + 1 + backlink;
+        out += char(plan.version);
         out += "\x7C\x0C\x1F"; // 31 December 2024
         out += littleEndian(count, 4);
         out += littleEndian(headerLength, 2);
         out += littleEndian(recordLength, 2);
         out.resize(29, '\0');
-        out += char(spec.driver);
+        out += char(plan.driver);
         out.resize(fixed, '\0');
         std::uint32_t offset = 1;
-        for (const FieldSpec& f : spec.fields) {
+        for (const FieldPlan& f : plan.fields) {
             std::string d;
             if (dBase7) {
                 d = padded(f.name, 32, '\0') + f.type + lengthBytes(f);
@@ -127,9 +127,9 @@ inline std::string tableBytes(const TableSpec& spec)
         out += '\x0D';
         out.resize(headerLength, '\0');
     }
-    for (const std::string& record : spec.records)
+    for (const std::string& record : plan.records)
         out += record;
-    if (spec.endOfFileMark)
+    if (plan.endOfFileMark)
         out += '\x1A';
     return out;
 }

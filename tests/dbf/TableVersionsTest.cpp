@@ -13,15 +13,15 @@ struct VersionCase
     bool warns; // an unknown byte, or 0x02 in FoxBASE's layout
 };
 
-TableSpec twoFieldTable(std::uint8_t version, Layout layout)
+TablePlan twoFieldTable(std::uint8_t version, Layout layout)
 {
-    TableSpec spec;
-    spec.version = version;
-    spec.layout = layout;
-    spec.driver = 0x03;
-    spec.fields = {{"NAME", 'C', 6}, {"QTY", 'N', 4}};
-    spec.records = {record({"first ", "  12"}), record({"second", "-3.5"}, true)};
-    return spec;
+    TablePlan plan;
+    plan.version = version;
+    plan.layout = layout;
+    plan.driver = 0x03;
+    plan.fields = {{"NAME", 'C', 6}, {"QTY", 'N', 4}};
+    plan.records = {record({"first ", "  12"}), record({"second", "-3.5"}, true)};
+    return plan;
 }
 
 class TableVersions : public ReaderTest
@@ -87,20 +87,20 @@ TEST_F(TableVersions, HeaderDatesAndCounts)
 
 TEST_F(TableVersions, LowerCaseNamesAreRaisedAndPaddingDropped)
 {
-    TableSpec spec = twoFieldTable(0x03, Layout::DBase3);
-    spec.fields[0].name = "name  ";
-    const auto table = open(spec);
+    TablePlan plan = twoFieldTable(0x03, Layout::DBase3);
+    plan.fields[0].name = "name  ";
+    const auto table = open(plan);
     ASSERT_TRUE(table) << m_error;
     EXPECT_EQ(table->info().fields[0].name, "NAME");
 }
 
 TEST_F(TableVersions, BytesThatAreNoTableAreRefusedWithTheReason)
 {
-    TableSpec inconsistent = twoFieldTable(0x07, Layout::DBase3);
+    TablePlan inconsistent = twoFieldTable(0x07, Layout::DBase3);
     inconsistent.recordLength = 20;
-    TableSpec unknownType = twoFieldTable(0x07, Layout::DBase3);
+    TablePlan unknownType = twoFieldTable(0x07, Layout::DBase3);
     unknownType.fields[1].type = 'Z';
-    TableSpec zeroLength = twoFieldTable(0x03, Layout::DBase3);
+    TablePlan zeroLength = twoFieldTable(0x03, Layout::DBase3);
     zeroLength.recordLength = 0;
     std::string longHeader = tableBytes(twoFieldTable(0x03, Layout::DBase3));
     longHeader[8] = '\xFF';

@@ -121,9 +121,9 @@ class PythonDbfTables(unittest.TestCase, Agreement):
     def tearDown(self):
         self.folder.cleanup()
 
-    def write(self, name, kind, spec, codepage, rows, delete=()):
+    def write(self, name, kind, layout, codepage, rows, delete=()):
         path = os.path.join(self.folder.name, name)
-        table = self.dbf.Table(path, spec, dbf_type=kind, codepage=codepage)
+        table = self.dbf.Table(path, layout, dbf_type=kind, codepage=codepage)
         table.open(self.dbf.READ_WRITE)
         for row in rows:
             table.append(row)
@@ -169,13 +169,13 @@ class PythonDbfTables(unittest.TestCase, Agreement):
                 self.assertEqual(head["codepage"], codepage)
 
     def test_visual_foxpro_types(self):
-        spec = "name C(10) null; note M; n N(8,2); d D null; l L; i I; b B; y Y; t T; g G; p P null"
+        layout = "name C(10) null; note M; n N(8,2); d D null; l L; i I; b B; y Y; t T; g G; p P null"
         rows = [("Иван", "memo text", 12.5, datetime.date(2024, 2, 29), True, -7, 1.25, decimal.Decimal("3.1416"),
                  datetime.datetime(2024, 1, 2, 3, 4, 5), b"general", b"\x01\x02\x00\xff"),
                 ("", "", None, None, None, 0, 0.0, 0, None, b"", None),
                 ("x", "y", -999.99, datetime.date(9999, 12, 31), False, -2147483647, -1e300,
                  decimal.Decimal("-922337203685477.5807"), datetime.datetime(1900, 1, 1, 23, 59, 59), b"g", b"p")]
-        path = self.write("vfp_types.dbf", "vfp", spec, "cp1251", rows)
+        path = self.write("vfp_types.dbf", "vfp", layout, "cp1251", rows)
         head, checked = self.assert_agrees(path)
         self.assertEqual(checked, 3 * 12)
         self.assertTrue(head["fields"][-1]["hidden"], "_NullFlags is a system field")

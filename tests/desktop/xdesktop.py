@@ -391,17 +391,19 @@ class Geometry:
 
 
 class Program:
-    """One run of the workspace's executable on the session's screen."""
+    """One run of the workspace's executable (or of another program: executable) on the session's
+    screen."""
 
-    def __init__(self, session, workspace, args=(), env=None):
+    def __init__(self, session, workspace, args=(), env=None, executable=None):
         self.session, self.workspace = session, workspace
+        self.executable = executable or workspace.exe
         self.args, self.extra_env = list(args), dict(env or {})
         self.process = None
         self._stderr = tempfile.TemporaryFile()
 
     def __enter__(self):
         self.process = subprocess.Popen(
-            [self.workspace.exe] + self.args, cwd=self.workspace.root,
+            [self.executable] + self.args, cwd=self.workspace.root,
             env=self.session.env(dict({"LC_ALL": "C.UTF-8", "XDG_RUNTIME_DIR": self.workspace.runtime},
                                       **self.extra_env)),
             stdin=subprocess.DEVNULL, stdout=self._stderr, stderr=subprocess.STDOUT,

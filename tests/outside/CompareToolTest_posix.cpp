@@ -1,5 +1,6 @@
 #include "outside/CompareTool.h"
 #include "outside/ComparisonProgramSearch.h"
+#include "outside/TablefoldProgram.h"
 
 #include "support/RecordingBoxes.h"
 #include "support/ScopedVariable.h"
@@ -265,6 +266,74 @@ TEST_F(ComparisonProgramTest, RunColumnActsByRunFunc)
     // Neither a notice nor a start left arguments behind.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() + "/args"));
+}
+
+TEST_F(ComparisonProgramTest, TablefoldGetsItsWindowTheLanguageAndBothTables)
+{
+    installStandIn("tablefold");
+    const std::string table1 = m_folder.write("one/t.dbf", "1");
+    const std::string table2 = m_folder.write("two/T.DBF", "2");
+    for (const int language : {1, 2, 5}) {
+        SCOPED_TRACE(language);
+        std::filesystem::remove(m_folder.path() + "/args");
+        RecordingBoxes boxes;
+        RUNCOMPARE(rowOf(m_folder.path() + "/one/", "t.dbf", m_folder.path() + "/two/", "T.DBF", "Tablefold"),
+                   language, boxes);
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(argumentsReceived(), (std::vector<std::string>{"--window", "--language", std::to_string(language),
+                                                                 "--", table1, table2}));
+    }
+}
+
+TEST_F(ComparisonProgramTest, TablefoldNoticeStaysWithoutTablefoldOrWithASideMissing)
+{
+    const std::string notice =
+        "There is such a program !\r\n\r\nThe program is in the process of development !\r\n\r\n";
+    m_folder.write("one/t.dbf", "1");
+    m_folder.write("two/t.dbf", "2");
+    m_folder.write("one/only1.dbf", "1");
+    struct Case
+    {
+        const char* what;
+        bool installed;
+        std::string file1, file2;
+    };
+    const std::vector<Case> cases{
+        {"not installed", false, "t.dbf", "t.dbf"},
+        {"only in folder 1", true, "only1.dbf", "only1.dbf"},
+        {"only in folder 2", true, "missing.dbf", "t.dbf"},
+        {"on neither side", true, "missing.dbf", "missing.dbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_bin + "/tablefold");
+        if (c.installed)
+            installStandIn("tablefold");
+        RecordingBoxes boxes;
+        RUNCOMPARE(rowOf(m_folder.path() + "/one/", c.file1, m_folder.path() + "/two/", c.file2, "Tablefold"), 2,
+                   boxes);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, notice);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path() + "/args"));
+}
+
+TEST_F(ComparisonProgramTest, TablefoldIsLookedForBesideTheExecutableFirstThenOnPath)
+{
+    const std::string twinfold = m_folder.write("app/twinfold", "");
+    const std::string onPath = installStandIn("tablefold");
+    EXPECT_EQ(findTablefold(twinfold), onPath);
+    const std::string beside = m_folder.write("app/tablefold", "#!/bin/sh\n");
+    // A file that may not be executed is no program.
+    ::chmod(beside.c_str(), 0644);
+    EXPECT_EQ(findTablefold(twinfold), onPath);
+    ::chmod(beside.c_str(), 0755);
+    EXPECT_EQ(findTablefold(twinfold), beside);
+    std::filesystem::remove(onPath);
+    EXPECT_EQ(findTablefold(twinfold), beside);
+    std::filesystem::remove(beside);
+    EXPECT_EQ(findTablefold(twinfold), "");
 }
 
 TEST_F(ComparisonProgramTest, ABlankRowDoesNothing)

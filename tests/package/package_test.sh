@@ -37,11 +37,24 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for size in 16 22 24 32 48 64 128 256; do
-    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/twinfold.png
-    [ -f "$icon" ] || fail "no icon $size"
-    [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $size has another size"
-done
+# A program's icon at every size of the theme.
+check_icons() {
+    for size in 16 22 24 32 48 64 128 256; do
+        icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$1.png
+        [ -f "$icon" ] || fail "no icon $1 $size"
+        [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $1 $size has another size"
+    done
+}
+# A manual page read by groff and mandoc without a word from either, its text left in $scratch/NAME.1.
+check_manual() {
+    zcat "$root/usr/share/man/man1/$1.1.gz" >"$scratch/$1.1"
+    warnings=$(groff -man -ww -z "$scratch/$1.1" 2>&1 || true)
+    [ -z "$warnings" ] || fail "man page $1: $warnings"
+    # mandoc ends with 0 after messages of style alone: its silence is the test.
+    mandoc -Tlint "$scratch/$1.1" >"$scratch/mandoc.log" 2>&1 && [ ! -s "$scratch/mandoc.log" ] ||
+        { cat "$scratch/mandoc.log"; fail "mandoc -Tlint $1"; }
+}
+check_icons twinfold
 metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$metainfo"
 grep -q '<screenshot' "$metainfo" || fail "metainfo without screenshots"
@@ -50,23 +63,37 @@ id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 [ "$metainfo" = "$root/usr/share/metainfo/$id.metainfo.xml" ] || fail "metainfo file $metainfo for the id $id"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable is not $id.desktop"
 entry=$root/usr/share/applications/$id.desktop
-[ "$(ls "$root/usr/share/applications")" = "$id.desktop" ] ||
-    fail "menu entries: $(ls "$root/usr/share/applications"), not $id.desktop"
+# Twinfold's entry and Tablefold's, named alike.
+tablefold_entry=$root/usr/share/applications/${id%twinfold}tablefold.desktop
+[ "$(ls "$root/usr/share/applications")" = "$(printf '%s\n' "$(basename "$entry")" "$(basename "$tablefold_entry")" | sort)" ] ||
+    fail "menu entries: $(ls "$root/usr/share/applications"), not $id.desktop and Tablefold's"
 desktop-file-validate "$entry"
 grep -q '^Name\[ru\]=' "$entry" || fail "no Russian name"
 grep -q '^Comment\[ru\]=' "$entry" || fail "no Russian comment"
 grep -q '^StartupWMClass=twinfold$' "$entry" || fail "no WM class"
-zcat "$root/usr/share/man/man1/twinfold.1.gz" >"$scratch/twinfold.1"
-warnings=$(groff -man -ww -z "$scratch/twinfold.1" 2>&1 || true)
-[ -z "$warnings" ] || fail "man page: $warnings"
-# mandoc ends with 0 after messages of style alone: its silence is the test.
-mandoc -Tlint "$scratch/twinfold.1" >"$scratch/mandoc.log" 2>&1 && [ ! -s "$scratch/mandoc.log" ] ||
-    { cat "$scratch/mandoc.log"; fail "mandoc -Tlint"; }
+check_manual twinfold
 grep -qF 'data\-folder' "$scratch/twinfold.1" || fail "man page does not name --data-folder"
 [ -f "$root/usr/share/doc/twinfold/copyright" ] || fail "no copyright file"
 
 version=$("$root/usr/bin/twinfold" --version)
 [[ "$version" == "twinfold "* ]] || fail "--version printed: $version"
+
+# Tablefold beside it, where Twinfold's Run column looks first: its icon, menu entry and manual page,
+# and a report of two tables from the installed program without a display.
+check_icons tablefold
+desktop-file-validate "$tablefold_entry"
+grep -q '^Exec=tablefold --window %F$' "$tablefold_entry" || fail "Tablefold's Exec"
+grep -q '^StartupWMClass=tablefold$' "$tablefold_entry" || fail "no Tablefold WM class"
+check_manual tablefold
+grep -qF 'window' "$scratch/tablefold.1" || fail "Tablefold's man page does not name --window"
+[[ "$("$root/usr/bin/tablefold" --version)" == "tablefold "* ]] || fail "tablefold --version"
+/usr/bin/python3 "$(dirname "$0")/../tablefold/window/write_table_pair.py" "$scratch/tables" 300 >/dev/null
+status=0
+(unset DISPLAY WAYLAND_DISPLAY; "$root/usr/bin/tablefold" --key ID --format json \
+    "$scratch/tables/table1.dbf" "$scratch/tables/table2.dbf" >"$scratch/report.json") || status=$?
+[ "$status" = 1 ] || fail "tablefold on two different tables ended with $status"
+/usr/bin/python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); assert r["summary"]["changed"] == 3, r["summary"]' \
+    "$scratch/report.json" || fail "Tablefold's report"
 
 # A read-only copy of the root. Root may write anywhere but on a read-only mount, so a bind mount
 # remounted read-only shows it; where mounting is not allowed the copy loses its write bits, and the

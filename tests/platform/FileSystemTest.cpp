@@ -106,4 +106,8 @@ TEST(ProcessPaths, NamesAndFolders)
     EXPECT_EQ(folderOf("c.prg"), "");
     EXPECT_EQ(fileNameOf("/a/b/c.prg"), "c.prg");
     EXPECT_EQ(fileNameOf("/a/b/"), "");
+    EXPECT_EQ(nameWithoutExtension("calls.dbf"), "calls");
+    EXPECT_EQ(nameWithoutExtension("twinfold.dbf.cdx"), "twinfold.dbf");
+    EXPECT_EQ(nameWithoutExtension("calls"), "calls");
+    EXPECT_EQ(nameWithoutExtension(".profile"), ".profile");
 }

@@ -29,9 +29,9 @@ def run(*arguments, cwd=None):
     return result.returncode, result.stdout.decode('utf-8'), result.stderr.decode('utf-8')
 
 
-def make_table(path, specs, rows, dbf_type='db3', codepage='cp1251', deleted=()):
+def make_table(path, layout, rows, dbf_type='db3', codepage='cp1251', deleted=()):
     """A table written by python3-dbf; rows are tuples, deleted the 0-based rows to mark."""
-    table = dbf.Table(path, specs, dbf_type=dbf_type, codepage=codepage)
+    table = dbf.Table(path, layout, dbf_type=dbf_type, codepage=codepage)
     table.open(dbf.READ_WRITE)
     for row in rows:
         table.append(row)
@@ -64,9 +64,9 @@ class Folder(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder.name, name)
 
-    def pair(self, rows1, rows2, specs=PEOPLE, specs2=None, **options):
-        one = make_table(self.path('one.dbf'), specs, rows1, **options)
-        two = make_table(self.path('two.dbf'), specs2 or specs, rows2, **options)
+    def pair(self, rows1, rows2, layout=PEOPLE, layout2=None, **options):
+        one = make_table(self.path('one.dbf'), layout, rows1, **options)
+        two = make_table(self.path('two.dbf'), layout2 or layout, rows2, **options)
         return one, two
 
 
@@ -196,8 +196,8 @@ class Json(Folder):
         self.assertEqual(ignored['records'], [])
 
     def test_options_blanks_case_tolerance_ignore(self):
-        specs1, specs2 = 'NAME C(6); N N(8,3); X C(2)', 'NAME C(9); N N(8,3); X C(2)'
-        one, two = self.pair([('Ab', 1.0, 'p')], [('aB', 1.004, 'q')], specs=specs1, specs2=specs2)
+        layout1, layout2 = 'NAME C(6); N N(8,3); X C(2)', 'NAME C(9); N N(8,3); X C(2)'
+        one, two = self.pair([('Ab', 1.0, 'p')], [('aB', 1.004, 'q')], layout=layout1, layout2=layout2)
         _, report = self.report(one, two)
         self.assertEqual(set(report['records'][0]['fields']), {'NAME', 'N', 'X'})
         code, report = self.report('--case', '--tolerance', '0.01', '--ignore', 'x', one, two)
@@ -207,10 +207,10 @@ class Json(Folder):
         self.assertEqual(set(report['records'][0]['fields']), {'NAME'})
 
     def test_memos_compare_by_their_text(self):
-        specs = 'ID N(4,0); NOTE M'
+        layout = 'ID N(4,0); NOTE M'
         # The same texts at other blocks of the memo file (a longer one first in table 2).
-        one = make_table(self.path('one.dbf'), specs, [(1, 'first'), (2, 'second'), (3, 'third')], dbf_type='fp')
-        two = make_table(self.path('two.dbf'), specs, [(1, 'first ' * 200), (2, 'second'), (3, 'THIRD')],
+        one = make_table(self.path('one.dbf'), layout, [(1, 'first'), (2, 'second'), (3, 'third')], dbf_type='fp')
+        two = make_table(self.path('two.dbf'), layout, [(1, 'first ' * 200), (2, 'second'), (3, 'THIRD')],
                          dbf_type='fp')
         code, report = self.report(one, two)
         self.assertEqual(code, 1)
@@ -220,11 +220,11 @@ class Json(Folder):
         self.assertEqual([r['record1'] for r in report['records']], [1])
 
     def test_visual_foxpro_values(self):
-        specs = 'ID I; NOTE M; PRICE Y; WHEN T; NAME C(10) NULL'
+        layout = 'ID I; NOTE M; PRICE Y; WHEN T; NAME C(10) NULL'
         when = datetime.datetime(2024, 1, 2, 3, 4, 5)
-        one = make_table(self.path('one.dbf'), specs, [(1, 'memo', 1.25, when, None), (2, 'x', 2, when, 'b')],
+        one = make_table(self.path('one.dbf'), layout, [(1, 'memo', 1.25, when, None), (2, 'x', 2, when, 'b')],
                          dbf_type='vfp')
-        two = make_table(self.path('two.dbf'), specs, [(1, 'memo', 1.25, when, 'now'), (2, 'y', 2.5, None, 'b')],
+        two = make_table(self.path('two.dbf'), layout, [(1, 'memo', 1.25, when, 'now'), (2, 'y', 2.5, None, 'b')],
                          dbf_type='vfp')
         code, report = self.report(one, two)
         self.assertEqual(code, 1)
@@ -235,9 +235,9 @@ class Json(Folder):
         self.assertEqual(second['fields'], {'NOTE': ['x', 'y'], 'PRICE': [2, 2.5], 'WHEN': ['2024-01-02T03:04:05', None]})
 
     def test_code_page_given_for_a_table_without_one(self):
-        specs = 'NAME C(10)'
-        one = make_table(self.path('one.dbf'), specs, [('Жук',)], codepage='cp866')
-        two = make_table(self.path('two.dbf'), specs, [('Жук',)], codepage='cp1251')
+        layout = 'NAME C(10)'
+        one = make_table(self.path('one.dbf'), layout, [('Жук',)], codepage='cp866')
+        two = make_table(self.path('two.dbf'), layout, [('Жук',)], codepage='cp1251')
         # Both say their code page: the same text in two encodings is the same.
         self.assertEqual(self.report(one, two)[0], 0)
         with open(one, 'r+b') as f:  # no language driver: the user says which

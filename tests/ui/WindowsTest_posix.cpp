@@ -145,8 +145,9 @@ private slots:
             press(w, "oBut_Comp");
             QCOMPARE(w.table().count(), 1);
             std::vector<std::string> many;
+            // Appended, not a chain of +: GCC 12 at -O3 takes that for overlapping copies (-Wrestrict).
             for (int i = 0; i < 300; ++i)
-                many.push_back("f" + std::to_string(i) + ".prg");
+                many.push_back(std::to_string(i).insert(0, 1, 'f').append(".prg"));
             f.writeProject(many);
             QVERIFY(disk.fill());
 

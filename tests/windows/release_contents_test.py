@@ -31,7 +31,7 @@ API_SET = re.compile(r"^(api|ext)-ms-win-[a-z0-9-]+\.dll$")
 # windows, the native style, Qt's Russian texts, the file that points Qt at them, and the libraries
 # of the archive writer and of the mingw runtime.
 REQUIRED = [
-    "twinfold.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "plugins/platforms/qwindows.dll",
+    "twinfold.exe", "tablefold.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "plugins/platforms/qwindows.dll",
     "plugins/styles/qwindowsvistastyle.dll", "translations/qtbase_ru.qm", "qt.conf",
     "libminizip-1.dll", "zlib1.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
 ]

@@ -344,5 +344,76 @@ class TypicalRun(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(backup, "twinfold.dbf")))
 
 
+WRITER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tablefold", "window",
+                      "write_table_pair.py")
+
+
+@unittest.skipUnless(RELEASE_ZIP, "TWINFOLD_RELEASE_ZIP names no release zip")
+class TablefoldBesideTwinfold(TypicalRun):
+    """tablefold.exe of the release: a report written under Wine, and its window started by the Run
+    column of Twinfold for a project of one table, found beside twinfold.exe."""
+
+    def setUp(self):
+        super().setUp()
+        for side in ("1", "2"):
+            os.makedirs(os.path.join(self.root, "folder" + side, "data"), exist_ok=True)
+        out = subprocess.run([sys.executable, WRITER, os.path.join(self.root, "tables"), "300"],
+                             check=True, capture_output=True, text=True, timeout=120)
+        self.counts = __import__("json").loads(out.stdout)
+        for side in ("1", "2"):
+            shutil.copy2(os.path.join(self.root, "tables", "table%s.dbf" % side),
+                         os.path.join(self.root, "folder" + side, "data", "items.dbf"))
+        with open(self.project, "w", encoding="utf-8", newline="\n") as f:
+            f.write("# one table\ndata\\items.dbf\n")
+
+    def test_first_start_compare_backup_copy_exit(self):
+        pass  # TypicalRun's own run, not this one's
+
+    def test_report_and_window_from_the_run_column(self):
+        tablefold = os.path.join(self.app, "tablefold.exe")
+        self.assertTrue(os.path.isfile(tablefold))
+        with xd.XSession(1366, 768) as session:
+            wine = Wine(self.root, session)
+            self.addCleanup(wine.close)
+            wine.boot()
+            report = os.path.join(self.root, "report.json")
+            done = subprocess.run(["wine", tablefold, "--key", "ID", "--format", "json", "--output",
+                                   windows_path(report), windows_path(os.path.join(self.root, "tables", "table1.dbf")),
+                                   windows_path(os.path.join(self.root, "tables", "table2.dbf"))],
+                                  env=wine.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+            self.assertEqual(done.returncode, 1, done.stderr.decode(errors="replace"))
+            with open(report, encoding="utf-8") as f:
+                summary = __import__("json").load(f)["summary"]
+            self.assertEqual((summary["changed"], summary["only1"], summary["only2"], summary["deleted2"]),
+                             (self.counts["changed"], self.counts["only1"], self.counts["only2"],
+                              self.counts["deleted2"]))
+            try:
+                self.first_start(wine)
+                self.configure()
+                run = Run(wine, self.exe, self.work)
+                try:
+                    window = run.table_window()
+                    run.settle()
+                    run.bar_button(window, "Compare")
+                    xd.wait_for(lambda: os.path.exists(os.path.join(self.work, "BACKUP", "twinfold.dbf")), 60,
+                                "the work table")
+                    run.settle()
+                    # The table's row has the cursor; End takes it to the Run column.
+                    run.key(window, "End")
+                    run.key(window, "Return")
+                    found = xd.wait_for(lambda: session.x(["xdotool", "search", "--onlyvisible", "--classname",
+                                                           "tablefold.exe"], check=False).split(), 120,
+                                        "Tablefold's window")
+                    title = session.x(["xdotool", "getwindowname", found[0]], check=False)
+                    self.assertIn("Tablefold", title)
+                    self.assertIn("items.dbf", title)
+                    run.shot("08-tablefold-from-the-run-column")
+                finally:
+                    run.close()
+            except AssertionError:
+                session.evidence("wine-tablefold-failure")
+                raise
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -42,6 +42,7 @@ struct Resource
 // extension of their kind.
 constexpr Resource kResources[] = {
     {"1MAIN", Kind::IconGroup},       {"MG128", Kind::Icon},        {"1005", Kind::Icon},
+    {"TABLEFOLD", Kind::IconGroup},
     {"iComp48x1", Kind::Icon},        {"iComp48x2", Kind::Icon},    {"iCopy12x48x1", Kind::Icon},
     {"iCopy12x48x2", Kind::Icon},     {"iCopy21x48x1", Kind::Icon}, {"iCopy21x48x2", Kind::Icon},
     {"iZip48x1", Kind::Icon},         {"iZip48x2", Kind::Icon},     {"iExit48x1", Kind::Icon},

@@ -106,7 +106,7 @@ private slots:
             QCOMPARE(Images::pixmap(name.toUpper()).toImage(), image);
             QVERIFY(!Images::icon(name.toLower()).isNull());
         }
-        QCOMPARE(Images::names().size(), 31);
+        QCOMPARE(Images::names().size(), 32);
     }
 
     void iconGroupHasFiveSizesWithAlpha()

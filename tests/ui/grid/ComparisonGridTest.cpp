@@ -89,6 +89,17 @@ struct GridFixture
         QTRY_VERIFY(grid->hasFocus());
     }
 
+    // Every header in sight, however wide the system's fonts make the columns: a drop past the
+    // band's right edge is no drop.
+    void showWithEveryHeaderInSight()
+    {
+        int right = 0;
+        for (int column = 1; column <= 9; ++column)
+            right = std::max(right, grid->columnLeft(column) + grid->columnWidth(column));
+        window->resize(std::max(window->width(), right + 40), window->height());
+        grid->resize(window->width(), grid->height());
+        show();
+    }
     GridBands* band(bool top) const
     {
         const auto bands = grid->findChildren<GridBands*>();
@@ -437,14 +448,7 @@ private slots:
     void bandClicksReachTheRightHandler()
     {
         GridFixture f(10);
-        // Every header in sight, however wide the system's fonts make the columns: a drop past the
-        // band's right edge is no drop.
-        int right = 0;
-        for (int column = 1; column <= 9; ++column)
-            right = std::max(right, f.grid->columnLeft(column) + f.grid->columnWidth(column));
-        f.window->resize(std::max(f.window->width(), right + 40), f.window->height());
-        f.grid->resize(f.window->width(), f.grid->height());
-        f.show();
+        f.showWithEveryHeaderInSight();
         QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
         QSignalSpy header(f.grid, &ComparisonGrid::headerClicked);
         QSignalSpy footer(f.grid, &ComparisonGrid::footerClicked);
@@ -844,14 +848,7 @@ private slots:
     void droppingOneHeaderOnAnotherSwapsTheColumns()
     {
         GridFixture f(10);
-        // Every header in sight, however wide the system's fonts make the columns: a drop past the
-        // band's right edge is no drop.
-        int right = 0;
-        for (int column = 1; column <= 9; ++column)
-            right = std::max(right, f.grid->columnLeft(column) + f.grid->columnWidth(column));
-        f.window->resize(std::max(f.window->width(), right + 40), f.window->height());
-        f.grid->resize(f.window->width(), f.grid->height());
-        f.show();
+        f.showWithEveryHeaderInSight();
         QSignalSpy super(f.grid, &ComparisonGrid::superHeaderClicked);
         QSignalSpy header(f.grid, &ComparisonGrid::headerClicked);
         GridBands* top = f.band(true);

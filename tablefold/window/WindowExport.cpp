@@ -1,0 +1,46 @@
+#include "tablefold/window/WindowExport.h"
+
+#include "tablefold/cli/ReportOutput.h"
+#include "tablefold/cli/Reports.h"
+
+namespace twinfold::tablefold {
+
+bool exportDifferences(const WindowRequest& request, ReportFormat format, const std::string& path,
+                       Progress* progress, const std::shared_ptr<const std::atomic<bool>>& cancelled,
+                       std::string& error)
+{
+    WindowRequest again = request;
+    again.suggestKey = false;
+    WindowOutcome outcome = runWindowComparison(again, progress, cancelled);
+    if (outcome.cancelled)
+        return false;
+    for (const std::string& openError : outcome.openErrors)
+        if (!openError.empty()) {
+            error = openError;
+            return false;
+        }
+    if (!outcome.comparison) {
+        error = outcome.error;
+        return false;
+    }
+    // Written beside the name and renamed over it once whole.
+    ReportOutput out(path);
+    if (!out.valid()) {
+        out.finish(error);
+        return false;
+    }
+    const ReportRequest report;
+    switch (format) {
+    case ReportFormat::Text: writeTextReport(*outcome.comparison, report, out); break;
+    case ReportFormat::Csv: writeCsvReport(*outcome.comparison, report, out); break;
+    case ReportFormat::Json: writeJsonReport(*outcome.comparison, report, out); break;
+    case ReportFormat::Html: writeHtmlReport(*outcome.comparison, report, out); break;
+    }
+    // Records read after a cancel come back empty: such a report is left unfinished, and the
+    // temporary goes with it.
+    if (cancelled->load())
+        return false;
+    return out.finish(error);
+}
+
+} // namespace twinfold::tablefold
