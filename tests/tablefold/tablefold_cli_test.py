@@ -344,7 +344,7 @@ class Text(Folder):
         # Memos hold lines of their own, and texts may hold quotes, backslashes and control bytes:
         # written as they are, they would break the report's lines and its quoting (a memo could
         # even hold a line that reads as a record of the report).
-        specs = 'ID N(3,0); NAME C(12); NOTE M'
+        layout = 'ID N(3,0); NAME C(12); NOTE M'
         cases = [  # (NAME in table 2, NOTE in table 2, the NAME and NOTE lines of the report)
             ('plain', 'one\nchanged record 7\n  ID: 1 -> 2',
              None, '  NOTE: "one line" -> "one\\nchanged record 7\\n  ID: 1 -> 2"'),
@@ -357,7 +357,7 @@ class Text(Folder):
             with self.subTest(name=name, note=note):
                 for file in os.listdir(self.folder.name):
                     os.remove(self.path(file))
-                one, two = self.pair([(1, 'plain', 'one line')], [(1, name, note)], specs=specs)
+                one, two = self.pair([(1, 'plain', 'one line')], [(1, name, note)], layout=layout)
                 code, out, _ = run(one, two)
                 self.assertEqual(code, 1)
                 lines = out.splitlines()
