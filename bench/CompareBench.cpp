@@ -44,6 +44,22 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd; // small blocks and the large ones mapped on their own
 }
 
+// The process's anonymous resident memory, as the system sees it: what the heap keeps counts,
+// whether the program still uses it or not.
+std::size_t anonymousResidentBytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    std::size_t kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "RssAnon: %zu kB", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib * 1024;
+}
+
 } // namespace
 
 int main()
@@ -86,7 +102,7 @@ int main()
         std::size_t read = 0;
         for (int round = 0; round < 3; ++round) {
             auto start = std::chrono::steady_clock::now();
-            std::vector<std::string> listed =
+            twinfold::ProjectEntries listed =
                 twinfold::LOADPROJECT(twinfold::kBuildProject, projectPath, {".prg"});
             readBest = std::min(readBest, secondsSince(start));
             start = std::chrono::steady_clock::now();
@@ -106,8 +122,13 @@ int main()
     // temporaries have gone.
     twinfold::SAVEDBF({}, one, two, table, pictures, 2);
     const std::size_t emptyHeap = heapInUse();
+    const std::size_t emptyResident = anonymousResidentBytes();
     twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
     const double bytesPerRow = static_cast<double>(heapInUse() - emptyHeap) / table.count();
+    auto residentPerRow = [&] {
+        return (static_cast<double>(anonymousResidentBytes()) - static_cast<double>(emptyResident)) / kEntries;
+    };
+    const double residentAfterFirst = residentPerRow();
 
     // Warm the caches for both sides alike, then time each side by side.
     statLoopSeconds(entries, one, two);
@@ -122,6 +143,9 @@ int main()
         fill.push_back(secondsSince(start));
         fillCpu.push_back(cpuSeconds() - cpuStart);
     }
+    // Ten fills in all by now, counting the first.
+    for (int round = 0; round < 4; ++round)
+        twinfold::SAVEDBF(entries, one, two, table, pictures, 2);
     std::printf("rows in the table: %d\n", table.count());
     std::printf("bare stat loop (2 x %d paths): %.3f s\n", kEntries, median(loop));
     std::printf("SAVEDBF fill (look-up, rows, DBF and memo): %.3f s\n", median(fill));
@@ -131,6 +155,9 @@ int main()
                 median(fillCpu) / median(loopCpu));
     std::printf("memory of the rows: %.0f bytes a row (target 300 or less), sizeof(WorkRow) %zu\n",
                 bytesPerRow, sizeof(twinfold::WorkRow));
+    std::printf("anonymous resident memory a row over the empty table: %.0f bytes after the first fill, %.0f "
+                "after the tenth (target 300 or less)\n",
+                residentAfterFirst, residentPerRow());
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);

@@ -5,6 +5,7 @@
 #include "core/ProjectReader.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
+#include "platform/Memory.h"
 #include "platform/PathLookup.h"
 
 #include <algorithm>
@@ -137,36 +138,42 @@ bool CHECKPATHPROJECT(CompareContext& context)
         return refuse(7, fileNamePart(lowered));
 
     context.hooks.disableCommands();
-    // The file is opened by the name as written: on Linux the lowered name may be another file.
     std::size_t total = 0;
     FileFailure unread;
-    std::vector<std::string> entries = LOADPROJECT(kind, settings.projectFile, extensions, &total, &unread);
+    bool written = true;
+    {
+        // The file is opened by the name as written: on Linux the lowered name may be another file.
+        ProjectEntries entries = LOADPROJECT(kind, settings.projectFile, extensions, &total, &unread);
+        if (!unread.failed() && total <= kMaxProjectEntries) {
+            sortEntries(entries);
+            try {
+                SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
+                        &context.hooks);
+            } catch (const TableError& error) {
+                if (!error.failure().failed())
+                    throw;
+                // A full or failing working folder: the table keeps the last Compare's rows.
+                written = false;
+                context.hooks.enableCommands();
+                context.boxes.stop(kStopTitle, tableNotWrittenMessage(lang, error.failure()));
+            }
+        }
+    }
+    // The entries, their sort keys and the file's text were many small blocks.
+    platform::giveBackFreedMemory();
+    if (!written)
+        return false;
+    context.hooks.enableCommands();
     if (unread.failed()) {
         // An empty table would tell the user nothing; the last Compare's rows stay.
-        context.hooks.enableCommands();
         context.boxes.stop(kStopTitle, projectNotReadMessage(lang, unread));
         return false;
     }
     if (total > kMaxProjectEntries) {
         // Refused before a row is built: the table and the bar stay as they were.
-        entries = {};
-        context.hooks.enableCommands();
         context.boxes.stop(kStopTitle, tooManyEntriesMessage(lang, total));
         return false;
     }
-    sortEntries(entries);
-    try {
-        SAVEDBF(entries, settings.folder1, settings.folder2, context.table, context.pictures, lang,
-                &context.hooks);
-    } catch (const TableError& error) {
-        if (!error.failure().failed())
-            throw;
-        // A full or failing working folder: the table keeps the last Compare's rows.
-        context.hooks.enableCommands();
-        context.boxes.stop(kStopTitle, tableNotWrittenMessage(lang, error.failure()));
-        return false;
-    }
-    context.hooks.enableCommands();
     return true;
 }
 

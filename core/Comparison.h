@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileTypePictures.h"
+#include "core/ProjectEntries.h"
 #include "core/WorkTable.h"
 
 #include <string>
@@ -37,8 +38,8 @@ public:
 
 // Refills the work table, one row per entry, and commits it to disk. Row pictures of the previous
 // fill are released once the new fill is written. TableError when it cannot be written: the table
-// keeps the previous fill with its pictures.
-void SAVEDBF(const std::vector<std::string>& entries, std::string folder1, std::string folder2,
+// keeps the previous fill with its pictures. The rows are built as the look-ups find their files.
+void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string folder2,
              WorkTable& table, FileTypePictures& pictures, int nPubLang, CompareProgress* progress = nullptr);
 
 } // namespace twinfold

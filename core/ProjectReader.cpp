@@ -78,17 +78,6 @@ void forEachLine(std::string_view text, Take take)
     }
 }
 
-// The first bytes of a line, at most limit, never cutting a UTF-8 character in two.
-std::string_view leadingBytes(std::string_view line, std::size_t limit)
-{
-    if (line.size() <= limit)
-        return line;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-        --end;
-    return line.substr(0, end);
-}
-
 bool isCommentLine(std::string_view line)
 {
     return !line.empty() && (line.front() == '#' || line.front() == '/');
@@ -96,11 +85,10 @@ bool isCommentLine(std::string_view line)
 
 } // namespace
 
-std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
-                                     const std::vector<std::string>& extensions, std::size_t* total,
-                                     FileFailure* failure)
+ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<std::string>& extensions,
+                           std::size_t* total, FileFailure* failure)
 {
-    std::vector<std::string> entries;
+    ProjectEntries entries;
     std::size_t count = 0;
     if (total)
         *total = 0;
@@ -119,13 +107,19 @@ std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
         if (isCommentLine(line))
             return;
         const std::string lowered = platform::lowerText(line);
+        bool kept = false;
         for (const std::string& extension : extensions) {
             if (!contains(lowered, extension))
                 continue;
             // Counted, but kept only up to what a table can hold: the caller refuses a larger
             // project, and 64 MiB of short lines would otherwise become millions of entries.
-            if (++count <= kMaxProjectEntries)
-                entries.emplace_back(leadingBytes(line, kLongestEntry));
+            if (++count > kMaxProjectEntries)
+                continue;
+            if (kept)
+                entries.appendLastAgain();
+            else
+                entries.append(leadingBytes(line, kLongestEntry));
+            kept = true;
         }
     });
     if (total)
@@ -133,27 +127,16 @@ std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
     return entries;
 }
 
+void sortEntries(ProjectEntries& entries)
+{
+    entries.sort();
+}
+
 void sortEntries(std::vector<std::string>& entries)
 {
-    // Keys made once per entry; equal keys keep the project's order.
-    struct Keyed
-    {
-        std::string key;
-        std::size_t index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back({platform::textSortKey(entries[i]), i});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.index < b.index;
-    });
-    std::vector<std::string> sorted;
-    sorted.reserve(entries.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(std::move(entries[k.index]));
-    entries = std::move(sorted);
+    ProjectEntries sorted(std::move(entries));
+    sorted.sort();
+    entries = sorted.texts();
 }
 
 } // namespace twinfold

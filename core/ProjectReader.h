@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileFailure.h"
+#include "core/ProjectEntries.h"
 
 #include <cstddef>
 #include <string>
@@ -13,7 +14,8 @@ inline constexpr std::size_t kMaxProjectEntries = 99999;
 
 // No path the system can open is longer (PATH_MAX with its NUL). A longer line names no file in
 // either folder; it is kept as its first bytes, which name none either, so 99,999 entries never
-// hold more than some 400 MB however long the lines of the file.
+// hold more than some 400 MB however long the lines of the file; a line that names several
+// extensions is held once for all its entries.
 inline constexpr std::size_t kLongestEntry = 4096;
 
 enum ProjectKind
@@ -35,10 +37,10 @@ enum ProjectKind
 // The entries are counted as they are read: at most kMaxProjectEntries are kept, and total (when
 // given) receives how many the file names, so a project larger than the table is refused before any
 // row is built.
-std::vector<std::string> LOADPROJECT(int kind, const std::string& path,
-                                     const std::vector<std::string>& extensions, std::size_t* total = nullptr,
-                                     FileFailure* failure = nullptr);
+ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<std::string>& extensions,
+                           std::size_t* total = nullptr, FileFailure* failure = nullptr);
 // Ascending by Windows-1251 bytes as unsigned numbers; equal texts stay adjacent.
+void sortEntries(ProjectEntries& entries);
 void sortEntries(std::vector<std::string>& entries);
 
 } // namespace twinfold

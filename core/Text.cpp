@@ -79,4 +79,14 @@ std::string repeated(std::string_view piece, std::size_t times)
     return out;
 }
 
+std::string_view leadingBytes(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 } // namespace twinfold

@@ -19,5 +19,7 @@ std::string semicolonsToLineBreaks(std::string_view text);
 std::string joinLines(const std::vector<std::string>& lines); // joined with CR LF
 bool contains(std::string_view text, std::string_view part);    // case-sensitive
 std::string repeated(std::string_view piece, std::size_t times);
+// The first bytes of a UTF-8 text, at most limit, never cutting a character in two.
+std::string_view leadingBytes(std::string_view text, std::size_t limit);
 
 } // namespace twinfold

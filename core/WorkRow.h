@@ -61,20 +61,8 @@ public:
     const std::string& status() const;
     void setStatus(std::string text);
 
-    std::string file; // FILE: name without folder, blank when missing
-    std::uint64_t size = 0;
-    TableDate date; // DATE: local last-write date
-    // Not stored in the table file: whether the file was found and its last-write time in whole
-    // seconds (UTC), which the copy stamps on the target.
-    bool found = false;
-    // Set by the comparison: path + file is, byte for byte, the file it found (path alone the folder
-    // a missing file would go to). Linux names may begin or end with blanks, so the commands take
-    // these texts whole. A row read back from a table file has only its trimmed, cut fields and is
-    // looked up again by them.
-    bool exact = false;
-    std::int64_t modifiedSeconds = 0;
-
 private:
+    // First, so that the small fields below pack into their gaps: 99,999 rows hold two sides each.
     enum Slot : std::size_t
     {
         DirSlot,
@@ -85,12 +73,36 @@ private:
     KeptTexts m_kept;
     std::uint8_t m_dir = 0, m_time = 0, m_status = 0; // codes of the texts, or "kept as it came"
     std::uint8_t m_hour = 0, m_minute = 0, m_second = 0;
+
+public:
+    // Not stored in the table file: whether the file was found and its last-write time in whole
+    // seconds (UTC), which the copy stamps on the target.
+    bool found = false;
+    // Set by the comparison: path + file is, byte for byte, the file it found (path alone the folder
+    // a missing file would go to). Linux names may begin or end with blanks, so the commands take
+    // these texts whole. A row read back from a table file has only its trimmed, cut fields and is
+    // looked up again by them.
+    bool exact = false;
+    std::string file; // FILE: name without folder, blank when missing
+    std::uint64_t size = 0;
+    TableDate date; // DATE: local last-write date
+    std::int64_t modifiedSeconds = 0;
 };
 
 // One row of the work table. Texts are kept whole here (UTF-8); the table file holds them cut to
 // their field widths in Windows-1251, so no operation ever goes through a cut path.
 class WorkRow
 {
+private:
+    // First, so that the small fields pack together: 99,999 rows stay small.
+    enum Slot : std::size_t
+    {
+        FileExtSlot,
+        RunFuncSlot
+    };
+    KeptTexts m_kept;
+    std::uint8_t m_fileExt = 0, m_runFunc = 0;
+
 public:
     // FILEEXT: the extension of the entry name, from its last "." on
     std::string fileExt() const;
@@ -103,6 +115,11 @@ public:
     const RowSide& side(int number) const { return number == 1 ? side1 : side2; }
     RowSide& side(int number) { return number == 1 ? side1 : side2; }
 
+    bool lcopy = false; // LCOPY: copy mark
+    // Whether LCOPY was ever given a value (by the comparison or a mark): a blank row's field stays blank.
+    bool lcopySet = false;
+    int nn = 0;           // NN; 0 in a blank row, whose field stays blank
+    std::uint32_t id = 0; // ID: auto-increment
     RowSide side1;         // DIR1 PATH1 FILE1 SIZE1 DATE1 TIME1 STATUS1
     RowSide side2;         // DIR2 ... STATUS2
     std::int64_t fbmp = 0; // FBMP: bitmap handle of the row's file-type picture (memo)
@@ -110,20 +127,6 @@ public:
     // separator). A copy target that does not exist yet is created under this name, whatever letter
     // case the source was found in.
     std::string entryName;
-    int nn = 0;           // NN; 0 in a blank row, whose field stays blank
-    std::uint32_t id = 0; // ID: auto-increment
-    bool lcopy = false;   // LCOPY: copy mark
-    // Whether LCOPY was ever given a value (by the comparison or a mark): a blank row's field stays blank.
-    bool lcopySet = false;
-
-private:
-    enum Slot : std::size_t
-    {
-        FileExtSlot,
-        RunFuncSlot
-    };
-    KeptTexts m_kept;
-    std::uint8_t m_fileExt = 0, m_runFunc = 0;
 };
 
 // The extension of a file name from its last "." on; empty without one.

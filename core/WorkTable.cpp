@@ -259,6 +259,14 @@ void WorkTable::append(WorkRow row)
     m_records.push_back(std::move(row));
 }
 
+void WorkTable::replaceRows(std::vector<WorkRow> rows)
+{
+    clear();
+    for (WorkRow& row : rows)
+        row.id = m_nextId++;
+    m_records = std::move(rows);
+}
+
 void WorkTable::commit()
 {
     bool overwriting = false;

@@ -80,6 +80,8 @@ public:
     // Room for this many rows, so a large fill does not hold the old and the grown row store at once.
     void reserve(std::size_t rows);
     void append(WorkRow row); // sets the ID; becomes the last record
+    // clear(), then the rows appended in their order; commit() as after append.
+    void replaceRows(std::vector<WorkRow> rows);
     void commit();
 
     // The current view: every record in record order, or the active copy view.

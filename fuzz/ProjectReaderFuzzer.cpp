@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      SettingsRecord::kExtensions.end());
     const std::string project = fuzz::folder().write("project.hbp", fuzz::bytes(data, size));
     for (const int kind : {kBuildProject, kListFile}) {
-        std::vector<std::string> entries = LOADPROJECT(kind, project, extensions);
+        ProjectEntries entries = LOADPROJECT(kind, project, extensions);
         // An entry is one line's text: never empty, never holding the line end it was cut at.
-        for (const std::string& entry : entries)
-            if (entry.empty() || entry.find('\n') != std::string::npos)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].empty() || entries[i].find('\n') != std::string::npos)
                 std::abort();
         sortEntries(entries);
     }

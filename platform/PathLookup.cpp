@@ -126,15 +126,10 @@ void PathLookup::noteMade(const std::string& path)
     // held twice (one gone and made again since the listing) finds the same file either way.
     listed.names.push_back(name);
     std::size_t bytes = kEntryOverhead + name.size();
-    if (listed.loweredMade) {
-        // The same rule as when the map was built: the first in byte order of the names that differ
-        // only in letter case.
-        const auto [held, added] = listed.byLoweredName.emplace(lowerText(name), name);
-        if (added)
-            bytes += 2 * (kEntryOverhead + name.size());
-        else if (name < held->second)
-            held->second = name;
-    }
+    if (listed.loweredMade &&
+        lookup::addLowered(listed.byLoweredName, listed.names, lowerText(name),
+                           static_cast<std::uint32_t>(listed.names.size() - 1)))
+        bytes += kEntryOverhead + name.size();
     addCachedBytes(bytes);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,7 +63,9 @@ private:
         // Whether each has been made, for noteMade: a folder listed empty and one not read yet differ.
         bool namesRead = false, loweredMade = false;
         std::vector<std::string> names;
-        std::unordered_map<std::string, std::string> byLoweredName;
+        // Each lowered name with the index of its first name in byte order, sorted by the lowered
+        // name: one block, not a node per name, so the allocator has it back whole after a Compare.
+        std::vector<std::pair<std::string, std::uint32_t>> byLoweredName;
     };
     struct FolderSlot
     {

@@ -36,23 +36,17 @@ std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder,
 {
     const std::shared_ptr<Listing> slot = listing(folder);
     std::call_once(slot->lowered, [&] {
+        slot->byLoweredName = lookup::lowerAll(slot->names, [](const std::string& name) { return lowerText(name); });
         std::size_t bytes = kEntryOverhead + folder.size();
-        // Of the names that differ only in letter case, the first in byte order: the one Windows
-        // would take. std::string compares as unsigned bytes.
-        for (const std::string& entry : slot->names) {
-            const auto [held, added] = slot->byLoweredName.emplace(lowerText(entry), entry);
-            if (added)
-                bytes += 2 * (kEntryOverhead + entry.size());
-            else if (entry < held->second)
-                held->second = entry;
-        }
+        for (const auto& [lowered, index] : slot->byLoweredName)
+            bytes += kEntryOverhead + lowered.size();
         slot->loweredMade = true;
         addCachedBytes(bytes);
     });
-    auto match = slot->byLoweredName.find(lowerText(name));
+    const auto match = lookup::findLowered(slot->byLoweredName, lowerText(name));
     if (match == slot->byLoweredName.end())
         return std::nullopt;
-    return match->second;
+    return slot->names[match->second];
 }
 
 std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)
@@ -129,6 +123,10 @@ std::optional<PathLookup::Found> PathLookup::resolveLevelByLevel(const std::stri
 
 std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 {
+    // No folder that long can be opened, nor any folder found case-blind for it, which is as long:
+    // it is neither walked nor remembered.
+    if (folder.size() >= PATH_MAX)
+        return std::nullopt;
     const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
     std::call_once(slot->resolved, [&] {
         // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.

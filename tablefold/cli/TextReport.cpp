@@ -2,16 +2,46 @@
 #include "tablefold/cli/Reports.h"
 #include "tablefold/engine/ValueEquality.h"
 
+#include <cstdio>
+#include <string>
+
 namespace twinfold::tablefold {
 
 namespace {
 
-// Texts in double quotes, so that blanks show; nothing as "null".
+// A text in double quotes, so that blanks show, and on one line: the report is read line by line,
+// and a memo's own lines (or a quote inside a name) would otherwise read as lines and values of the
+// report. Quotes, backslashes and control bytes are written as C writes them; other bytes (UTF-8
+// letters) stay as they are.
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + '"';
+}
+
+// Nothing as "null".
 std::string shown(const xbase::Value& value)
 {
     switch (value.kind) {
     case xbase::Value::Kind::Null: return "null";
-    case xbase::Value::Kind::Text: return '"' + displayText(value) + '"';
+    case xbase::Value::Kind::Text: return quoted(displayText(value));
     case xbase::Value::Kind::Unreadable: return displayText(value) + " (" + value.text + ")";
     default: return displayText(value);
     }

@@ -6,6 +6,7 @@
 #include "tests/core/TableTestSupport.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -542,6 +543,62 @@ TEST_F(SaveDbfTest, ShortFillReportsNoProgress)
     SAVEDBF({"a.prg", "b.prg"}, folder1(), folder2(), m_table, m_pictures, 2, &progress);
     EXPECT_EQ(m_table.count(), 2);
     EXPECT_EQ(progress.calls, 0);
+}
+
+// The rows are built while the look-ups still run, and the table keeps the previous fill, pictures
+// and all, until the new one is written: a fill whose rows take long reports its progress, and
+// whenever it does the windows can still paint the previous rows. A Compare that built its rows
+// only after the last look-up reported nothing here, its look-ups being quick.
+TEST_F(SaveDbfTest, RowsBuiltDuringTheLookUpsLeaveThePreviousFillInPlace)
+{
+    // Rows made slowly: each picture takes 0.3 ms, so 2,100 rows take over half a second.
+    class SlowPictures : public CountingPictures
+    {
+    public:
+        std::int64_t ICON_EXEREAD(const std::string& name) override
+        {
+            // Waited out on the clock: a sleep this short may return at once (Windows).
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            return CountingPictures::ICON_EXEREAD(name);
+        }
+    } pictures;
+    writeFile("one/a.prg", "1", kNoon);
+    SAVEDBF({"a.prg", "b.prg", "c.prg"}, folder1(), folder2(), m_table, pictures, 2);
+    const std::set<std::int64_t> previousBitmaps = pictures.m_liveBitmaps;
+    ASSERT_EQ(previousBitmaps.size(), 3u);
+    class Watching : public CompareProgress
+    {
+    public:
+        Watching(const WorkTable& table, const CountingPictures& pictures, std::set<std::int64_t> previous)
+            : m_table(table), m_pictures(pictures), m_previous(std::move(previous))
+        {
+        }
+        void examining(std::size_t, std::size_t) override
+        {
+            ++calls;
+            bool kept = true;
+            for (const std::int64_t bitmap : m_previous)
+                kept = kept && m_pictures.m_liveBitmaps.count(bitmap) == 1;
+            previousRowsShown = previousRowsShown && kept && m_table.count() == 3 && m_table.row(1).side1.found &&
+                                trimmed(m_table.row(3).side1.file) == "??? - c.prg";
+        }
+        int calls = 0;
+        bool previousRowsShown = true;
+
+    private:
+        const WorkTable& m_table;
+        const CountingPictures& m_pictures;
+        std::set<std::int64_t> m_previous;
+    } progress(m_table, pictures, previousBitmaps);
+    std::vector<std::string> entries;
+    for (int i = 0; i < 2100; ++i)
+        entries.push_back(std::string("f").append(std::to_string(i)).append(".prg"));
+    SAVEDBF(entries, folder1(), folder2(), m_table, pictures, 2, &progress);
+    EXPECT_GT(progress.calls, 0);
+    EXPECT_TRUE(progress.previousRowsShown);
+    EXPECT_EQ(m_table.count(), 2100);
 }
 
 // The rows of a fill hold one text per folder and side, not a copy each: at 99,999 rows the copies

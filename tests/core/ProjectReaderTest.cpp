@@ -83,7 +83,7 @@ TEST(LoadProjectFile, RealHarbourProjectWithCyrillicNames)
                                                           "src/util.c\n"
                                                           "res/twinfold.rc\n"
                                                           "../lib/minigui.lib\n");
-    Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes).texts();
     sortEntries(entries);
     const Entries expected = {"../lib/minigui.lib",   "include/defs.ch", "include/defs.ch",
                               "res/twinfold.rc",      "src/main.prg",    "src/util.c",
@@ -139,7 +139,7 @@ TEST(LoadProjectFile, CountsEveryEntryAndKeepsNoMoreThanTheTableHolds)
             text += "inc/h" + std::to_string(i) + ".ch\r\n";
         const std::string file = folder.write("proj.hbp", text + "#skip.ch\n");
         std::size_t total = 7;
-        const Entries entries = LOADPROJECT(kBuildProject, file, {".ch", ".c"}, &total);
+        const Entries entries = LOADPROJECT(kBuildProject, file, {".ch", ".c"}, &total).texts();
         EXPECT_EQ(total, c.total);
         ASSERT_EQ(entries.size(), c.kept);
         if (c.kept > 0) {
@@ -157,7 +157,7 @@ TEST(LoadProjectFile, ALineLongerThanAnyPathIsKeptAsItsFirstBytes)
     const std::string longLine = "src/" + std::string(3001, 'a') + std::string(2000, '\xB9') + ".prg";
     const std::string exact = std::string(4092, 'b') + ".prg";
     const std::string file = folder.write("proj.hbp", longLine + "\r\n" + exact + "\r\n");
-    const Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    const Entries entries = LOADPROJECT(kBuildProject, file, kAllTypes).texts();
     ASSERT_EQ(entries.size(), 2u);
     // Windows-1251 "№" is three bytes in UTF-8, and 4,096 - 3,005 is no multiple of three: the cut
     // falls before the character it would split.
@@ -165,6 +165,24 @@ TEST(LoadProjectFile, ALineLongerThanAnyPathIsKeptAsItsFirstBytes)
     EXPECT_EQ(entries[0], expected);
     EXPECT_EQ(entries[0].size(), 4094u);
     EXPECT_EQ(entries[1], exact);
+}
+
+// A line that names several enabled types is one entry per type, and its text is held once for
+// all of them, also once sorted: 14,285 lines of 4,600 bytes naming all seven types are 99,995
+// entries, which as copies would take some 1.4 GB.
+TEST(LoadProjectFile, ALineOfSeveralTypesIsHeldOnceForAllItsEntries)
+{
+    TempFolder folder;
+    const std::string file = folder.write("proj.hbp", "z.prg.ch.c\r\ninc\\defs.ch\r\na.prg\r\n");
+    ProjectEntries entries = LOADPROJECT(kBuildProject, file, kAllTypes);
+    ASSERT_EQ(entries, (Entries{"z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c", "inc\\defs.ch", "inc\\defs.ch", "a.prg"}));
+    sortEntries(entries);
+    ASSERT_EQ(entries, (Entries{"a.prg", "inc\\defs.ch", "inc\\defs.ch", "z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c"}));
+    EXPECT_FALSE(entries.sameText(0, 1));
+    EXPECT_TRUE(entries.sameText(1, 2));
+    EXPECT_TRUE(entries.sameText(3, 4));
+    EXPECT_TRUE(entries.sameText(3, 5));
+    EXPECT_EQ(&entries[3], &entries[5]);
 }
 
 TEST(SortEntries, ByWindows1251Bytes)

@@ -30,7 +30,11 @@ WorkRow row(int nn, std::uint64_t size2, std::int64_t fbmp)
         s.setPath(number == 1 ? "/w/one/" : "/w/two/");
         s.file = fileName(nn);
         s.size = number == 1 ? 100u * static_cast<unsigned>(nn) : size2;
-        s.date = {2024, 5, static_cast<std::uint8_t>(nn % 28 + 1)};
+        // Field by field: GCC 12 at -O3 takes a braced date here for a write past the side's folder
+        // text (-Wstringop-overflow).
+        s.date.year = 2024;
+        s.date.month = 5;
+        s.date.day = static_cast<std::uint8_t>(nn % 28 + 1);
         s.setTime("10:20:30  ");
         s.setStatus(number == 1 ? "new" : "");
         s.found = true;

@@ -340,6 +340,32 @@ class Text(Folder):
         self.assertEqual(lines[-1], 'Summary: 1 same, 1 changed, 0 only in table 1, 1 only in table 2, '
                                     '0 deleted in table 1, 0 deleted in table 2.')
 
+    def test_every_value_stays_on_its_line(self):
+        # Memos hold lines of their own, and texts may hold quotes, backslashes and control bytes:
+        # written as they are, they would break the report's lines and its quoting (a memo could
+        # even hold a line that reads as a record of the report).
+        layout = 'ID N(3,0); NAME C(12); NOTE M'
+        cases = [  # (NAME in table 2, NOTE in table 2, the NAME and NOTE lines of the report)
+            ('plain', 'one\nchanged record 7\n  ID: 1 -> 2',
+             None, '  NOTE: "one line" -> "one\\nchanged record 7\\n  ID: 1 -> 2"'),
+            ('a "b" c', 'CR LF\r\nend', '  NAME: "plain" -> "a \\"b\\" c"', '  NOTE: "one line" -> "CR LF\\r\\nend"'),
+            ('back\\slash', 'tab\there\x01', '  NAME: "plain" -> "back\\\\slash"',
+             '  NOTE: "one line" -> "tab\\there\\x01"'),
+            ('plain', 'Заметка\nвторая', None, '  NOTE: "one line" -> "Заметка\\nвторая"'),
+        ]
+        for name, note, name_line, note_line in cases:
+            with self.subTest(name=name, note=note):
+                for file in os.listdir(self.folder.name):
+                    os.remove(self.path(file))
+                one, two = self.pair([(1, 'plain', 'one line')], [(1, name, note)], layout=layout)
+                code, out, _ = run(one, two)
+                self.assertEqual(code, 1)
+                lines = out.splitlines()
+                start = lines.index('changed record 1')
+                expected = [line for line in (name_line, note_line) if line]
+                self.assertEqual(lines[start + 1:start + 1 + len(expected)], expected)
+                self.assertTrue(lines[start + 1 + len(expected)].startswith('Summary: '), out)
+
     def test_output_file_instead_of_standard_output(self):
         one, two = self.pair(people(), people(changes={1: {1: 'x'}}))
         target = self.path('report.json')

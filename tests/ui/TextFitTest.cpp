@@ -211,6 +211,56 @@ private slots:
         QVERIFY(availableArea().contains(look.outer));
     }
 
+    void titleLinesLieWholeBesideTheFlag_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("width"); // client width; 0: the narrowest the window may be
+        for (int language : {1, 2}) {
+            const char* name = language == 1 ? "Russian" : "English";
+            QTest::newRow(qPrintable(QStringLiteral("%1, narrowest").arg(QLatin1String(name)))) << language << 0;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 1022 wide").arg(QLatin1String(name)))) << language << 1022;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 1900 wide").arg(QLatin1String(name)))) << language << 1900;
+        }
+    }
+    void titleLinesLieWholeBesideTheFlag()
+    {
+        // The two title lines are centred over the whole width right of the icon, and the flag stands
+        // 30 pixels from the right edge: a line wider than the room left of the flag would run under
+        // it and be cut at both ends in a narrow window.
+        QFETCH(int, language);
+        QFETCH(int, width);
+        WindowFixture f;
+        f.configure(f.folder1(), f.folder2(), f.path("p1/demo.hbp"), language);
+        QDir().mkpath(QString::fromStdString(f.work() + "/BACKUP"));
+        const int code = f.runMain([&](TableWindow& w) {
+            w.resize(width == 0 ? w.minimumWidth() : width, w.height());
+            QApplication::processEvents();
+            const int flagLeft = w.findChild<QLabel*>(QStringLiteral("Image_1"))->x();
+            const QFont full = makeFont(QStringLiteral("Comic Sans MS"), MODESIZEFONT() * 13 / 10, true);
+            auto* line1 = w.findChild<QLabel*>(QStringLiteral("Label_1"));
+            auto* line2 = w.findChild<QLabel*>(QStringLiteral("Label_2"));
+            QVERIFY(line1 && line2);
+            // Where the text ends in a font: centred in its label.
+            auto end = [](const QLabel* label, const QFont& font) {
+                return label->x() + (label->width() + QFontMetrics(font).horizontalAdvance(label->text())) / 2;
+            };
+            for (const QLabel* label : {line1, line2})
+                QVERIFY2(end(label, label->font()) <= flagLeft,
+                         qPrintable(QStringLiteral("%1 at %2 px ends at %3, the flag at %4")
+                                        .arg(label->text())
+                                        .arg(label->font().pixelSize())
+                                        .arg(end(label, label->font()))
+                                        .arg(flagLeft)));
+            // Both lines in one size, as one title; their own size wherever they fit in it.
+            QCOMPARE(line1->font(), line2->font());
+            if (end(line1, full) <= flagLeft && end(line2, full) <= flagLeft)
+                QCOMPARE(line1->font().pixelSize(), full.pixelSize());
+            else
+                QVERIFY(line1->font().pixelSize() < full.pixelSize());
+        });
+        QCOMPARE(code, 0);
+    }
+
     void languageListShowsEveryNameWhole_data()
     {
         QTest::addColumn<bool>("windowLow");

@@ -170,6 +170,21 @@ int GETTXTWIDTH()
     return GETTXTWIDTH(QStringLiteral("AA"));
 }
 
+QFont fontFittingWidth(QFont font, const QStringList& texts, int width)
+{
+    auto widest = [&texts](const QFont& f) {
+        const QFontMetrics metrics(f);
+        int w = 0;
+        for (const QString& text : texts)
+            w = qMax(w, metrics.horizontalAdvance(text));
+        return w;
+    };
+    const int smallest = qMax(1, font.pixelSize() / 2);
+    while (font.pixelSize() > smallest && widest(font) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 FontDescription describeFont(const QFont& font)
 {
     FontDescription d;

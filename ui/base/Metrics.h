@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -50,6 +51,10 @@ int GETTXTWIDTH(const QString& text, std::optional<int> points = {}, std::option
 int GETTXTWIDTH(int letterCount, std::optional<int> points = {}, std::optional<QString> face = {});
 // No text: "AA" in the default face and size.
 int GETTXTWIDTH();
+
+// The font, made smaller pixel by pixel (down to half its size) until every one of the texts is at
+// most width pixels wide in it; unchanged when they fit already.
+QFont fontFittingWidth(QFont font, const QStringList& texts, int width);
 
 // A font as the grid's information items describe it.
 struct FontDescription

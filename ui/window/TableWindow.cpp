@@ -145,12 +145,12 @@ void TableWindow::buildControls()
     // 148 - 148 / 3 with the fraction cut only at the end: 98, not 148 - 49.
     label0->setGeometry(kTitleHeight, 0, cw - kTitleHeight, int(kTitleHeight - kTitleHeight / 3.0));
 
-    QFont titleFont = makeFont(QStringLiteral("Comic Sans MS"), s * 13 / 10, true);
+    m_titleFont = makeFont(QStringLiteral("Comic Sans MS"), s * 13 / 10, true);
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label_%1").arg(i + 1));
         label->setGeometry(kTitleHeight, kBandHeight * i, cw - kTitleHeight, kBandHeight);
-        label->setFont(titleFont);
+        label->setFont(m_titleFont);
         label->setAlignment(Qt::AlignCenter);
         setColours(label, Qt::white, m_background);
         m_labels[i] = label;
@@ -272,7 +272,20 @@ QStringList TableWindow::MYTITLEFORMLANG()
         QString::fromUtf8(pickText(m_shared.nPubLang, "для Harbour", "for Harbour"))};
     m_labels[0]->setText(titles[0]);
     m_labels[1]->setText(titles[1]);
+    fitTitleLines();
     return titles;
+}
+
+void TableWindow::fitTitleLines()
+{
+    // The lines are centred over the width right of the icon, and the flag stands 30 pixels from the
+    // right edge: a line wider than that width less the flag's band on either side would run under
+    // the flag, and in a narrow window be cut at both ends (the Russian title at 1024 x 768). Such
+    // a line is drawn smaller, both lines in one size.
+    const int room = m_labels[0]->width() - 2 * (m_labels[0]->x() + m_labels[0]->width() - m_flag->x());
+    const QFont font = fontFittingWidth(m_titleFont, {m_labels[0]->text(), m_labels[1]->text()}, room);
+    m_labels[0]->setFont(font);
+    m_labels[1]->setFont(font);
 }
 
 void TableWindow::FUNSHEADER()
@@ -397,6 +410,7 @@ void TableWindow::RESIZEFORMA1()
             label->resize(cw - kTitleHeight, label->height());
         m_notice->resize(cw - kTitleHeight, m_notice->height());
         m_flag->move(cw - 30, m_flag->y());
+        fitTitleLines();
         m_grid->setEnabled(false);
         m_grid->resize(m_grid->width(), gh);
         m_grid->resize(cw, gh);

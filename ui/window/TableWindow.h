@@ -106,11 +106,13 @@ private:
     QSize minimumClientSize() const;
     QSize minimumClientSize(const QRect& area) const;
     void setMaximizeButton(bool on);
+    void fitTitleLines();
 
     TableEnvironment& m_env;
     TableShared& m_shared;
     QColor m_background;
     QLabel* m_labels[3] = {};
+    QFont m_titleFont; // the title lines' own size; smaller only where the window is too narrow
     ClickableLabel* m_notice = nullptr;
     ClickableLabel* m_flag = nullptr;
     LanguageCombo* m_combo = nullptr;
