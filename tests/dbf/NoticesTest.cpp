@@ -38,7 +38,7 @@ TEST_F(Notices, EachWarningIsACodeWithItsValuesAndItsEnglishText)
     const struct
     {
         const char* what;
-        TablePlan spec;
+        TablePlan plan;
         std::vector<Notice> notices;
     } cases[] = {
         {"two fields of one name", duplicates, {{NoticeCode::DuplicateFieldName, {"NAME"}}}},
@@ -51,7 +51,7 @@ TEST_F(Notices, EachWarningIsACodeWithItsValuesAndItsEnglishText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto table = open(c.spec);
+        const auto table = open(c.plan);
         ASSERT_TRUE(table) << m_error;
         const TableInfo& info = table->info();
         ASSERT_EQ(info.notices.size(), c.notices.size()) << warnings(info);
