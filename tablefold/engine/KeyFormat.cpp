@@ -72,14 +72,16 @@ bool KeyFormat::write(int side, xbase::Table& table, std::string_view record, ch
         const std::string_view bytes = readable ? record.substr(field.offset, field.length) : std::string_view();
         switch (part.form) {
         case Form::Bytes:
-            std::memcpy(out, bytes.data(), bytes.size());
+            // A record that cannot be read (cut short, a cancelled run) gives an empty view, whose
+            // null data memcpy must not be handed even for no bytes.
+            std::copy(bytes.begin(), bytes.end(), out);
             std::memset(out + bytes.size(), 0, part.width - bytes.size());
             if (!blankMeansEmpty(field.type) || !allBlank(bytes))
                 empty = false;
             break;
         case Form::PaddedText: {
             std::memset(out, ' ', part.width);
-            std::memcpy(out, bytes.data(), bytes.size());
+            std::copy(bytes.begin(), bytes.end(), out);
             if (!allBlank(bytes))
                 empty = false;
             break;
