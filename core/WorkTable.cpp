@@ -7,6 +7,7 @@
 #include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnFiles.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,8 +80,7 @@ void deriveFound(RowSide& side)
 
 std::string memoFileName(const std::string& tableFileName)
 {
-    const std::size_t dot = tableFileName.rfind('.');
-    return (dot == std::string::npos || dot == 0 ? tableFileName : tableFileName.substr(0, dot)) + ".fpt";
+    return platform::nameWithoutExtension(tableFileName) + ".fpt";
 }
 
 std::string indexFileName(const std::string& tableFileName)
