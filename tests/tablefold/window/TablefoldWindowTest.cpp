@@ -60,6 +60,13 @@ std::unique_ptr<TablefoldWindow> openWindow(const std::string& one, const std::s
     return window;
 }
 
+// The window over the people pair (test::window::peoplePair) written into the folder.
+std::unique_ptr<TablefoldWindow> openPeopleWindow(const test::TempFolder& folder)
+{
+    const auto pair = test::window::peoplePair(folder);
+    return openWindow(pair.one, pair.two);
+}
+
 // Activates an entry of a combo box as a user does, by its data.
 void choose(QComboBox* combo, const QVariant& data)
 {
@@ -104,8 +111,7 @@ private slots:
     void eachPairShowsBothValuesItsStateAndWhatDiffers()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         RecordModel& model = *window->records();
         QVERIFY(window->comparison()->byKey()); // the suggested key, ID
         QCOMPARE(model.columnCount(), 3);
@@ -147,8 +153,7 @@ private slots:
     void theFilterChoosesThePairsAndTheCursorStaysOnItsPair()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         auto* filter = window->findChild<QComboBox*>("FilterChoice");
         QVERIFY(filter);
         QCOMPARE(filter->currentData().toInt(), static_cast<int>(PairFilter::Differences));
@@ -172,8 +177,7 @@ private slots:
     void f7AndShiftF7GoToTheNextAndPreviousDifference()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         window->setFilter(PairFilter::All);
         window->grid()->goToRow(0);
         window->grid()->setFocus();
@@ -194,8 +198,7 @@ private slots:
     void theKeyChoiceComparesAgain()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         auto* key = window->findChild<QComboBox*>("KeyChoice");
         QVERIFY(key);
         QCOMPARE(key->currentData().toStringList(), QStringList{"ID"});
@@ -217,8 +220,7 @@ private slots:
     void severalFieldsMakeOneKeyChosenByKeyboard()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         auto* key = window->findChild<QComboBox*>("KeyChoice");
         const int several = key->count() - 1;
         // Esc leaves the key as it was, and nothing is compared.
@@ -376,8 +378,7 @@ private slots:
     void aCellOrARowGoesToTheClipboard()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         RecordModel& model = *window->records();
         window->grid()->setCurrentIndex(model.index(0, columnNamed(model, "NAME")));
         window->grid()->setFocus();
@@ -391,8 +392,7 @@ private slots:
     void ctrlFFindsAValueFromTheCursorOnAndSaysWhenNothingHoldsIt()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         window->setFilter(PairFilter::All);
         window->grid()->goToRow(0);
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
@@ -416,8 +416,7 @@ private slots:
     void theDifferencesAreExportedAsTheCommandLineWritesThem()
     {
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         QSignalSpy ended(window.get(), &TablefoldWindow::exportEnded);
         const std::string json = folder.path("out/differences.json");
         std::filesystem::create_directories(folder.path("out"));
@@ -496,8 +495,7 @@ private slots:
     {
         chooseRussian(true);
         TempFolder folder;
-        const auto pair = test::window::peoplePair(folder);
-        auto window = openWindow(pair.one, pair.two);
+        auto window = openPeopleWindow(folder);
         QCOMPARE(window->findChild<QComboBox*>("FilterChoice")->currentText(), QStringLiteral("только различия"));
         QVERIFY(window->footerText().startsWith(QStringLiteral("Пар: 6")));
         QVERIFY(window->headerBand(1)->factsText().contains(QStringLiteral("5 записей")));
