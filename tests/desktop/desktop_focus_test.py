@@ -44,9 +44,7 @@ class FocusStays(unittest.TestCase):
     def test_filter_and_cancel_keep_the_grid_focused(self):
         with xd.XSession(1366, 768) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             steps = ["Compare", "Filter1to2", "Cancel", "Filter2to1", "Cancel", "Filter1to2", "Cancel"]
             for number, step in enumerate(steps, 1):
                 what = "after %s (step %d)" % (step, number)
@@ -61,9 +59,7 @@ class FocusStays(unittest.TestCase):
         # Every file is newer in folder 1: Filter 2->1 has no rows, Cancel brings them back.
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             workspace.write_project(5)
             program.click_button("Compare", window)
             self.check_focused(program, window, "after Compare")

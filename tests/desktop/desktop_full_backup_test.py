@@ -63,9 +63,7 @@ class FullBackupFolder(unittest.TestCase):
         workspace.write_project(rows)
         backup = workspace.path("BACKUP")
         with FullDisk(backup) as disk, xd.Program(session, workspace) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             program.click_button("Compare", window)
             program.wait_idle(timeout=ANSWER, window=0.4)
             before = gridprobe.GridView(session.steady_grab(), program.client_geometry(window))

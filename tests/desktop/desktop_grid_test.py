@@ -52,9 +52,7 @@ class GridSettles(unittest.TestCase):
     def check_every_row_count(self, width, height):
         with xd.XSession(width, height) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             for rows in ROW_COUNTS:
                 what = "%d rows at %dx%d" % (rows, width, height)
                 workspace.write_project(rows)
@@ -98,9 +96,7 @@ class GridSettles(unittest.TestCase):
         # total, where the horizontal bar (on since Cancel) comes and goes.
         with xd.XSession(1920, 1080) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             for rows in (8, 12):
                 workspace.write_project(rows)
                 program.click_button("Compare", window)
@@ -140,9 +136,7 @@ class GridSettles(unittest.TestCase):
             for key, value in {"col": 30, "row": 30, "width": 1000, "height": 600}.items():
                 workspace.set_config_value("Forma_1", key, value)
             with xd.Program(session, workspace) as program:
-                window = program.main_window()
-                program.settled_frame(window)
-                program.wait_idle()
+                window = program.ready_main_window()
                 for rows in (9, 14):
                     workspace.write_project(rows)
                     program.click_button("Compare", window)

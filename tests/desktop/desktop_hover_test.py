@@ -40,9 +40,7 @@ class HoverAfterFrameDrag(unittest.TestCase):
         os.makedirs(xd.SHOT_FOLDER, exist_ok=True)
         with xd.XSession(*size) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             workspace.write_project(rows)
             program.click_button("Compare", window)
             program.wait_idle(timeout=30, window=0.4)

@@ -51,9 +51,7 @@ class Responsive(unittest.TestCase):
             with self.subTest(screen="%dx%d" % (width, height), rows=rows), \
                     xd.XSession(width, height) as session, xd.Workspace() as workspace, \
                     xd.Program(session, workspace) as program:
-                window = program.main_window()
-                program.settled_frame(window)
-                program.wait_idle()
+                window = program.ready_main_window()
                 try:
                     self.check(program, window, rows)
                 except AssertionError:

@@ -122,9 +122,7 @@ class ScreenReader(unittest.TestCase):
         os.makedirs(xd.SHOT_FOLDER, exist_ok=True)
         with xd.XSession(*size) as session, xd.Workspace() as workspace, \
                 xd.Program(session, workspace, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as program:
-            window = program.main_window()
-            program.settled_frame(window)
-            program.wait_idle()
+            window = program.ready_main_window()
             app = self.application(program)
             workspace.write_project(rows)
             program.click_button("Compare", window)

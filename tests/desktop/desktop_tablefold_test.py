@@ -85,9 +85,7 @@ class FromTheRunColumn(unittest.TestCase):
             shutil.copy2(workspace.path("tables/table2.dbf"), workspace.path("folder2/data/items.dbf"))
             workspace.set_config_value("/SetLang", "LangProg", str(language))
             with xd.Program(session, workspace) as program:
-                window = program.main_window()
-                program.settled_frame(window)
-                program.wait_idle()
+                window = program.ready_main_window()
                 program.click_button("Compare", window)
                 program.wait_idle(timeout=30, window=0.4)
                 # The .dbf row sorts first and has the cursor; End takes it to the Run column.

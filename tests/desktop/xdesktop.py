@@ -520,6 +520,14 @@ class Program:
             return now if at - last[1] >= steady_for else None
         return wait_for(steady, timeout, "the window to settle in its frame", interval=0.2)
 
+    def ready_main_window(self):
+        """The table window once it has settled in its frame and the program is idle: where a test
+        begins to work with it."""
+        window = self.main_window()
+        self.settled_frame(window)
+        self.wait_idle()
+        return window
+
     def active_window(self):
         out = self.session.x(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out else None
