@@ -83,6 +83,18 @@ private slots:
             {"items.dbf", {"new", ""}},
         };
         QCOMPARE(statuses, expected);
+        // The .dbf row opens in Tablefold: both sides are dBase III tables whose size is what their
+        // header says (header, records, end mark).
+        for (const char* side : {"/folder1/data/items.dbf", "/folder2/data/items.dbf"}) {
+            QFile table(QString::fromStdString(demo) + QLatin1String(side));
+            QVERIFY(table.open(QIODevice::ReadOnly));
+            const QByteArray bytes = table.readAll();
+            QVERIFY(bytes.size() > 32);
+            const auto at = [&bytes](int i) { return static_cast<unsigned char>(bytes[i]); };
+            QCOMPARE(at(0), 0x03u);
+            const int records = at(4) | at(5) << 8, header = at(8) | at(9) << 8, length = at(10) | at(11) << 8;
+            QCOMPARE(bytes.size(), header + records * length + 1);
+        }
 
         // A second run keeps the configuration the user may have changed since.
         QVERIFY(file.remove());
