@@ -16,6 +16,11 @@ std::string formatted(const char* format, int a, int b, int c)
     return buffer;
 }
 
+LocalDateTime fromTm(const std::tm& tm)
+{
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 } // namespace
 
 LocalDateTime toLocal(std::int64_t secondsSinceEpoch)
@@ -23,7 +28,15 @@ LocalDateTime toLocal(std::int64_t secondsSinceEpoch)
     std::tm tm{};
     if (!platform::localTimeOf(secondsSinceEpoch, tm))
         return {};
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return fromTm(tm);
+}
+
+LocalDateTime toLocal(std::int64_t secondsSinceEpoch, platform::LocalTimeConverter& converter)
+{
+    std::tm tm{};
+    if (!converter.localTimeOf(secondsSinceEpoch, tm))
+        return {};
+    return fromTm(tm);
 }
 
 std::int64_t fromLocal(const LocalDateTime& local)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LocalTimeConverter.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,8 @@ struct LocalDateTime
 };
 
 LocalDateTime toLocal(std::int64_t secondsSinceEpoch);
+// The same through a thread's own converter, for a thread that converts many times.
+LocalDateTime toLocal(std::int64_t secondsSinceEpoch, platform::LocalTimeConverter& converter);
 std::int64_t fromLocal(const LocalDateTime& local);
 LocalDateTime nowLocal();
 

@@ -40,19 +40,76 @@ void PathLookup::addCachedBytes(std::size_t bytes)
     m_cachedBytes.fetch_add(bytes, std::memory_order_relaxed);
 }
 
-std::shared_ptr<PathLookup::Listing> PathLookup::listing(const std::string& folder)
+namespace {
+
+// The memory of each thread, innermost first; a thread may hold one for each of a few objects.
+thread_local PathLookup::ThreadMemory* t_memory = nullptr;
+
+} // namespace
+
+PathLookup::ThreadMemory::ThreadMemory(PathLookup& lookup) : m_lookup(lookup), m_outer(t_memory)
 {
-    const std::shared_ptr<Listing> slot = slotOf(m_mutex, m_listings, folder);
+    m_generation = lookup.m_generation.load(std::memory_order_acquire);
+    t_memory = this;
+}
+
+PathLookup::ThreadMemory::~ThreadMemory()
+{
+    t_memory = m_outer;
+}
+
+PathLookup::ThreadMemory* PathLookup::memoryOfThisThread()
+{
+    ThreadMemory* memory = t_memory;
+    while (memory != nullptr && &memory->m_lookup != this)
+        memory = memory->m_outer;
+    if (memory == nullptr)
+        return nullptr;
+    if (const std::uint64_t generation = m_generation.load(std::memory_order_acquire);
+        generation != memory->m_generation) {
+        memory->m_generation = generation;
+        memory->m_folderKey.clear();
+        memory->m_listingKey.clear();
+        memory->m_folder.reset();
+        memory->m_listing.reset();
+    }
+    return memory;
+}
+
+PathLookup::FolderSlot& PathLookup::folderSlot(const std::string& folder, std::shared_ptr<FolderSlot>& hold)
+{
+    ThreadMemory* memory = memoryOfThisThread();
+    if (memory != nullptr && memory->m_folder && memory->m_folderKey == folder)
+        return *memory->m_folder;
+    hold = slotOf(m_mutex, m_folders, folder);
+    if (memory != nullptr) {
+        memory->m_folderKey = folder;
+        memory->m_folder = hold;
+    }
+    return *hold;
+}
+
+PathLookup::Listing& PathLookup::listing(const std::string& folder, std::shared_ptr<Listing>& hold)
+{
+    ThreadMemory* memory = memoryOfThisThread();
+    if (memory != nullptr && memory->m_listing && memory->m_listingKey == folder)
+        return *memory->m_listing;
+    hold = slotOf(m_mutex, m_listings, folder);
+    Listing& slot = *hold;
     // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
     // one waits here for the first.
-    std::call_once(slot->listed, [&] {
-        slot->names = folderEntriesAsListed(folder);
-        slot->namesRead = true;
+    std::call_once(slot.listed, [&] {
+        slot.names = folderEntriesAsListed(folder);
+        slot.namesRead = true;
         std::size_t bytes = kEntryOverhead + folder.size();
-        for (const std::string& entry : slot->names)
+        for (const std::string& entry : slot.names)
             bytes += kEntryOverhead + entry.size();
         addCachedBytes(bytes);
     });
+    if (memory != nullptr) {
+        memory->m_listingKey = folder;
+        memory->m_listing = hold;
+    }
     return slot;
 }
 
@@ -66,6 +123,7 @@ void PathLookup::keepCachesBounded()
         m_listings.clear();
         m_folders.clear();
         m_cachedBytes.store(0, std::memory_order_relaxed);
+        m_generation.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -90,9 +148,10 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
             return std::nullopt;
         folder = *found;
     }
-    const std::shared_ptr<Listing> names = listing(folder);
+    std::shared_ptr<Listing> hold;
+    const Listing& names = listing(folder, hold);
     std::vector<const std::string*> matches;
-    for (const std::string& entry : names->names)
+    for (const std::string& entry : names.names)
         if (wildcardMatch(name, entry))
             matches.push_back(&entry);
     std::sort(matches.begin(), matches.end(),
@@ -139,6 +198,7 @@ void PathLookup::forget()
     m_listings.clear();
     m_folders.clear();
     m_cachedBytes.store(0, std::memory_order_relaxed);
+    m_generation.fetch_add(1, std::memory_order_release);
 }
 
 std::string withForwardSlashes(std::string path)

@@ -55,6 +55,34 @@ public:
     void forget();
 
 private:
+    struct Listing;
+    struct FolderSlot;
+
+public:
+    // While one lives, the look-ups through lookup on the thread that made it remember the folder
+    // they asked for last, with its listing: a Compare's look-up thread asks for the same folder entry
+    // after entry, and would otherwise take the shared lock of the maps (one cache line that all the
+    // threads write) and a hold on the folder's slot each time. Made and destroyed on one thread;
+    // forgetting (or the bound on what is remembered) makes it learn anew.
+    class ThreadMemory
+    {
+    public:
+        explicit ThreadMemory(PathLookup& lookup);
+        ~ThreadMemory();
+        ThreadMemory(const ThreadMemory&) = delete;
+        ThreadMemory& operator=(const ThreadMemory&) = delete;
+
+    private:
+        friend class PathLookup;
+        PathLookup& m_lookup;
+        ThreadMemory* m_outer; // the one this thread had before, back in force at the end
+        std::uint64_t m_generation = 0;
+        std::string m_folderKey, m_listingKey;
+        std::shared_ptr<FolderSlot> m_folder;
+        std::shared_ptr<Listing> m_listing;
+    };
+
+private:
     // A folder's names as the folder lists them, and for each lowered name the first of them in byte
     // order (Linux only), each made once. Only a wildcard's matches are ever put in order.
     struct Listing
@@ -73,8 +101,12 @@ private:
         std::optional<std::string> path;
     };
     // The slots are shared with the threads using them, so forgetting never pulls one from under a
-    // thread: it only lets go of the object's own hold.
-    std::shared_ptr<Listing> listing(const std::string& folder);
+    // thread: it only lets go of the object's own hold. The slot is this thread's memory's when it has
+    // it, else hold keeps it.
+    Listing& listing(const std::string& folder, std::shared_ptr<Listing>& hold);
+    FolderSlot& folderSlot(const std::string& folder, std::shared_ptr<FolderSlot>& hold);
+    // This thread's memory for this object, brought up to date with forgetting; null when it has none.
+    ThreadMemory* memoryOfThisThread();
     // The folder part of a path (ending with "/") as found on disk; remembered, since a Compare asks
     // for the same few folders once per entry.
     std::optional<std::string> resolvedFolder(const std::string& folder);
@@ -93,6 +125,8 @@ private:
     std::map<std::string, std::shared_ptr<Listing>> m_listings;
     std::unordered_map<std::string, std::shared_ptr<FolderSlot>> m_folders;
     std::atomic<std::size_t> m_cachedBytes{0};
+    // Counts the times the maps were emptied, so a thread's memory can tell that it is out of date.
+    std::atomic<std::uint64_t> m_generation{0};
 };
 
 // Windows paths separate their folders with "\"; every path the program stores or shows uses "/".

@@ -12,7 +12,6 @@ namespace twinfold::platform {
 namespace {
 
 using lookup::kEntryOverhead;
-using lookup::slotOf;
 
 std::vector<std::string> splitParts(const std::string& path)
 {
@@ -34,19 +33,20 @@ std::vector<std::string> splitParts(const std::string& path)
 
 std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder, const std::string& name)
 {
-    const std::shared_ptr<Listing> slot = listing(folder);
-    std::call_once(slot->lowered, [&] {
-        slot->byLoweredName = lookup::lowerAll(slot->names, [](const std::string& name) { return lowerText(name); });
+    std::shared_ptr<Listing> hold;
+    Listing& slot = listing(folder, hold);
+    std::call_once(slot.lowered, [&] {
+        slot.byLoweredName = lookup::lowerAll(slot.names, [](const std::string& name) { return lowerText(name); });
         std::size_t bytes = kEntryOverhead + folder.size();
-        for (const auto& [lowered, index] : slot->byLoweredName)
+        for (const auto& [lowered, index] : slot.byLoweredName)
             bytes += kEntryOverhead + lowered.size();
-        slot->loweredMade = true;
+        slot.loweredMade = true;
         addCachedBytes(bytes);
     });
-    const auto match = lookup::findLowered(slot->byLoweredName, lowerText(name));
-    if (match == slot->byLoweredName.end())
+    const auto match = lookup::findLowered(slot.byLoweredName, lowerText(name));
+    if (match == slot.byLoweredName.end())
         return std::nullopt;
-    return slot->names[match->second];
+    return slot.names[match->second];
 }
 
 std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)
@@ -127,8 +127,9 @@ std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
     // it is neither walked nor remembered.
     if (folder.size() >= PATH_MAX)
         return std::nullopt;
-    const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
-    std::call_once(slot->resolved, [&] {
+    std::shared_ptr<FolderSlot> hold;
+    FolderSlot& slot = folderSlot(folder, hold);
+    std::call_once(slot.resolved, [&] {
         // Without its trailing "/", so the folder's listing is keyed the same way whichever path led to it.
         std::string bare = folder;
         while (bare.size() > 1 && bare.back() == '/')
@@ -136,13 +137,13 @@ std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
         const FileStatus status = fileStatus(bare);
         if (status.exists) {
             if (status.isFolder)
-                slot->path = bare;
+                slot.path = bare;
         } else if (auto walked = resolveLevelByLevel(bare); walked && walked->status.isFolder) {
-            slot->path = walked->path;
+            slot.path = walked->path;
         }
-        addCachedBytes(2 * kEntryOverhead + folder.size() + (slot->path ? slot->path->size() : 0));
+        addCachedBytes(2 * kEntryOverhead + folder.size() + (slot.path ? slot.path->size() : 0));
     });
-    return slot->path;
+    return slot.path;
 }
 
 std::string PathLookup::resolveForCreate(const std::string& path)

@@ -9,7 +9,6 @@ namespace twinfold::platform {
 namespace {
 
 using lookup::kEntryOverhead;
-using lookup::slotOf;
 
 // The longest path the wide functions take (with the "\\?\" prefix they are given past MAX_PATH).
 constexpr std::size_t kMaxPathCharacters = 32767;
@@ -39,14 +38,15 @@ std::optional<PathLookup::Found> PathLookup::resolve(const std::string& path)
 
 std::optional<std::string> PathLookup::resolvedFolder(const std::string& folder)
 {
-    const std::shared_ptr<FolderSlot> slot = slotOf(m_mutex, m_folders, folder);
-    std::call_once(slot->resolved, [&] {
+    std::shared_ptr<FolderSlot> hold;
+    FolderSlot& slot = folderSlot(folder, hold);
+    std::call_once(slot.resolved, [&] {
         const std::string bare = withoutTrailingSeparators(folder);
         if (fileStatus(bare).isFolder)
-            slot->path = bare;
-        addCachedBytes(2 * kEntryOverhead + folder.size() + (slot->path ? slot->path->size() : 0));
+            slot.path = bare;
+        addCachedBytes(2 * kEntryOverhead + folder.size() + (slot.path ? slot.path->size() : 0));
     });
-    return slot->path;
+    return slot.path;
 }
 
 std::string PathLookup::resolveForCreate(const std::string& path)
