@@ -14,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -47,70 +46,50 @@ std::optional<platform::PathLookup::Found> findPlainFile(platform::PathLookup& l
     return found;
 }
 
-// What the look-up found for one side of an entry, kept small while it waits for its row: the
-// folder as an index into the fill's folder table, and for a file found its name as found (only
-// when it is not the entry's own), size, time and local date and time.
-struct SideFound
-{
-    std::unique_ptr<std::string> name;
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;
-    std::uint32_t folder = 0;
-    std::int16_t year = 0;
-    std::uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    bool found = false;
-};
-
-struct EntryFound
-{
-    std::array<SideFound, 2> sides;
-    std::atomic<bool> ready{false};
-};
-
-// The folders the rows of a fill record, each held once: the look-up threads add them, the row loop
-// hands each row the shared text.
+// The folders the rows of a fill record, each held once: the look-up threads add them and hand
+// each row the shared text.
 class FolderTable
 {
 public:
-    std::uint32_t add(std::string_view folder)
+    SharedText add(std::string_view folder)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (const auto known = m_index.find(folder); known != m_index.end())
             return known->second;
-        const auto index = static_cast<std::uint32_t>(m_texts.size());
-        m_texts.emplace_back(std::string(folder));
-        m_index.emplace(m_texts.back().str(), index); // the key views the shared text itself
-        return index;
-    }
-    SharedText text(std::uint32_t index) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_texts[index];
+        SharedText text{std::string(folder)};
+        m_index.emplace(text.str(), text); // the key views the shared text itself
+        return text;
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::deque<SharedText> m_texts; // never moved, so the keys stay valid
-    std::unordered_map<std::string_view, std::uint32_t> m_index;
+    std::mutex m_mutex;
+    std::unordered_map<std::string_view, SharedText> m_index;
 };
 
-// A look-up thread's last folder on one side: a project lists its entries folder by folder, so the
-// table is asked only when the folder changes.
-struct LastFolder
+// The folders a look-up thread met last on one side, so the table's lock is taken only for a folder
+// it has not met lately: a project sorted by file name goes from folder to folder entry by entry.
+class RecentFolders
 {
-    std::string text;
-    std::uint32_t index = 0;
-    bool known = false;
-
-    std::uint32_t of(std::string_view folder, FolderTable& table)
+public:
+    const SharedText& of(std::string_view folder, FolderTable& table)
     {
-        if (!known || folder != text) {
-            text.assign(folder);
-            index = table.add(folder);
-            known = true;
-        }
-        return index;
+        for (std::size_t i = 0; i < m_used; ++i)
+            if (m_folders[i].text == folder)
+                return m_folders[i].shared;
+        Recent& taken = m_folders[m_used < m_folders.size() ? m_used++ : m_nextOut++ % m_folders.size()];
+        taken.text.assign(folder);
+        taken.shared = table.add(folder);
+        return taken.shared;
     }
+
+private:
+    struct Recent
+    {
+        std::string text;
+        SharedText shared;
+    };
+    std::array<Recent, 8> m_folders;
+    std::size_t m_used = 0, m_nextOut = 0;
 };
 
 std::string_view folderPartOf(std::string_view path)
@@ -137,26 +116,57 @@ void keepShown(std::string& text)
     }
 }
 
-// Looks up both sides of one entry. The path found on disk is the one recorded, so later commands
-// open exactly that file; a missing file records the folder as found, which is where a copy would
-// create it.
-class EntryLookup
+void applyDecision(PairState state, const char* word, WorkRow& row)
+{
+    row.lcopySet = true;
+    switch (state) {
+    case PairState::Equal:
+        row.lcopy = false;
+        break;
+    case PairState::NewerOnOne:
+    case PairState::OnlyOnOne:
+        row.side1.setStatus(word);
+        row.lcopy = true;
+        break;
+    case PairState::NewerOnTwo:
+    case PairState::OnlyOnTwo:
+        row.side2.setStatus(word);
+        row.lcopy = true;
+        break;
+    case PairState::MissingBoth:
+        row.side1.setStatus(kMissingBothStatus);
+        row.side2.setStatus(kMissingBothStatus);
+        row.lcopy = true;
+        break;
+    }
+}
+
+// Looks up both sides of one entry and makes its row, all but the file-type picture, which only the
+// calling thread may ask for. The path found on disk is the one recorded, so later commands open
+// exactly that file; a missing file records the folder as found, which is where a copy would create
+// it. One a look-up thread: it owns its local time converter and its memory of the last folders.
+class RowLookup
 {
 public:
-    EntryLookup(platform::PathLookup& lookup, FolderTable& folders, const std::string& folder1,
-                const std::string& folder2)
-        : m_lookup(lookup), m_folders(folders), m_sideFolders{&folder1, &folder2}
+    RowLookup(platform::PathLookup& lookup, FolderTable& folders, const std::string& folder1,
+              const std::string& folder2, const char* statusWord)
+        : m_lookup(lookup), m_memory(lookup), m_folders(folders), m_sideFolders{&folder1, &folder2},
+          m_statusWord(statusWord)
     {
     }
 
-    void lookUp(const std::string& projectEntry, EntryFound& into)
+    void lookUp(const std::string& projectEntry, std::size_t index, WorkRow& row)
     {
         // Project entries come from Windows projects, where "\" separates folders.
         const std::string entry = platform::withFolderSeparators(projectEntry);
-        const std::string_view entryName = std::string_view(entry).substr(folderPartOf(entry).size());
+        row.nn = static_cast<int>(index) + 1;
+        row.side1.setDir(" 1:");
+        row.side2.setDir(" 2:");
+        row.entryName = platform::fileNameOf(*m_sideFolders[0] + entry);
         std::array<std::string, 2> where; // each side's path found, or where a copy would create it
         for (std::size_t s = 0; s < 2; ++s) {
-            SideFound& side = into.sides[s];
+            RowSide& side = row.side(static_cast<int>(s) + 1);
+            side.exact = true;
             m_path.assign(*m_sideFolders[s]).append(entry);
             const std::optional<platform::PathLookup::Found> found = findPlainFile(m_lookup, m_path);
             if (!found) {
@@ -165,67 +175,48 @@ public:
             }
             where[s] = found->path;
             const std::string_view name = std::string_view(found->path).substr(folderPartOf(found->path).size());
-            if (name != entryName)
-                side.name = std::make_unique<std::string>(name);
-            side.found = true;
+            side.file = name;
             side.size = found->status.size;
-            side.modified = found->status.modifiedSeconds;
-            const LocalDateTime local = toLocal(side.modified);
-            side.year = static_cast<std::int16_t>(local.year);
-            side.month = static_cast<std::uint8_t>(local.month);
-            side.day = static_cast<std::uint8_t>(local.day);
-            side.hour = static_cast<std::uint8_t>(local.hour);
-            side.minute = static_cast<std::uint8_t>(local.minute);
-            side.second = static_cast<std::uint8_t>(local.second);
+            side.found = true;
+            side.modifiedSeconds = found->status.modifiedSeconds;
+            const LocalDateTime local = toLocal(side.modifiedSeconds, m_clock);
+            side.date = TableDate{local.year, static_cast<std::uint8_t>(local.month), static_cast<std::uint8_t>(local.day)};
+            side.setTimeOfDay(local.hour, local.minute, local.second);
         }
-        const bool shownOnly = !into.sides[0].found && !into.sides[1].found;
+        const bool found1 = row.side1.found, found2 = row.side2.found;
         for (std::size_t s = 0; s < 2; ++s) {
             std::string_view folder = folderPartOf(where[s]);
-            if (shownOnly)
+            if (!found1 && !found2)
                 folder = shownPart(folder);
-            into.sides[s].folder = m_last[s].of(folder, m_folders);
+            row.side(static_cast<int>(s) + 1).setPath(m_recent[s].of(folder, m_folders));
         }
+        if (!found1 && !found2) {
+            std::string marker = "  ??? - " + platform::fileNameOf(entry);
+            keepShown(marker);
+            row.side1.file = marker;
+            row.side2.file = std::move(marker);
+        }
+        applyDecision(decidePair(found1, row.side1.modifiedSeconds, found2, row.side2.modifiedSeconds),
+                      m_statusWord, row);
+
+        std::string fileExt = extensionOf(row.entryName);
+        row.setRunFunc(platform::lowerText(fileExt) == ".dbf" ? "Tablefold" : "WinMerge");
+        if (!found1 && !found2) {
+            keepShown(row.entryName);
+            keepShown(fileExt);
+        }
+        row.setFileExt(std::move(fileExt)); // after the entry name, whose extension it mostly is
     }
 
 private:
     platform::PathLookup& m_lookup;
+    platform::PathLookup::ThreadMemory m_memory;
+    platform::LocalTimeConverter m_clock;
     FolderTable& m_folders;
     std::array<const std::string*, 2> m_sideFolders;
-    std::array<LastFolder, 2> m_last;
+    const char* m_statusWord;
+    std::array<RecentFolders, 2> m_recent;
     std::string m_path;
-};
-
-// Fills one side of a row from what its look-up found.
-void fillSide(const SideFound& looked, const std::string& entryName, const SharedText& folder, RowSide& side)
-{
-    side.exact = true;
-    side.setPath(folder);
-    if (!looked.found)
-        return;
-    side.file = looked.name ? *looked.name : entryName;
-    side.size = looked.size;
-    side.found = true;
-    side.modifiedSeconds = looked.modified;
-    side.date = TableDate{looked.year, looked.month, looked.day};
-    side.setTimeOfDay(looked.hour, looked.minute, looked.second);
-}
-
-// The row loop's copy of the folder each side had last, so the table is asked only when it changes.
-struct RowFolders
-{
-    std::uint32_t index = 0;
-    bool known = false;
-    SharedText text;
-
-    const SharedText& of(std::uint32_t wanted, const FolderTable& table)
-    {
-        if (!known || wanted != index) {
-            text = table.text(wanted);
-            index = wanted;
-            known = true;
-        }
-        return text;
-    }
 };
 
 // On a network share every stat is a round trip; the look-ups, which only stat and list folders,
@@ -268,31 +259,6 @@ std::vector<std::uint32_t> lookUpOrder(const ProjectEntries& entries, bool acros
     return order;
 }
 
-void applyDecision(PairState state, const char* word, WorkRow& row)
-{
-    row.lcopySet = true;
-    switch (state) {
-    case PairState::Equal:
-        row.lcopy = false;
-        break;
-    case PairState::NewerOnOne:
-    case PairState::OnlyOnOne:
-        row.side1.setStatus(word);
-        row.lcopy = true;
-        break;
-    case PairState::NewerOnTwo:
-    case PairState::OnlyOnTwo:
-        row.side2.setStatus(word);
-        row.lcopy = true;
-        break;
-    case PairState::MissingBoth:
-        row.side1.setStatus(kMissingBothStatus);
-        row.side2.setStatus(kMissingBothStatus);
-        row.lcopy = true;
-        break;
-    }
-}
-
 } // namespace
 
 PairState decidePair(bool found1, std::int64_t modified1, bool found2, std::int64_t modified2)
@@ -328,7 +294,10 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     // fall back to the case-blind search in it.
     auto lookup = std::make_unique<platform::PathLookup>();
     FolderTable folders;
-    auto looked = std::make_unique<EntryFound[]>(total);
+    // Each row is made in its place by the thread that looks its entry up; the calling thread then
+    // adds its picture, in entry order.
+    std::vector<WorkRow> rows(total);
+    auto made = std::make_unique<std::atomic<bool>[]>(total);
     const std::vector<std::uint32_t> order =
         lookUpOrder(entries, platform::isOnNetworkShare(folder1) || platform::isOnNetworkShare(folder2));
     std::atomic<std::size_t> next{0}, examined{0};
@@ -339,16 +308,16 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
 
     auto work = [&] {
         try {
-            EntryLookup entryLookup(*lookup, folders, folder1, folder2);
+            RowLookup rowLookup(*lookup, folders, folder1, folder2, word);
             for (std::size_t first; (first = next.fetch_add(kEntriesPerTake)) < total && !failed;) {
                 const std::size_t last = std::min(total, first + kEntriesPerTake);
                 for (std::size_t k = first; k < last; ++k) {
-                    EntryFound& into = looked[order[k]];
-                    entryLookup.lookUp(entries[order[k]], into);
-                    into.ready.store(true, std::memory_order_release);
+                    const std::uint32_t index = order[k];
+                    rowLookup.lookUp(entries[index], index, rows[index]);
+                    made[index].store(true, std::memory_order_release);
                 }
                 examined.fetch_add(last - first, std::memory_order_relaxed);
-                { // taken so the row loop cannot miss the wake between its test and its wait
+                { // taken so the picture loop cannot miss the wake between its test and its wait
                     std::lock_guard<std::mutex> lock(mutex);
                 }
                 arrived.notify_all();
@@ -379,10 +348,17 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         threads.clear();
         lookup.reset(); // its folder listings are not needed by the rows
     };
+    // The pictures given to the rows so far, when the fill goes no further.
+    std::size_t pictured = 0;
+    auto takePicturesBack = [&] {
+        for (std::size_t i = 0; i < pictured; ++i)
+            if (rows[i].fbmp != 0)
+                pictures.deleteBitmap(rows[i].fbmp);
+    };
 
-    // The rows are built while the look-ups run, each as soon as its entry's result is in. The
-    // table keeps the previous fill until the new one is whole, so the windows may paint it
-    // meanwhile; after half a second they are told how far the look-ups are.
+    // The pictures are added while the look-ups run, each as soon as its row is made. The table
+    // keeps the previous fill until the new one is whole, so the windows may paint it meanwhile;
+    // after half a second they are told how far the look-ups are.
     const auto start = std::chrono::steady_clock::now();
     auto nextReport = start + kProgressDelay;
     bool shown = false;
@@ -393,15 +369,12 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         shown = true;
         nextReport = std::chrono::steady_clock::now() + kProgressInterval;
     };
-    std::vector<WorkRow> rows;
-    rows.reserve(total);
     std::string path1;
-    std::array<RowFolders, 2> rowFolders;
     try {
         for (std::size_t i = 0; i < total; ++i) {
-            if (!looked[i].ready.load(std::memory_order_acquire)) {
+            if (!made[i].load(std::memory_order_acquire)) {
                 std::unique_lock<std::mutex> lock(mutex);
-                while (!looked[i].ready.load(std::memory_order_acquire) && !failed) {
+                while (!made[i].load(std::memory_order_acquire) && !failed) {
                     arrived.wait_for(lock, kProgressInterval);
                     lock.unlock();
                     report();
@@ -412,59 +385,27 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
             } else if (i % 1024 == 0) {
                 report();
             }
-            const std::string entry = platform::withFolderSeparators(entries[i]);
-            path1.assign(folder1).append(entry);
-            const EntryFound& found = looked[i];
-
-            WorkRow row;
-            row.nn = static_cast<int>(i) + 1;
-            row.side1.setDir(" 1:");
-            row.side2.setDir(" 2:");
-            row.entryName = platform::fileNameOf(path1);
-            fillSide(found.sides[0], row.entryName, rowFolders[0].of(found.sides[0].folder, folders), row.side1);
-            fillSide(found.sides[1], row.entryName, rowFolders[1].of(found.sides[1].folder, folders), row.side2);
-            const bool found1 = row.side1.found, found2 = row.side2.found;
-            if (!found1 && !found2) {
-                std::string marker = "  ??? - " + platform::fileNameOf(entry);
-                keepShown(marker);
-                row.side1.file = marker;
-                row.side2.file = std::move(marker);
-            }
-            applyDecision(decidePair(found1, row.side1.modifiedSeconds, found2, row.side2.modifiedSeconds), word,
-                          row);
-
-            std::string fileExt = extensionOf(row.entryName);
-            row.setRunFunc(platform::lowerText(fileExt) == ".dbf" ? "Tablefold" : "WinMerge");
-            if (!found1 && !found2) {
-                keepShown(row.entryName);
-                keepShown(fileExt);
-            }
-            row.setFileExt(std::move(fileExt)); // after the entry name, whose extension it mostly is
-
+            path1.assign(folder1).append(platform::withFolderSeparators(entries[i]));
             const std::int64_t icon = pictures.ICON_EXEREAD(path1);
-            row.fbmp = pictures.BMPFROMICON(icon);
+            rows[i].fbmp = pictures.BMPFROMICON(icon);
+            ++pictured;
             if (icon != 0)
                 pictures.destroyIcon(icon);
-            rows.push_back(std::move(row));
         }
     } catch (...) {
         failed = true;
         finishLookUps();
-        for (const WorkRow& row : rows)
-            if (row.fbmp != 0)
-                pictures.deleteBitmap(row.fbmp);
+        takePicturesBack();
         throw;
     }
     finishLookUps();
     if (shown)
         progress->examiningDone();
     if (failure) {
-        for (const WorkRow& row : rows)
-            if (row.fbmp != 0)
-                pictures.deleteBitmap(row.fbmp);
+        takePicturesBack();
         std::rethrow_exception(failure);
     }
-    looked.reset();
+    made.reset();
 
     // The pictures of the previous fill go once the new one is in place: a fill that cannot be
     // written leaves the table as it was, pictures and all, and takes its own pictures back instead.

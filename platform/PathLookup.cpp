@@ -58,6 +58,33 @@ PathLookup::ThreadMemory::~ThreadMemory()
     t_memory = m_outer;
 }
 
+template <typename Slot>
+Slot* PathLookup::ThreadMemory::Remembered<Slot>::find(const std::string& key) const
+{
+    for (std::size_t i = 0; i < slots.size() && slots[i]; ++i)
+        if (keys[i] == key)
+            return slots[i].get();
+    return nullptr;
+}
+
+template <typename Slot>
+void PathLookup::ThreadMemory::Remembered<Slot>::keep(const std::string& key, std::shared_ptr<Slot> slot)
+{
+    const std::size_t at = next++ % slots.size();
+    keys[at] = key;
+    slots[at] = std::move(slot);
+}
+
+template <typename Slot>
+void PathLookup::ThreadMemory::Remembered<Slot>::clear()
+{
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        keys[i].clear();
+        slots[i].reset();
+    }
+    next = 0;
+}
+
 PathLookup::ThreadMemory* PathLookup::memoryOfThisThread()
 {
     ThreadMemory* memory = t_memory;
@@ -68,10 +95,8 @@ PathLookup::ThreadMemory* PathLookup::memoryOfThisThread()
     if (const std::uint64_t generation = m_generation.load(std::memory_order_acquire);
         generation != memory->m_generation) {
         memory->m_generation = generation;
-        memory->m_folderKey.clear();
-        memory->m_listingKey.clear();
-        memory->m_folder.reset();
-        memory->m_listing.reset();
+        memory->m_folders.clear();
+        memory->m_listings.clear();
     }
     return memory;
 }
@@ -79,21 +104,21 @@ PathLookup::ThreadMemory* PathLookup::memoryOfThisThread()
 PathLookup::FolderSlot& PathLookup::folderSlot(const std::string& folder, std::shared_ptr<FolderSlot>& hold)
 {
     ThreadMemory* memory = memoryOfThisThread();
-    if (memory != nullptr && memory->m_folder && memory->m_folderKey == folder)
-        return *memory->m_folder;
+    if (memory != nullptr)
+        if (FolderSlot* known = memory->m_folders.find(folder))
+            return *known;
     hold = slotOf(m_mutex, m_folders, folder);
-    if (memory != nullptr) {
-        memory->m_folderKey = folder;
-        memory->m_folder = hold;
-    }
+    if (memory != nullptr)
+        memory->m_folders.keep(folder, hold);
     return *hold;
 }
 
 PathLookup::Listing& PathLookup::listing(const std::string& folder, std::shared_ptr<Listing>& hold)
 {
     ThreadMemory* memory = memoryOfThisThread();
-    if (memory != nullptr && memory->m_listing && memory->m_listingKey == folder)
-        return *memory->m_listing;
+    if (memory != nullptr)
+        if (Listing* known = memory->m_listings.find(folder))
+            return *known;
     hold = slotOf(m_mutex, m_listings, folder);
     Listing& slot = *hold;
     // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
@@ -106,10 +131,8 @@ PathLookup::Listing& PathLookup::listing(const std::string& folder, std::shared_
             bytes += kEntryOverhead + entry.size();
         addCachedBytes(bytes);
     });
-    if (memory != nullptr) {
-        memory->m_listingKey = folder;
-        memory->m_listing = hold;
-    }
+    if (memory != nullptr)
+        memory->m_listings.keep(folder, hold);
     return slot;
 }
 

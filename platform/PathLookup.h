@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -59,11 +60,11 @@ private:
     struct FolderSlot;
 
 public:
-    // While one lives, the look-ups through lookup on the thread that made it remember the folder
-    // they asked for last, with its listing: a Compare's look-up thread asks for the same folder entry
-    // after entry, and would otherwise take the shared lock of the maps (one cache line that all the
-    // threads write) and a hold on the folder's slot each time. Made and destroyed on one thread;
-    // forgetting (or the bound on what is remembered) makes it learn anew.
+    // While one lives, the look-ups through lookup on the thread that made it remember the few
+    // folders they asked for last, with their listings: a Compare's look-up thread asks for the same
+    // few folders entry after entry, and would otherwise take the shared lock of the maps (one cache
+    // line that all the threads write) and a hold on the folder's slot each time. Made and destroyed
+    // on one thread; forgetting (or the bound on what is remembered) makes it learn anew.
     class ThreadMemory
     {
     public:
@@ -74,12 +75,22 @@ public:
 
     private:
         friend class PathLookup;
+        template <typename Slot>
+        struct Remembered
+        {
+            std::array<std::string, 8> keys;
+            std::array<std::shared_ptr<Slot>, 8> slots;
+            std::size_t next = 0; // the one to give up for the next folder, round the ring
+
+            Slot* find(const std::string& key) const;
+            void keep(const std::string& key, std::shared_ptr<Slot> slot);
+            void clear();
+        };
         PathLookup& m_lookup;
         ThreadMemory* m_outer; // the one this thread had before, back in force at the end
         std::uint64_t m_generation = 0;
-        std::string m_folderKey, m_listingKey;
-        std::shared_ptr<FolderSlot> m_folder;
-        std::shared_ptr<Listing> m_listing;
+        Remembered<FolderSlot> m_folders;
+        Remembered<Listing> m_listings;
     };
 
 private:
