@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/Language.h"
+#include "core/LookUpOrder.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
@@ -17,7 +18,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -229,35 +229,6 @@ constexpr std::size_t kEntriesPerThread = 64;
 constexpr std::size_t kEntriesPerTake = 32;
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-
-// The order the threads take the entries in. On a local disk the sorted order, which the row loop
-// follows closely. A share answers the look-ups in one folder one after another, so there the
-// threads are handed one entry of each folder in turn and work in as many folders at once.
-std::vector<std::uint32_t> lookUpOrder(const ProjectEntries& entries, bool acrossFolders)
-{
-    std::vector<std::uint32_t> order(entries.size());
-    if (!acrossFolders) {
-        std::iota(order.begin(), order.end(), 0u);
-        return order;
-    }
-    std::unordered_map<std::string_view, std::size_t> groupOf;
-    std::vector<std::vector<std::uint32_t>> groups;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entry = entries[i];
-        const std::size_t separator = entry.find_last_of("/\\");
-        const std::string_view folder(entry.data(), separator == std::string::npos ? 0 : separator);
-        const auto [group, added] = groupOf.emplace(folder, groups.size());
-        if (added)
-            groups.emplace_back();
-        groups[group->second].push_back(static_cast<std::uint32_t>(i));
-    }
-    std::size_t taken = 0;
-    for (std::size_t round = 0; taken < order.size(); ++round)
-        for (const std::vector<std::uint32_t>& group : groups)
-            if (round < group.size())
-                order[taken++] = group[round];
-    return order;
-}
 
 } // namespace
 

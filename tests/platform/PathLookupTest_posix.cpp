@@ -129,6 +129,45 @@ TEST(PathLookup, FolderListingIsReadOncePerObject)
     EXPECT_TRUE(lookup.resolve(root / "dir/LATER.prg"));
 }
 
+// A thread's memory of its last folders answers as the object itself would: it learns anew when the
+// object forgets, and it serves no other object. Fewer folders than it keeps, and more, so that it
+// also gives some up.
+TEST(PathLookupThreadMemory, AnswersAsTheObjectItselfWould)
+{
+    for (const int folders : {5, 12}) {
+        SCOPED_TRACE(folders);
+        TempFolder root;
+        std::vector<std::string> later;
+        for (int i = 0; i < folders; ++i) {
+            const std::string dir = "dir" + std::to_string(i);
+            root.write(dir + "/first.prg");
+            later.push_back(root / (dir + "/LATER.prg"));
+        }
+        PathLookup lookup;
+        PathLookup::ThreadMemory memory(lookup);
+        for (const std::string& path : later)
+            EXPECT_FALSE(lookup.resolve(path)) << path;
+        for (int i = 0; i < folders; ++i)
+            root.write("dir" + std::to_string(i) + "/later.prg");
+        for (const std::string& path : later)
+            EXPECT_FALSE(lookup.resolve(path)) << "the listing taken before: " << path;
+        {
+            PathLookup other;
+            for (const std::string& path : later)
+                EXPECT_TRUE(other.resolve(path)) << "another object on this thread: " << path;
+            PathLookup::ThreadMemory otherMemory(other);
+            for (const std::string& path : later)
+                EXPECT_TRUE(other.resolve(path)) << "another object with its own memory: " << path;
+        }
+        // The other object's memory has ended; this one's is in force again.
+        EXPECT_FALSE(lookup.resolve(later[0]));
+        lookup.forget();
+        for (int round = 0; round < 2; ++round)
+            for (const std::string& path : later)
+                EXPECT_TRUE(lookup.resolve(path)) << "after forgetting: " << path;
+    }
+}
+
 // A listing read before its folder went must not bring the folder's files back: each name found in
 // it is confirmed on disk.
 TEST(PathLookup, ListingOfAVanishedFolderFindsNothing)
