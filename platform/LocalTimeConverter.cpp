@@ -40,7 +40,8 @@ void civilFromDays(std::int64_t days, std::tm& out)
     out.tm_year = static_cast<int>(year - 1900);
     out.tm_mon = static_cast<int>(month - 1);
     out.tm_mday = static_cast<int>(day);
-    out.tm_yday = kDaysBeforeMonth[month - 1] + static_cast<int>(day) - 1 + (month > 2 && isLeapYear(year) ? 1 : 0);
+    out.tm_yday =
+        kDaysBeforeMonth[month - 1] + static_cast<int>(day) - 1 + (month > 2 && isLeapYear(year) ? 1 : 0);
     // 1970-01-01 was a Thursday.
     out.tm_wday = static_cast<int>(days + 4 - floorDivide(days + 4, 7) * 7);
 }
@@ -50,10 +51,11 @@ std::int64_t shownSeconds(const std::tm& local)
 {
     const std::int64_t year = std::int64_t{local.tm_year} + 1900;
     const std::int64_t y = year - 1; // whole years before this one
-    const std::int64_t daysBeforeYear = 365 * (year - 1970) + (floorDivide(y, 4) - floorDivide(y, 100) + floorDivide(y, 400)) -
+    const std::int64_t daysBeforeYear = 365 * (year - 1970) +
+                                        (floorDivide(y, 4) - floorDivide(y, 100) + floorDivide(y, 400)) -
                                         (1969 / 4 - 1969 / 100 + 1969 / 400);
-    return (daysBeforeYear + local.tm_yday) * kSecondsPerDay + local.tm_hour * kSecondsPerHour + local.tm_min * 60 +
-           local.tm_sec;
+    return (daysBeforeYear + local.tm_yday) * kSecondsPerDay + local.tm_hour * kSecondsPerHour +
+           local.tm_min * 60 + local.tm_sec;
 }
 
 // The conversion at seconds with the offset (local less UTC) taken from like, which carries the
@@ -72,9 +74,9 @@ void convertWithOffset(std::int64_t seconds, std::int64_t offset, const std::tm&
 
 bool sameFields(const std::tm& a, const std::tm& b)
 {
-    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
-           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec && a.tm_wday == b.tm_wday && a.tm_yday == b.tm_yday &&
-           a.tm_isdst == b.tm_isdst;
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec && a.tm_wday == b.tm_wday &&
+           a.tm_yday == b.tm_yday && a.tm_isdst == b.tm_isdst;
 }
 
 } // namespace
@@ -89,7 +91,8 @@ const LocalTimeConverter::Hour& LocalTimeConverter::hourOf(std::int64_t hour)
     slot.oneOffset = false;
     const std::int64_t first = hour * kSecondsPerHour;
     std::tm last{};
-    if (!platform::localTimeOf(first, slot.start) || !platform::localTimeOf(first + kSecondsPerHour - 1, last))
+    if (!platform::localTimeOf(first, slot.start) ||
+        !platform::localTimeOf(first + kSecondsPerHour - 1, last))
         return slot;
     // Both ends must show what the first one's offset gives, every field: a change inside the hour
     // (daylight saving, a new standard offset, a leap second's 60) shows at its last second.

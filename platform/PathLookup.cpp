@@ -101,26 +101,28 @@ PathLookup::ThreadMemory* PathLookup::memoryOfThisThread()
     return memory;
 }
 
-PathLookup::FolderSlot& PathLookup::folderSlot(const std::string& folder, std::shared_ptr<FolderSlot>& hold)
+template <typename Slot, typename Map>
+Slot& PathLookup::slotRemembered(PathLookup::ThreadMemory::Remembered<Slot> PathLookup::ThreadMemory::*remembered,
+                                 Map& map, const std::string& key, std::shared_ptr<Slot>& hold)
 {
     ThreadMemory* memory = memoryOfThisThread();
     if (memory != nullptr)
-        if (FolderSlot* known = memory->m_folders.find(folder))
+        if (Slot* known = (memory->*remembered).find(key))
             return *known;
-    hold = slotOf(m_mutex, m_folders, folder);
+    hold = slotOf(m_mutex, map, key);
     if (memory != nullptr)
-        memory->m_folders.keep(folder, hold);
+        (memory->*remembered).keep(key, hold);
     return *hold;
+}
+
+PathLookup::FolderSlot& PathLookup::folderSlot(const std::string& folder, std::shared_ptr<FolderSlot>& hold)
+{
+    return slotRemembered(&ThreadMemory::m_folders, m_folders, folder, hold);
 }
 
 PathLookup::Listing& PathLookup::listing(const std::string& folder, std::shared_ptr<Listing>& hold)
 {
-    ThreadMemory* memory = memoryOfThisThread();
-    if (memory != nullptr)
-        if (Listing* known = memory->m_listings.find(folder))
-            return *known;
-    hold = slotOf(m_mutex, m_listings, folder);
-    Listing& slot = *hold;
+    Listing& slot = slotRemembered(&ThreadMemory::m_listings, m_listings, folder, hold);
     // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
     // one waits here for the first.
     std::call_once(slot.listed, [&] {
@@ -131,8 +133,6 @@ PathLookup::Listing& PathLookup::listing(const std::string& folder, std::shared_
             bytes += kEntryOverhead + entry.size();
         addCachedBytes(bytes);
     });
-    if (memory != nullptr)
-        memory->m_listings.keep(folder, hold);
     return slot;
 }
 

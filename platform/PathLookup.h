@@ -118,6 +118,10 @@ private:
     FolderSlot& folderSlot(const std::string& folder, std::shared_ptr<FolderSlot>& hold);
     // This thread's memory for this object, brought up to date with forgetting; null when it has none.
     ThreadMemory* memoryOfThisThread();
+    // The slot of key in map, from the thread's memory when it has it there.
+    template <typename Slot, typename Map>
+    Slot& slotRemembered(ThreadMemory::Remembered<Slot> ThreadMemory::*remembered, Map& map, const std::string& key,
+                         std::shared_ptr<Slot>& hold);
     // The folder part of a path (ending with "/") as found on disk; remembered, since a Compare asks
     // for the same few folders once per entry.
     std::optional<std::string> resolvedFolder(const std::string& folder);

@@ -1,8 +1,7 @@
 #include "core/LookUpOrder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -53,7 +52,10 @@ TEST(LookUpOrder, EveryEntryIsHandedOutOnce)
     std::vector<std::string> texts;
     for (int folder = 1; folder <= 40; ++folder)
         for (int file = 0; file < folder; ++file)
-            texts.push_back("f" + std::to_string((folder * 7 + file * 13) % 40) + "/n" + std::to_string(file));
+            texts.push_back(std::string("f")
+                                .append(std::to_string((folder * 7 + file * 13) % 40))
+                                .append("/n")
+                                .append(std::to_string(file)));
     const ProjectEntries entries(texts);
     std::vector<std::uint32_t> order = lookUpOrder(entries, true);
     ASSERT_EQ(order.size(), texts.size());

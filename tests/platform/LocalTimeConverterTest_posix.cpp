@@ -2,9 +2,8 @@
 #include "platform/LocalTimeConverter.h"
 #include "support/ScopedTimeZone.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -24,9 +23,9 @@ constexpr std::int64_t kHour = 3600;
 std::string shown(const std::tm& t)
 {
     std::ostringstream out;
-    out << t.tm_year + 1900 << '-' << t.tm_mon + 1 << '-' << t.tm_mday << ' ' << t.tm_hour << ':' << t.tm_min << ':'
-        << t.tm_sec << " wday " << t.tm_wday << " yday " << t.tm_yday << " dst " << t.tm_isdst << " off "
-        << t.tm_gmtoff;
+    out << t.tm_year + 1900 << '-' << t.tm_mon + 1 << '-' << t.tm_mday << ' ' << t.tm_hour << ':' << t.tm_min
+        << ':' << t.tm_sec << " wday " << t.tm_wday << " yday " << t.tm_yday << " dst " << t.tm_isdst
+        << " off " << t.tm_gmtoff;
     return out.str();
 }
 
@@ -37,10 +36,11 @@ std::string shown(const std::tm& t)
     const bool expectedOk = localTimeOf(seconds, expected);
     const bool gotOk = converter.localTimeOf(seconds, got);
     if (expectedOk != gotOk)
-        return ::testing::AssertionFailure() << "at " << seconds << ": system " << expectedOk << ", converter " << gotOk;
+        return ::testing::AssertionFailure()
+               << "at " << seconds << ": system " << expectedOk << ", converter " << gotOk;
     if (expectedOk && shown(expected) != shown(got))
-        return ::testing::AssertionFailure() << "at " << seconds << ": system " << shown(expected) << ", converter "
-                                             << shown(got);
+        return ::testing::AssertionFailure()
+               << "at " << seconds << ": system " << shown(expected) << ", converter " << shown(got);
     return ::testing::AssertionSuccess();
 }
 
@@ -114,8 +114,9 @@ TEST(LocalTimeConverter, TimesSpreadOverCenturiesAndBefore1970)
             failures += result ? 0 : 1;
         }
         // Days and seconds that floor division gets wrong when it truncates toward zero.
-        for (const std::int64_t s : {-1LL, 0LL, -86400LL, -86401LL, -3600LL, -3601LL, -2208988800LL,
-                                     -62135596800LL, 951782400LL /* 2000-02-29 */, 4107542400LL /* 2100-03-01 */})
+        for (const std::int64_t s :
+             {-1LL, 0LL, -86400LL, -86401LL, -3600LL, -3601LL, -2208988800LL, -62135596800LL,
+              951782400LL /* 2000-02-29 */, 4107542400LL /* 2100-03-01 */})
             EXPECT_TRUE(agrees(converter, s));
     }
 }
@@ -125,8 +126,9 @@ TEST(LocalTimeConverter, TimesAtTheEndsOfTheRange)
     ScopedTimeZone zone("America/New_York");
     LocalTimeConverter converter;
     constexpr std::int64_t kLimit = std::int64_t{1} << 40;
-    for (const std::int64_t s : {kLimit - 1, kLimit, -kLimit, -kLimit + 1, std::numeric_limits<std::int64_t>::max(),
-                                 std::numeric_limits<std::int64_t>::min(), std::int64_t{67767976233532799},
-                                 std::int64_t{67767976233532800}})
+    for (const std::int64_t s :
+         {kLimit - 1, kLimit, -kLimit, -kLimit + 1, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min(), std::int64_t{67767976233532799},
+          std::int64_t{67767976233532800}})
         EXPECT_TRUE(agrees(converter, s));
 }
