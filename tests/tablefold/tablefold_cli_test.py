@@ -120,6 +120,19 @@ class ExitStatus(Folder):
         self.assertRegex(out, r'^tablefold \d+\.\d+')
 
 
+class Warnings(Folder):
+    def test_a_missing_memo_file_is_said_once_a_table(self):
+        one, two = self.path('one.dbf'), self.path('two.dbf')
+        memo_table(one, 2, 1)
+        memo_table(two, 2, 1)
+        os.remove(self.path('two.dbt'))
+        code, _, err = run(one, two)
+        self.assertEqual(code, 1)  # table 2's memo values are unreadable, so they differ
+        self.assertEqual([line for line in err.splitlines() if 'two.dbt' in line],
+                         ['tablefold: %s: memo file two.dbt not found: its memo values are unreadable' % two])
+        self.assertNotIn('one.dbt', err)
+
+
 class Json(Folder):
     def report(self, *arguments):
         code, out, err = run('--format', 'json', *arguments)
