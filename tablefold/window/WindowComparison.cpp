@@ -49,10 +49,13 @@ WindowOutcome runWindowComparison(const WindowRequest& request, Progress* progre
         if (outcome.suggestion)
             options.key = outcome.suggestion->fields;
     }
-    outcome.comparison = Comparison::run(std::move(tables[0]), std::move(tables[1]), options, progress, outcome.error);
+    ComparisonError why;
+    outcome.comparison = Comparison::run(std::move(tables[0]), std::move(tables[1]), options, progress, why);
+    if (!outcome.comparison)
+        outcome.error = std::move(why);
     if (cancelled->load()) {
         outcome.comparison.reset();
-        outcome.error.clear();
+        outcome.error.reset();
         outcome.cancelled = true;
     }
     return outcome;

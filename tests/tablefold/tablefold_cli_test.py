@@ -84,7 +84,10 @@ class ExitStatus(Folder):
             f.write(b'just some text, no table at all')
         folder = self.path('sub')
         os.mkdir(folder)
+        memos = self.path('memos.dbf')
+        memo_table(memos, 2, 1)
         cases = [
+            (['--key', 'M0', memos, memos], 'the key field M0 is a memo field'),
             ([one, self.path('missing.dbf')], 'missing.dbf'),
             ([not_a_table, one], 'notes.dbf'),
             ([one, folder], 'sub'),
