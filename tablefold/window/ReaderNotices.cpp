@@ -73,6 +73,12 @@ QString russianText(const xbase::Notice& notice)
             .arg(at(0));
     case NoticeCode::CodePageNotDecoded:
         return QStringLiteral("кодовую страницу таблицы %1 программа не читает: тексты показаны байт за байтом").arg(at(0));
+    case NoticeCode::CodePageFromFile:
+        return QStringLiteral("таблица не называет свою кодовую страницу: %2 прочитана из %1 рядом с ней").arg(at(0), at(1));
+    case NoticeCode::CodePageFileNotUnderstood:
+        return QStringLiteral("%1 рядом с таблицей не называет известной программе кодовой страницы (\u00ab%2\u00bb): "
+                              "он оставлен в стороне")
+            .arg(at(0), at(1));
     case NoticeCode::UnknownLanguageDriver:
         return QStringLiteral("неизвестный байт языкового драйвера %1: кодовая страница считается не названной").arg(at(0));
     case NoticeCode::MemoValuesUnreadable: return QStringLiteral("мемо-поля не читаются");

@@ -510,6 +510,10 @@ private slots:
         auto untold = test::window::people({person(1, "Anna", "Omsk")});
         untold.driver = 0;
         const std::string noPage = folder.write("untold.dbf", test::xbase::tableBytes(untold));
+        const std::string shapefile = folder.write("shape.dbf", test::xbase::tableBytes(untold));
+        folder.write("Shape.CPG", "1252\n");
+        const std::string unknownCpg = folder.write("odd.dbf", test::xbase::tableBytes(untold));
+        folder.write("odd.cpg", "SYSTEM");
         const std::string memo1 = test::window::tableWithMemos(folder, "m1", {"a"});
         const std::string memo2 = test::window::tableWithMemos(folder, "m2", {"a"});
         std::filesystem::remove(folder.path("m2.dbt"));
@@ -524,6 +528,13 @@ private slots:
         } cases[] = {
             {"code page taken", pair.one, noPage,
              QStringLiteral("Таблица 2: таблица не называет свою кодовую страницу: взята cp1251"), "does not name"},
+            {"code page read from the .cpg", pair.one, shapefile,
+             QStringLiteral("Таблица 2: таблица не называет свою кодовую страницу: cp1252 прочитана из Shape.CPG рядом с ней"),
+             "read from"},
+            {"a .cpg that names no code page", pair.one, unknownCpg,
+             QStringLiteral("Таблица 2: odd.cpg рядом с таблицей не называет известной программе кодовой страницы "
+                            "(\u00abSYSTEM\u00bb): он оставлен в стороне"),
+             "left aside"},
             {"memo file missing", memo1, memo2,
              QStringLiteral("Таблица 2: мемо-файл m2.dbt не найден: мемо-поля не читаются"), "memo file"},
             {"not a table", text, pair.two,
@@ -537,6 +548,9 @@ private slots:
             QVERIFY2(window->messages().contains(c.russian), qPrintable(QString(c.what) + ": " + window->messages()));
             QVERIFY2(!window->messages().contains(QLatin1String(c.english)), c.what);
         }
+        // The band says where the code page came from.
+        QVERIFY2(openWindow(pair.one, shapefile)->headerBand(2)->factsText().contains(QStringLiteral("cp1252 (из Shape.CPG)")),
+                 "the band of a table read in its .cpg's code page");
         // The band of a table that cannot be read says why in the same words.
         auto window = openWindow(pair.one, gone);
         QVERIFY(window->headerBand(2)->factsText().contains(QStringLiteral("нет такого файла или папки")));
