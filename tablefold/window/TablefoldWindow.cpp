@@ -83,6 +83,16 @@ bool canBeKey(const Comparison& comparison, const FieldPair& pair)
            && !xbase::isMemoField(comparison.info(2).fields[static_cast<std::size_t>(pair.field2)]);
 }
 
+// What the outcome read of a table: the comparison's, or that of a table the comparison refused
+// (a key it cannot take); null when the table could not be read.
+const xbase::TableInfo* tableShown(const WindowOutcome& outcome, int side)
+{
+    if (outcome.comparison)
+        return &outcome.comparison->info(side);
+    const std::optional<xbase::TableInfo>& refused = outcome.refusedTables[static_cast<std::size_t>(side - 1)];
+    return refused ? &*refused : nullptr;
+}
+
 } // namespace
 
 TablefoldWindow::TablefoldWindow(const Arguments& arguments, QWidget* parent) : QMainWindow(parent)
@@ -386,8 +396,8 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
             const QString text = noticeText(*openError);
             errors << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(text);
             band->showError(text);
-        } else if (outcome.comparison) {
-            const xbase::TableInfo& info = outcome.comparison->info(side);
+        } else if (const xbase::TableInfo* shown = tableShown(outcome, side)) {
+            const xbase::TableInfo& info = *shown;
             band->showInfo(info);
             // The reader warns of a memo file it cannot read; that one is an error here, said once.
             for (const xbase::Notice& warning : info.notices) {

@@ -584,6 +584,11 @@ private slots:
             QVERIFY2(!window->messages().contains(QLatin1String(c.english)), c.what);
         }
 
+        // The tables of a refused comparison still show what they are.
+        const auto refused = openWindow(pair.one, pair.two, {"NOPE"});
+        QVERIFY2(refused->headerBand(2)->factsText().contains(QStringLiteral("5 записей")),
+                 qPrintable(refused->headerBand(2)->factsText()));
+
         // A report that cannot be written: its path and the system's reason in Russian.
         auto window = openWindow(pair.one, pair.two);
         QSignalSpy ended(window.get(), &TablefoldWindow::exportEnded);
