@@ -149,10 +149,10 @@ public:
     {
     }
 
-    void lookUp(const std::string& projectEntry, EntryFound& into)
+    void lookUp(std::string_view projectEntry, EntryFound& into)
     {
         // Project entries come from Windows projects, where "\" separates folders.
-        const std::string entry = platform::withFolderSeparators(projectEntry);
+        const std::string entry = platform::withFolderSeparators(std::string(projectEntry));
         const std::string_view entryName = std::string_view(entry).substr(folderPartOf(entry).size());
         std::array<std::string, 2> where; // each side's path found, or where a copy would create it
         for (std::size_t s = 0; s < 2; ++s) {
@@ -252,7 +252,7 @@ std::vector<std::uint32_t> lookUpOrder(const ProjectEntries& entries, bool acros
     std::unordered_map<std::string_view, std::size_t> groupOf;
     std::vector<std::vector<std::uint32_t>> groups;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entry = entries[i];
+        const std::string_view entry = entries[i];
         const std::size_t separator = entry.find_last_of("/\\");
         const std::string_view folder(entry.data(), separator == std::string::npos ? 0 : separator);
         const auto [group, added] = groupOf.emplace(folder, groups.size());
@@ -412,7 +412,7 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
             } else if (i % 1024 == 0) {
                 report();
             }
-            const std::string entry = platform::withFolderSeparators(entries[i]);
+            const std::string entry = platform::withFolderSeparators(std::string(entries[i]));
             path1.assign(folder1).append(entry);
             const EntryFound& found = looked[i];
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace twinfold::platform {
@@ -219,20 +220,34 @@ bool fitsCp1251(std::string_view utf8)
     return true;
 }
 
-std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
+namespace {
+
+void appendSingleByteAsUtf8(std::string& out, std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
 {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    out.reserve(out.size() + bytes.size() * 2);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         appendUtf8(out, b < 0x80 ? char32_t(b) : upperHalf[b - 0x80]);
     }
+}
+
+} // namespace
+
+std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
+{
+    std::string out;
+    appendSingleByteAsUtf8(out, bytes, upperHalf);
     return out;
 }
 
 std::string cp1251ToUtf8(std::string_view cp1251)
 {
     return singleByteToUtf8(cp1251, kCp1251High);
+}
+
+void appendCp1251AsUtf8(std::string& out, std::string_view cp1251)
+{
+    appendSingleByteAsUtf8(out, cp1251, kCp1251High);
 }
 
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866)
@@ -264,6 +279,24 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+bool isAscii(std::string_view bytes)
+{
+    // Eight bytes at a time: a project file of 99,999 lines is scanned whole before its first line
+    // is read, and a byte at a time would cost as much as reading the lines.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t pos = 0;
+    for (; pos + 8 <= bytes.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if (word & kHighBits)
+            return false;
+    }
+    for (; pos < bytes.size(); ++pos)
+        if (static_cast<unsigned char>(bytes[pos]) >= 0x80)
+            return false;
+    return true;
+}
+
 FileTextEncoding takeFileTextEncoding(std::string_view& bytes)
 {
     FileTextEncoding encoding;
@@ -271,9 +304,7 @@ FileTextEncoding takeFileTextEncoding(std::string_view& bytes)
         encoding.bom = true;
         bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
-    const bool nonAscii = std::any_of(bytes.begin(), bytes.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    encoding.utf8 = (encoding.bom || nonAscii) && isValidUtf8(bytes);
+    encoding.utf8 = (encoding.bom || !isAscii(bytes)) && isValidUtf8(bytes);
     return encoding;
 }
 
@@ -328,11 +359,18 @@ int compareText(std::string_view a, std::string_view b)
 
 std::string textSortKey(std::string_view utf8)
 {
-    // Each character's order number: below 255 as one byte, from 255 on (the page's last letter,
-    // then the characters it lacks) as 0xFF and three bytes, most significant first. No code is the
-    // start of another, so the keys compare as the numbers do, a shorter text first.
     std::string key;
     key.reserve(utf8.size());
+    appendTextSortKey(key, utf8);
+    return key;
+}
+
+void appendTextSortKey(std::string& key, std::string_view utf8)
+{
+    // Each character's order number: below 255 as one byte, from 255 on (the page's last letter,
+    // then the characters it lacks) as 0xFF and three bytes, most significant first. No code is the
+    // start of another, so the keys compare as the numbers do, a shorter text first. The longest
+    // code, four bytes, stands for a character of two bytes or more in UTF-8.
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x80) {
@@ -351,7 +389,6 @@ std::string textSortKey(std::string_view utf8)
         key += static_cast<char>((rest >> 8) & 0xFF);
         key += static_cast<char>(rest & 0xFF);
     }
-    return key;
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)

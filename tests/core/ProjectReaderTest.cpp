@@ -182,7 +182,7 @@ TEST(LoadProjectFile, ALineOfSeveralTypesIsHeldOnceForAllItsEntries)
     EXPECT_TRUE(entries.sameText(1, 2));
     EXPECT_TRUE(entries.sameText(3, 4));
     EXPECT_TRUE(entries.sameText(3, 5));
-    EXPECT_EQ(&entries[3], &entries[5]);
+    EXPECT_EQ(entries[3].data(), entries[5].data());
 }
 
 TEST(SortEntries, ByWindows1251Bytes)
