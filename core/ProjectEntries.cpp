@@ -49,6 +49,8 @@ void ProjectEntries::sort()
     // The entries as runs of one text each (a line's copies are side by side), in list order: a
     // stable sort of the runs is the stable sort of the entries.
     std::vector<std::uint32_t> runText, runLength;
+    runText.reserve(m_order.size());
+    runLength.reserve(m_order.size());
     for (std::size_t i = 0; i < m_order.size(); ++i) {
         if (i > 0 && m_order[i] == m_order[i - 1]) {
             ++runLength.back();
@@ -57,25 +59,27 @@ void ProjectEntries::sort()
         runText.push_back(m_order[i]);
         runLength.push_back(1);
     }
-    // Keys that differ from their texts go into one block, reserved at their bound so that the
-    // views into it stay valid.
-    std::size_t keyBytes = 0;
-    for (const std::uint32_t t : runText)
-        if (!platform::isAscii(text(t)))
-            keyBytes += 2 * text(t).size();
-    std::string keyBlock;
-    keyBlock.reserve(keyBytes);
+    // An ASCII text is its own key. The others go into one block, reserved at their bound so that
+    // the views into it stay valid.
     std::vector<std::string_view> keys;
     keys.reserve(runText.size());
+    std::size_t keyBytes = 0;
     for (const std::uint32_t t : runText) {
         const std::string_view entry = text(t);
-        if (platform::isAscii(entry)) {
-            keys.push_back(entry);
+        const bool ascii = platform::isAscii(entry);
+        keys.push_back(ascii ? entry : std::string_view());
+        if (!ascii)
+            keyBytes += 2 * entry.size();
+    }
+    std::string keyBlock;
+    keyBlock.reserve(keyBytes);
+    for (std::size_t run = 0; run < runText.size(); ++run) {
+        const std::string_view entry = text(runText[run]);
+        if (keys[run].data() == entry.data()) // ASCII: the text itself
             continue;
-        }
         const std::size_t start = keyBlock.size();
         platform::appendTextSortKey(keyBlock, entry);
-        keys.push_back(std::string_view(keyBlock).substr(start));
+        keys[run] = std::string_view(keyBlock).substr(start);
     }
     const std::vector<std::uint32_t> sortedRuns = stableSortByKey(keys);
     std::size_t i = 0;

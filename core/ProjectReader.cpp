@@ -1,5 +1,6 @@
 #include "core/ProjectReader.h"
 
+#include "core/ExtensionMatch.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
@@ -79,95 +80,6 @@ bool isCommentLine(std::string_view line)
     return !line.empty() && (line.front() == '#' || line.front() == '/');
 }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-// Which extensions a line names: whether its lowered text contains each of them. Lowering changes
-// ASCII letters within ASCII and other characters within bytes above 0x7F, in UTF-8 and in
-// Windows-1251 alike, so an ASCII extension is found among the line's own bytes, letters folded:
-// no lowered copy of each line, and the same answer for a Windows-1251 line as for its UTF-8 text.
-class ExtensionMatch
-{
-public:
-    explicit ExtensionMatch(const std::vector<std::string>& extensions) : m_found(extensions.size())
-    {
-        for (const std::string& extension : extensions) {
-            Kind kind = kFolded;
-            if (!platform::isAscii(extension))
-                kind = kInLoweredText;
-            else if (std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-                kind = kNever; // no lowered text holds a capital
-            else if (extension.empty() || (extension.front() >= 'a' && extension.front() <= 'z'))
-                kind = kFoldedFromLetter;
-            m_kinds.push_back(kind);
-            if (kind == kFolded && std::find(m_anchors.begin(), m_anchors.end(), extension.front()) == m_anchors.end())
-                m_anchors.push_back(extension.front());
-        }
-    }
-
-    // found(i) afterwards tells whether the line holds extension i. utf8 gives the line's UTF-8
-    // text, asked only for an extension beyond ASCII.
-    template <typename Utf8>
-    void match(std::string_view line, const std::vector<std::string>& extensions, Utf8 utf8)
-    {
-        std::fill(m_found.begin(), m_found.end(), false);
-        for (std::size_t e = 0; e < extensions.size(); ++e) {
-            if (m_kinds[e] == kInLoweredText)
-                m_found[e] = contains(platform::lowerText(utf8()), extensions[e]);
-            else if (m_kinds[e] == kFoldedFromLetter)
-                m_found[e] = foldedAt(line, extensions[e], 0, line.size());
-        }
-        // Extensions start with a dot: memchr finds the few places worth a comparison, once for
-        // all the extensions that start with the same byte.
-        for (const char anchor : m_anchors) {
-            for (std::size_t pos = 0; pos < line.size(); ++pos) {
-                const void* at = std::memchr(line.data() + pos, anchor, line.size() - pos);
-                if (at == nullptr)
-                    break;
-                pos = static_cast<std::size_t>(static_cast<const char*>(at) - line.data());
-                for (std::size_t e = 0; e < extensions.size(); ++e)
-                    if (m_kinds[e] == kFolded && !m_found[e] && extensions[e].front() == anchor)
-                        m_found[e] = foldedAt(line, extensions[e], pos, pos + 1);
-            }
-        }
-    }
-
-    bool found(std::size_t e) const { return m_found[e]; }
-
-private:
-    enum Kind
-    {
-        kFolded,           // ASCII, no capital, first byte no letter
-        kFoldedFromLetter, // ASCII, no capital, first byte a letter, or empty
-        kNever,            // ASCII with a capital
-        kInLoweredText,    // beyond ASCII
-    };
-
-    // Whether the line holds the extension, letters folded, starting at a place in [from, to).
-    static bool foldedAt(std::string_view line, std::string_view extension, std::size_t from, std::size_t to)
-    {
-        if (extension.empty()) // found in any text, an empty one too
-            return true;
-        if (extension.size() > line.size())
-            return false;
-        const std::size_t last = std::min(to, line.size() - extension.size() + 1);
-        for (std::size_t pos = from; pos < last; ++pos) {
-            std::size_t i = 0;
-            while (i < extension.size() && asciiLower(line[pos + i]) == extension[i])
-                ++i;
-            if (i == extension.size())
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<Kind> m_kinds;
-    std::vector<char> m_anchors; // the first bytes of the kFolded extensions
-    std::vector<bool> m_found;
-};
-
 } // namespace
 
 ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<std::string>& extensions,
@@ -196,18 +108,11 @@ ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<
     // A UTF-8 file holds its entries' texts; a Windows-1251 one may grow to twice and more.
     entries.reserveTextBytes(std::min<std::size_t>(text.size(), kMaxProjectEntries * kLongestEntry));
     ExtensionMatch match(extensions);
-    std::string converted;     // a Windows-1251 line's first bytes in UTF-8, one buffer for all
-    std::string convertedLine; // the whole line, for an extension beyond ASCII
+    std::string converted; // a Windows-1251 line's first bytes in UTF-8, one buffer for all
     forEachLine(text, [&](std::string_view line) {
         if (isCommentLine(line))
             return;
-        match.match(line, extensions, [&]() -> std::string_view {
-            if (utf8)
-                return line;
-            convertedLine.clear();
-            platform::appendCp1251AsUtf8(convertedLine, line);
-            return convertedLine;
-        });
+        match.match(line, utf8);
         bool kept = false;
         for (std::size_t e = 0; e < extensions.size(); ++e) {
             if (!match.found(e))

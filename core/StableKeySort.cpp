@@ -1,6 +1,7 @@
 #include "core/StableKeySort.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace twinfold {
@@ -24,11 +25,18 @@ struct Item
 std::uint64_t chunkAt(std::string_view key, std::size_t offset)
 {
     const std::size_t left = key.size() > offset ? key.size() - offset : 0;
-    const std::size_t taken = left < kChunkBytes ? left : kChunkBytes;
+    if (left >= 8) {
+        // Most keys go on past the chunk: one load of eight bytes, the eighth replaced by the count.
+        std::uint64_t bytes;
+        std::memcpy(&bytes, key.data() + offset, sizeof bytes);
+        if constexpr (std::endian::native == std::endian::little)
+            bytes = __builtin_bswap64(bytes);
+        return (bytes & ~std::uint64_t(0xFF)) | 8;
+    }
     std::uint64_t chunk = 0;
-    for (std::size_t i = 0; i < taken; ++i)
+    for (std::size_t i = 0; i < left; ++i)
         chunk |= std::uint64_t(static_cast<unsigned char>(key[offset + i])) << (8 * (7 - i));
-    return chunk | (left < 8 ? left : 8);
+    return chunk | left;
 }
 
 // Both keys hold more than offset bytes or are equal up to their ends.
