@@ -247,7 +247,32 @@ std::string cp1251ToUtf8(std::string_view cp1251)
 
 void appendCp1251AsUtf8(std::string& out, std::string_view cp1251)
 {
-    appendSingleByteAsUtf8(out, cp1251, kCp1251High);
+    // The UTF-8 bytes of each Windows-1251 byte, worked out once: a project of long Russian lines
+    // turns tens of megabytes.
+    struct Encoded
+    {
+        std::array<char, 3> bytes;
+        std::size_t length;
+    };
+    static const auto table = [] {
+        std::array<Encoded, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            std::string one;
+            appendUtf8(one, b < 0x80 ? char32_t(b) : kCp1251High[b - 0x80]);
+            std::copy(one.begin(), one.end(), t[b].bytes.begin());
+            t[b].length = one.size();
+        }
+        return t;
+    }();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * cp1251.size());
+    char* to = out.data() + start;
+    for (const char c : cp1251) {
+        const Encoded& encoded = table[static_cast<unsigned char>(c)];
+        std::memcpy(to, encoded.bytes.data(), 3); // the room is there; only length bytes count
+        to += encoded.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866)
@@ -371,12 +396,36 @@ void appendTextSortKey(std::string& key, std::string_view utf8)
     // then the characters it lacks) as 0xFF and three bytes, most significant first. No code is the
     // start of another, so the keys compare as the numbers do, a shorter text first. The longest
     // code, four bytes, stands for a character of two bytes or more in UTF-8.
+    const auto& pageByte = unicodeToCp1251();
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x80) {
             key += static_cast<char>(byte);
             ++pos;
             continue;
+        }
+        // Two or three bytes of UTF-8 for a character of the page (Russian letters, "№", "€"): its
+        // byte straight from the table. Anything else, and an invalid sequence, takes the general
+        // way.
+        if ((byte & 0xE0) == 0xC0 && pos + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+            const char32_t cp = (char32_t(byte & 0x1F) << 6) | (next & 0x3F);
+            if ((next & 0xC0) == 0x80 && cp >= 0x80 && pageByte[cp] != 0 && pageByte[cp] < 0xFF) {
+                key += static_cast<char>(pageByte[cp]);
+                pos += 2;
+                continue;
+            }
+        } else if ((byte & 0xF0) == 0xE0 && pos + 2 < utf8.size()) {
+            const auto second = static_cast<unsigned char>(utf8[pos + 1]);
+            const auto third = static_cast<unsigned char>(utf8[pos + 2]);
+            const char32_t cp = (char32_t(byte & 0x0F) << 12) | (char32_t(second & 0x3F) << 6) | (third & 0x3F);
+            // No surrogate and no overlong form is a character of the page.
+            if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 && cp >= 0x800 && cp < pageByte.size() &&
+                pageByte[cp] != 0 && pageByte[cp] < 0xFF) {
+                key += static_cast<char>(pageByte[cp]);
+                pos += 3;
+                continue;
+            }
         }
         const std::uint32_t order = sortKey(utf8, pos);
         if (order < 0xFF) {
