@@ -57,7 +57,8 @@ void measure(const char* label, const std::string& project)
         heapPerEntry = static_cast<double>(heapInUse() - heapBefore) / static_cast<double>(entries);
     }
     std::printf("%s: %zu entries\n", label, entries);
-    std::printf("  read  median %6.2f ms, best %6.2f ms\n", median(read), *std::min_element(read.begin(), read.end()));
+    std::printf("  read  median %6.2f ms, best %6.2f ms\n", median(read),
+                *std::min_element(read.begin(), read.end()));
     std::printf("  sort  median %6.2f ms, best %6.2f ms\n", median(sorted),
                 *std::min_element(sorted.begin(), sorted.end()));
     std::printf("  heap held by the sorted list: %.0f bytes an entry\n", heapPerEntry);

@@ -37,7 +37,7 @@ std::uint64_t loweredWordAt(std::string_view line, std::size_t pos)
     }
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     const std::uint64_t seven = word & (0x7F * kOnes);
-    const std::uint64_t fromA = seven + (0x80 - 'A') * kOnes;    // high bit: at least 'A'
+    const std::uint64_t fromA = seven + (0x80 - 'A') * kOnes;     // high bit: at least 'A'
     const std::uint64_t pastZ = seven + (0x80 - 'Z' - 1) * kOnes; // high bit: past 'Z'
     const std::uint64_t capitals = fromA & ~pastZ & ~word & (0x80 * kOnes);
     return word | (capitals >> 2); // 0x80 >> 2 is the 0x20 between a capital and its small letter
@@ -79,7 +79,8 @@ ExtensionMatch::ExtensionMatch(const std::vector<std::string>& extensions) : m_f
             std::memcpy(&extension.word, text.data(), text.size());
             if constexpr (std::endian::native == std::endian::big)
                 extension.word = __builtin_bswap64(extension.word);
-            extension.mask = text.size() == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * text.size())) - 1;
+            extension.mask =
+                text.size() == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * text.size())) - 1;
         }
         if ((extension.kind == kShort || extension.kind == kFolded) &&
             std::find(m_anchors.begin(), m_anchors.end(), text.front()) == m_anchors.end())

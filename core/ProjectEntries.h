@@ -11,7 +11,7 @@ namespace twinfold {
 // A project's entry list in list order. A line that matches k of the enabled extensions is k
 // entries, side by side: its text is held once for all of them, so 99,999 entries of a few long
 // lines take the memory of those lines, not of 99,999 copies. The texts lie back to back in one
-// block: 99,999 short entries take some 30 bytes each, where a string of their own took 68.
+// block: 99,999 short entries take some 27 bytes each of the heap, where strings of their own took 78.
 class ProjectEntries
 {
 public:

@@ -222,7 +222,8 @@ bool fitsCp1251(std::string_view utf8)
 
 namespace {
 
-void appendSingleByteAsUtf8(std::string& out, std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
+void appendSingleByteAsUtf8(std::string& out, std::string_view bytes,
+                            const std::array<char32_t, 128>& upperHalf)
 {
     out.reserve(out.size() + bytes.size() * 2);
     for (char c : bytes) {
@@ -418,7 +419,8 @@ void appendTextSortKey(std::string& key, std::string_view utf8)
         } else if ((byte & 0xF0) == 0xE0 && pos + 2 < utf8.size()) {
             const auto second = static_cast<unsigned char>(utf8[pos + 1]);
             const auto third = static_cast<unsigned char>(utf8[pos + 2]);
-            const char32_t cp = (char32_t(byte & 0x0F) << 12) | (char32_t(second & 0x3F) << 6) | (third & 0x3F);
+            const char32_t cp =
+                (char32_t(byte & 0x0F) << 12) | (char32_t(second & 0x3F) << 6) | (third & 0x3F);
             // No surrogate and no overlong form is a character of the page.
             if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 && cp >= 0x800 && cp < pageByte.size() &&
                 pageByte[cp] != 0 && pageByte[cp] < 0xFF) {

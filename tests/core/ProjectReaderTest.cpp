@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <random>
-#include <gtest/gtest.h>
 
 namespace twinfold {
 namespace {
@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"extensionStartingWithALetter", "x.PRG\r\nxpr\r\n", {"prg"}, {"x.PRG"}},
         LoadCase{"capitalInExtensionNeverMatches", "a.PRG\r\na.prg\r\n", {".PRG"}, {}},
         LoadCase{"emptyExtensionMatchesEveryLine", "a\r\n\r\n#c\r\n", {""}, {"a", "", ""}},
-        LoadCase{"extensionBeyondAsciiInCp1251", "\xCF\xD0\xC8\xCC.\xCF\xD0\xC3\r\nx.prg\r\n", {".прг"}, {"ПРИМ.ПРГ"}},
+        LoadCase{"extensionBeyondAsciiInCp1251",
+                 "\xCF\xD0\xC8\xCC.\xCF\xD0\xC3\r\nx.prg\r\n",
+                 {".прг"},
+                 {"ПРИМ.ПРГ"}},
         LoadCase{"extensionBeyondAsciiInUtf8", "прим.ПРГ\nx.prg\n", {".прг", ".prg"}, {"прим.ПРГ", "x.prg"}},
         LoadCase{"binaryGarbage",
                  std::string("\0\xFF.prg\0\n\x80\x81", 10),
@@ -227,10 +230,11 @@ TEST(SortEntries, TrickyTextsInTheTextRuleOrder)
     const std::string longText(40, 'x'); // six chunks of the radix sort
     ProjectEntries entries;
     for (const std::string& text :
-         {std::string("b.prg"), std::string("Б.prg"), std::string(""), std::string("a.prg"), std::string("б.prg"),
-          std::string("a\xFF.prg"), std::string("a\x98.prg"), std::string("aя.prg"), std::string("a日.prg"),
-          std::string("a\0.prg", 6), std::string("a.pr"), longText + "b", longText, longText + "a", longText + "Я",
-          longText + "я", std::string(""), std::string("b.prg"), std::string("a.prg")})
+         {std::string("b.prg"), std::string("Б.prg"), std::string(""), std::string("a.prg"),
+          std::string("б.prg"), std::string("a\xFF.prg"), std::string("a\x98.prg"), std::string("aя.prg"),
+          std::string("a日.prg"), std::string("a\0.prg", 6), std::string("a.pr"), longText + "b", longText,
+          longText + "a", longText + "Я", longText + "я", std::string(""), std::string("b.prg"),
+          std::string("a.prg")})
         entries.append(text);
     entries.append("z.prg.ch.c");
     entries.appendLastAgain();
@@ -243,17 +247,18 @@ TEST(SortEntries, TrickyTextsInTheTextRuleOrder)
     // The order of the text rule itself, compareText, equal texts in list order.
     std::vector<std::size_t> positions(listed.size());
     std::iota(positions.begin(), positions.end(), 0u);
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](std::size_t a, std::size_t b) { return platform::compareText(listed[a], listed[b]) < 0; });
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        return platform::compareText(listed[a], listed[b]) < 0;
+    });
     Entries expected;
     for (const std::size_t p : positions)
         expected.push_back(listed[p]);
     EXPECT_EQ(entries, expected);
-    EXPECT_EQ(entries.texts(),
-              (Entries{"", "", std::string("a\0.prg", 6), "a.pr", "a.prg", "a.prg", "a\x98.prg", "a\xFF.prg", "aя.prg",
-                       "a日.prg", "b.prg", "b.prg", "b.prg", "b.prg", "b.prg", longText, longText + "a",
-                       longText + "b", longText + "Я", longText + "я", "z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c",
-                       "Б.prg", "б.prg"}));
+    const Entries inOrder = {"", "", std::string("a\0.prg", 6), "a.pr", "a.prg", "a.prg", "a\x98.prg",
+                             "a\xFF.prg", "aя.prg", "a日.prg", "b.prg", "b.prg", "b.prg", "b.prg", "b.prg",
+                             longText, longText + "a", longText + "b", longText + "Я", longText + "я",
+                             "z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c", "Б.prg", "б.prg"};
+    EXPECT_EQ(entries.texts(), inOrder);
     // A stray byte 0xFF and я have one key: they keep their list order. A line's copies stay one.
     EXPECT_TRUE(entries.sameText(20, 22));
 }
@@ -262,8 +267,9 @@ TEST(SortEntries, TrickyTextsInTheTextRuleOrder)
 // the keys of the text rule.
 TEST(SortEntries, LargeGeneratedListsAsAPlainStableSort)
 {
-    const std::vector<std::string> pieces = {"a", "B", "/", "\\", ".prg", "Я", "я", "ё", "€", "日", "\xF0\x9F\x98\x80",
-                                             "\xFF", "\x80", std::string(1, '\0'), "src/module/"};
+    const std::vector<std::string> pieces = {
+        "a", "B", "/", "\\", ".prg", "Я", "я", "ё", "€", "日", "\xF0\x9F\x98\x80", "\xFF", "\x80",
+        std::string(1, '\0'), "src/module/"};
     for (const std::size_t count : {10u, 40u, 5000u, 99999u}) {
         SCOPED_TRACE(count);
         std::mt19937 random(static_cast<unsigned>(count));
