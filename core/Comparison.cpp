@@ -155,10 +155,10 @@ public:
     {
     }
 
-    void lookUp(const std::string& projectEntry, std::size_t index, WorkRow& row)
+    void lookUp(std::string_view projectEntry, std::size_t index, WorkRow& row)
     {
         // Project entries come from Windows projects, where "\" separates folders.
-        const std::string entry = platform::withFolderSeparators(projectEntry);
+        const std::string entry = platform::withFolderSeparators(std::string(projectEntry));
         row.nn = static_cast<int>(index) + 1;
         row.side1.setDir(" 1:");
         row.side2.setDir(" 2:");
@@ -356,7 +356,7 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
             } else if (i % 1024 == 0) {
                 report();
             }
-            path1.assign(folder1).append(platform::withFolderSeparators(entries[i]));
+            path1.assign(folder1).append(platform::withFolderSeparators(std::string(entries[i])));
             const std::int64_t icon = pictures.ICON_EXEREAD(path1);
             rows[i].fbmp = pictures.BMPFROMICON(icon);
             ++pictured;

@@ -17,7 +17,7 @@ std::vector<std::uint32_t> lookUpOrder(const ProjectEntries& entries, bool acros
     std::unordered_map<std::string_view, std::size_t> groupOf;
     std::vector<std::vector<std::uint32_t>> groups;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entry = entries[i];
+        const std::string_view entry = entries[i];
         const std::size_t separator = entry.find_last_of("/\\");
         const std::string_view folder(entry.data(), separator == std::string::npos ? 0 : separator);
         const auto [group, added] = groupOf.emplace(folder, groups.size());

@@ -1,16 +1,20 @@
 #include "core/ProjectEntries.h"
 
+#include "core/StableKeySort.h"
 #include "platform/Codepage.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace twinfold {
 
-ProjectEntries::ProjectEntries(std::vector<std::string> texts) : m_texts(std::move(texts))
+ProjectEntries::ProjectEntries(const std::vector<std::string>& texts)
 {
-    m_order.resize(m_texts.size());
-    std::iota(m_order.begin(), m_order.end(), 0u);
+    std::size_t bytes = 0;
+    for (const std::string& text : texts)
+        bytes += text.size();
+    m_block.reserve(bytes);
+    m_starts.reserve(texts.size() + 1);
+    m_order.reserve(texts.size());
+    for (const std::string& text : texts)
+        append(text);
 }
 
 ProjectEntries::ProjectEntries(std::initializer_list<std::string> texts)
@@ -18,10 +22,21 @@ ProjectEntries::ProjectEntries(std::initializer_list<std::string> texts)
 {
 }
 
+void ProjectEntries::releaseUnusedRoom()
+{
+    // Kept when little is spare: giving it back copies the whole block.
+    const std::size_t spare = m_block.capacity() - m_block.size();
+    if (spare > (std::size_t(1) << 20) && spare > m_block.size() / 16)
+        m_block.shrink_to_fit();
+    m_starts.shrink_to_fit();
+    m_order.shrink_to_fit();
+}
+
 void ProjectEntries::append(std::string_view text)
 {
-    m_order.push_back(static_cast<std::uint32_t>(m_texts.size()));
-    m_texts.emplace_back(text);
+    m_order.push_back(static_cast<std::uint32_t>(m_starts.size() - 1));
+    m_block.append(text);
+    m_starts.push_back(static_cast<std::uint32_t>(m_block.size()));
 }
 
 void ProjectEntries::appendLastAgain()
@@ -31,22 +46,46 @@ void ProjectEntries::appendLastAgain()
 
 void ProjectEntries::sort()
 {
-    std::vector<std::string> keys;
-    keys.reserve(m_texts.size());
-    for (const std::string& text : m_texts)
-        keys.push_back(platform::textSortKey(text));
-    std::vector<std::uint32_t> positions(m_order.size());
-    std::iota(positions.begin(), positions.end(), 0u);
-    std::sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t textA = m_order[a], textB = m_order[b];
-        const int order = textA == textB ? 0 : keys[textA].compare(keys[textB]);
-        return order != 0 ? order < 0 : a < b;
-    });
-    std::vector<std::uint32_t> sorted;
-    sorted.reserve(positions.size());
-    for (const std::uint32_t position : positions)
-        sorted.push_back(m_order[position]);
-    m_order = std::move(sorted);
+    // The entries as runs of one text each (a line's copies are side by side), in list order: a
+    // stable sort of the runs is the stable sort of the entries.
+    std::vector<std::uint32_t> runText, runLength;
+    runText.reserve(m_order.size());
+    runLength.reserve(m_order.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        if (i > 0 && m_order[i] == m_order[i - 1]) {
+            ++runLength.back();
+            continue;
+        }
+        runText.push_back(m_order[i]);
+        runLength.push_back(1);
+    }
+    // An ASCII text is its own key. The others go into one block, reserved at their bound so that
+    // the views into it stay valid.
+    std::vector<std::string_view> keys;
+    keys.reserve(runText.size());
+    std::size_t keyBytes = 0;
+    for (const std::uint32_t t : runText) {
+        const std::string_view entry = text(t);
+        const bool ascii = platform::isAscii(entry);
+        keys.push_back(ascii ? entry : std::string_view());
+        if (!ascii)
+            keyBytes += 2 * entry.size();
+    }
+    std::string keyBlock;
+    keyBlock.reserve(keyBytes);
+    for (std::size_t run = 0; run < runText.size(); ++run) {
+        const std::string_view entry = text(runText[run]);
+        if (keys[run].data() == entry.data()) // ASCII: the text itself
+            continue;
+        const std::size_t start = keyBlock.size();
+        platform::appendTextSortKey(keyBlock, entry);
+        keys[run] = std::string_view(keyBlock).substr(start);
+    }
+    const std::vector<std::uint32_t> sortedRuns = stableSortByKey(keys);
+    std::size_t i = 0;
+    for (const std::uint32_t run : sortedRuns)
+        for (std::uint32_t copy = 0; copy < runLength[run]; ++copy)
+            m_order[i++] = runText[run];
 }
 
 std::vector<std::string> ProjectEntries::texts() const
@@ -54,7 +93,7 @@ std::vector<std::string> ProjectEntries::texts() const
     std::vector<std::string> out;
     out.reserve(size());
     for (std::size_t i = 0; i < size(); ++i)
-        out.push_back((*this)[i]);
+        out.emplace_back((*this)[i]);
     return out;
 }
 

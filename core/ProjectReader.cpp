@@ -1,5 +1,6 @@
 #include "core/ProjectReader.h"
 
+#include "core/ExtensionMatch.h"
 #include "core/Text.h"
 #include "platform/Codepage.h"
 #include "platform/FileSystem.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace twinfold {
@@ -16,14 +18,7 @@ namespace {
 // Real project files are a few kilobytes; a larger file is not a project and reads as empty rather
 // than filling memory.
 constexpr std::uint64_t kMaxProjectBytes = 64u * 1024u * 1024u;
-// Harbour projects written on Linux are UTF-8; older ones are Windows-1251.
-std::string projectText(std::string_view bytes)
-{
-    if (platform::takeFileTextEncoding(bytes).utf8)
-        return std::string(bytes);
-    return platform::cp1251ToUtf8(bytes);
-}
-
+// The file's bytes, or empty after failure is set.
 std::string readProject(const std::string& path, FileFailure& failure)
 {
     platform::PathLookup lookup;
@@ -54,7 +49,7 @@ std::string readProject(const std::string& path, FileFailure& failure)
             failure = FileFailure::system(file, platform::dosErrorCode(error, file));
         return {};
     }
-    return projectText(content);
+    return content;
 }
 
 // Calls take(line) for each line: a line ends at LF, a CR right before it belonging to the line end;
@@ -63,13 +58,15 @@ std::string readProject(const std::string& path, FileFailure& failure)
 template <typename Take>
 void forEachLine(std::string_view text, Take take)
 {
+    const char* const data = text.data();
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
+        const void* found = std::memchr(data + start, '\n', text.size() - start);
+        if (found == nullptr) {
             take(text.substr(start));
             return;
         }
+        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
         std::size_t length = end - start;
         if (length > 0 && text[end - 1] == '\r')
             --length;
@@ -97,31 +94,48 @@ ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<
     if (kind != kBuildProject && kind != kListFile)
         return entries;
     FileFailure unread;
-    const std::string text = readProject(path, unread);
+    const std::string bytes = readProject(path, unread);
     if (unread.failed()) {
         if (failure)
             *failure = unread;
         return entries;
     }
+    // Harbour projects written on Linux are UTF-8; older ones are Windows-1251, whose lines are
+    // split and matched as they are and only the kept ones turned into UTF-8.
+    std::string_view text = bytes;
+    // ASCII is the same in both: its lines are taken as they are.
+    const bool utf8 = platform::takeFileTextEncoding(text).utf8 || platform::isAscii(text);
+    // A UTF-8 file holds its entries' texts; a Windows-1251 one may grow to twice and more.
+    entries.reserveTextBytes(std::min<std::size_t>(text.size(), kMaxProjectEntries * kLongestEntry));
+    ExtensionMatch match(extensions);
+    std::string converted; // a Windows-1251 line's first bytes in UTF-8, one buffer for all
     forEachLine(text, [&](std::string_view line) {
         if (isCommentLine(line))
             return;
-        const std::string lowered = platform::lowerText(line);
+        match.match(line, utf8);
         bool kept = false;
-        for (const std::string& extension : extensions) {
-            if (!contains(lowered, extension))
+        for (std::size_t e = 0; e < extensions.size(); ++e) {
+            if (!match.found(e))
                 continue;
             // Counted, but kept only up to what a table can hold: the caller refuses a larger
             // project, and 64 MiB of short lines would otherwise become millions of entries.
             if (++count > kMaxProjectEntries)
                 continue;
-            if (kept)
+            if (kept) {
                 entries.appendLastAgain();
-            else
+            } else if (utf8) {
                 entries.append(leadingBytes(line, kLongestEntry));
+            } else {
+                // Each byte is one character and at least one byte in UTF-8: the first kLongestEntry
+                // bytes give all that is kept.
+                converted.clear();
+                platform::appendCp1251AsUtf8(converted, line.substr(0, kLongestEntry));
+                entries.append(leadingBytes(converted, kLongestEntry));
+            }
             kept = true;
         }
     });
+    entries.releaseUnusedRoom();
     if (total)
         *total = count;
     return entries;

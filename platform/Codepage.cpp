@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace twinfold::platform {
@@ -219,20 +220,60 @@ bool fitsCp1251(std::string_view utf8)
     return true;
 }
 
-std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
+namespace {
+
+void appendSingleByteAsUtf8(std::string& out, std::string_view bytes,
+                            const std::array<char32_t, 128>& upperHalf)
 {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    out.reserve(out.size() + bytes.size() * 2);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         appendUtf8(out, b < 0x80 ? char32_t(b) : upperHalf[b - 0x80]);
     }
+}
+
+} // namespace
+
+std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
+{
+    std::string out;
+    appendSingleByteAsUtf8(out, bytes, upperHalf);
     return out;
 }
 
 std::string cp1251ToUtf8(std::string_view cp1251)
 {
     return singleByteToUtf8(cp1251, kCp1251High);
+}
+
+void appendCp1251AsUtf8(std::string& out, std::string_view cp1251)
+{
+    // The UTF-8 bytes of each Windows-1251 byte, worked out once: a project of long Russian lines
+    // turns tens of megabytes.
+    struct Encoded
+    {
+        std::array<char, 3> bytes;
+        std::size_t length;
+    };
+    static const auto table = [] {
+        std::array<Encoded, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            std::string one;
+            appendUtf8(one, b < 0x80 ? char32_t(b) : kCp1251High[b - 0x80]);
+            std::copy(one.begin(), one.end(), t[b].bytes.begin());
+            t[b].length = one.size();
+        }
+        return t;
+    }();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * cp1251.size());
+    char* to = out.data() + start;
+    for (const char c : cp1251) {
+        const Encoded& encoded = table[static_cast<unsigned char>(c)];
+        std::memcpy(to, encoded.bytes.data(), 3); // the room is there; only length bytes count
+        to += encoded.length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866)
@@ -264,6 +305,24 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+bool isAscii(std::string_view bytes)
+{
+    // Eight bytes at a time: a project file of 99,999 lines is scanned whole before its first line
+    // is read, and a byte at a time would cost as much as reading the lines.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t pos = 0;
+    for (; pos + 8 <= bytes.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if (word & kHighBits)
+            return false;
+    }
+    for (; pos < bytes.size(); ++pos)
+        if (static_cast<unsigned char>(bytes[pos]) >= 0x80)
+            return false;
+    return true;
+}
+
 FileTextEncoding takeFileTextEncoding(std::string_view& bytes)
 {
     FileTextEncoding encoding;
@@ -271,9 +330,7 @@ FileTextEncoding takeFileTextEncoding(std::string_view& bytes)
         encoding.bom = true;
         bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
-    const bool nonAscii = std::any_of(bytes.begin(), bytes.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    encoding.utf8 = (encoding.bom || nonAscii) && isValidUtf8(bytes);
+    encoding.utf8 = (encoding.bom || !isAscii(bytes)) && isValidUtf8(bytes);
     return encoding;
 }
 
@@ -328,17 +385,49 @@ int compareText(std::string_view a, std::string_view b)
 
 std::string textSortKey(std::string_view utf8)
 {
-    // Each character's order number: below 255 as one byte, from 255 on (the page's last letter,
-    // then the characters it lacks) as 0xFF and three bytes, most significant first. No code is the
-    // start of another, so the keys compare as the numbers do, a shorter text first.
     std::string key;
     key.reserve(utf8.size());
+    appendTextSortKey(key, utf8);
+    return key;
+}
+
+void appendTextSortKey(std::string& key, std::string_view utf8)
+{
+    // Each character's order number: below 255 as one byte, from 255 on (the page's last letter,
+    // then the characters it lacks) as 0xFF and three bytes, most significant first. No code is the
+    // start of another, so the keys compare as the numbers do, a shorter text first. The longest
+    // code, four bytes, stands for a character of two bytes or more in UTF-8.
+    const auto& pageByte = unicodeToCp1251();
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x80) {
             key += static_cast<char>(byte);
             ++pos;
             continue;
+        }
+        // Two or three bytes of UTF-8 for a character of the page (Russian letters, "№", "€"): its
+        // byte straight from the table. Anything else, and an invalid sequence, takes the general
+        // way.
+        if ((byte & 0xE0) == 0xC0 && pos + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+            const char32_t cp = (char32_t(byte & 0x1F) << 6) | (next & 0x3F);
+            if ((next & 0xC0) == 0x80 && cp >= 0x80 && pageByte[cp] != 0 && pageByte[cp] < 0xFF) {
+                key += static_cast<char>(pageByte[cp]);
+                pos += 2;
+                continue;
+            }
+        } else if ((byte & 0xF0) == 0xE0 && pos + 2 < utf8.size()) {
+            const auto second = static_cast<unsigned char>(utf8[pos + 1]);
+            const auto third = static_cast<unsigned char>(utf8[pos + 2]);
+            const char32_t cp =
+                (char32_t(byte & 0x0F) << 12) | (char32_t(second & 0x3F) << 6) | (third & 0x3F);
+            // No surrogate and no overlong form is a character of the page.
+            if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 && cp >= 0x800 && cp < pageByte.size() &&
+                pageByte[cp] != 0 && pageByte[cp] < 0xFF) {
+                key += static_cast<char>(pageByte[cp]);
+                pos += 3;
+                continue;
+            }
         }
         const std::uint32_t order = sortKey(utf8, pos);
         if (order < 0xFF) {
@@ -351,7 +440,6 @@ std::string textSortKey(std::string_view utf8)
         key += static_cast<char>((rest >> 8) & 0xFF);
         key += static_cast<char>(rest & 0xFF);
     }
-    return key;
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)

@@ -16,9 +16,13 @@ std::string utf8ToCp1251(std::string_view utf8);
 // come back from Windows-1251 as other characters.
 bool fitsCp1251(std::string_view utf8);
 std::string cp1251ToUtf8(std::string_view cp1251);
+// The same appended to out, so a reader converting line after line reuses one buffer.
+void appendCp1251AsUtf8(std::string& out, std::string_view cp1251);
 // Windows-1251 bytes to CP866 (the OEM page of Russian systems); false when a byte has no CP866 form.
 bool cp1251ToCp866(std::string_view cp1251, std::string& cp866);
 bool isValidUtf8(std::string_view bytes);
+// No byte above 0x7F: the text is the same in UTF-8, Windows-1251 and its own sort key.
+bool isAscii(std::string_view bytes);
 // One step through UTF-8 from pos: the code point, or nothing for a byte that starts no valid
 // sequence (which then stands for itself and is consumed alone).
 std::optional<char32_t> nextCodePoint(std::string_view utf8, std::size_t& pos);
@@ -55,6 +59,9 @@ inline bool textLess(std::string_view a, std::string_view b)
 // A key whose plain byte order (std::string's) is the order of compareText: a sort of many texts
 // makes each key once instead of decoding characters in every comparison.
 std::string textSortKey(std::string_view utf8);
+// The same appended to key: at most twice as long as the text, so a caller can put the keys of
+// many texts into one block reserved ahead.
+void appendTextSortKey(std::string& key, std::string_view utf8);
 // Equal without regard to the letter case defined above.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Number of characters (code points) in a UTF-8 text.

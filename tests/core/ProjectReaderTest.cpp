@@ -3,8 +3,11 @@
 #include "support/TempFolder.h"
 #include "platform/Codepage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 
 namespace twinfold {
 namespace {
@@ -62,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "a.prg\n",
                  {".prg"},
                  {"a.prg"}},
+        // The extension is found among the line's own bytes, letters folded, also between
+        // Windows-1251 letters that are two bytes each in UTF-8.
+        LoadCase{"cp1251ExtensionBetweenLetters", "\xCE\xD2.PrG\xC5\r\n", {".prg"}, {"ОТ.PrGЕ"}},
+        LoadCase{"extensionAtStartAndEnd", ".prg\r\nA.cH", {".ch", ".prg"}, {".prg", "A.cH"}},
+        LoadCase{"extensionStartingWithALetter", "x.PRG\r\nxpr\r\n", {"prg"}, {"x.PRG"}},
+        LoadCase{"capitalInExtensionNeverMatches", "a.PRG\r\na.prg\r\n", {".PRG"}, {}},
+        LoadCase{"emptyExtensionMatchesEveryLine", "a\r\n\r\n#c\r\n", {""}, {"a", "", ""}},
+        LoadCase{"extensionBeyondAsciiInCp1251",
+                 "\xCF\xD0\xC8\xCC.\xCF\xD0\xC3\r\nx.prg\r\n",
+                 {".прг"},
+                 {"ПРИМ.ПРГ"}},
+        LoadCase{"extensionBeyondAsciiInUtf8", "прим.ПРГ\nx.prg\n", {".прг", ".prg"}, {"прим.ПРГ", "x.prg"}},
         LoadCase{"binaryGarbage",
                  std::string("\0\xFF.prg\0\n\x80\x81", 10),
                  {".prg"},
@@ -182,7 +197,7 @@ TEST(LoadProjectFile, ALineOfSeveralTypesIsHeldOnceForAllItsEntries)
     EXPECT_TRUE(entries.sameText(1, 2));
     EXPECT_TRUE(entries.sameText(3, 4));
     EXPECT_TRUE(entries.sameText(3, 5));
-    EXPECT_EQ(&entries[3], &entries[5]);
+    EXPECT_EQ(entries[3].data(), entries[5].data());
 }
 
 TEST(SortEntries, ByWindows1251Bytes)
@@ -204,6 +219,83 @@ TEST(SortEntries, ByWindows1251Bytes)
     for (auto [entries, expected] : cases) {
         sortEntries(entries);
         EXPECT_EQ(entries, expected);
+    }
+}
+
+// Texts where a key built from the text's own bytes or a prefix compared first could go wrong:
+// Cyrillic, characters and bytes no code page maps, equal texts apart in the list, prefixes, empty
+// texts, long texts alike up to their last bytes, a line named for several types.
+TEST(SortEntries, TrickyTextsInTheTextRuleOrder)
+{
+    const std::string longText(40, 'x'); // six chunks of the radix sort
+    ProjectEntries entries;
+    for (const std::string& text :
+         {std::string("b.prg"), std::string("Б.prg"), std::string(""), std::string("a.prg"),
+          std::string("б.prg"), std::string("a\xFF.prg"), std::string("a\x98.prg"), std::string("aя.prg"),
+          std::string("a日.prg"), std::string("a\0.prg", 6), std::string("a.pr"), longText + "b", longText,
+          longText + "a", longText + "Я", longText + "я", std::string(""), std::string("b.prg"),
+          std::string("a.prg")})
+        entries.append(text);
+    entries.append("z.prg.ch.c");
+    entries.appendLastAgain();
+    entries.appendLastAgain();
+    entries.append("b.prg");
+    entries.append("b.prg");
+    entries.appendLastAgain();
+    const Entries listed = entries.texts();
+    entries.sort();
+    // The order of the text rule itself, compareText, equal texts in list order.
+    std::vector<std::size_t> positions(listed.size());
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        return platform::compareText(listed[a], listed[b]) < 0;
+    });
+    Entries expected;
+    for (const std::size_t p : positions)
+        expected.push_back(listed[p]);
+    EXPECT_EQ(entries, expected);
+    const Entries inOrder = {"", "", std::string("a\0.prg", 6), "a.pr", "a.prg", "a.prg", "a\x98.prg",
+                             "a\xFF.prg", "aя.prg", "a日.prg", "b.prg", "b.prg", "b.prg", "b.prg", "b.prg",
+                             longText, longText + "a", longText + "b", longText + "Я", longText + "я",
+                             "z.prg.ch.c", "z.prg.ch.c", "z.prg.ch.c", "Б.prg", "б.prg"};
+    EXPECT_EQ(entries.texts(), inOrder);
+    // A stray byte 0xFF and я have one key: they keep their list order. A line's copies stay one.
+    EXPECT_TRUE(entries.sameText(20, 22));
+}
+
+// Generated lists of every size the sort treats apart, the same order as a plain stable sort over
+// the keys of the text rule.
+TEST(SortEntries, LargeGeneratedListsAsAPlainStableSort)
+{
+    const std::vector<std::string> pieces = {
+        "a", "B", "/", "\\", ".prg", "Я", "я", "ё", "€", "日", "\xF0\x9F\x98\x80", "\xFF", "\x80",
+        std::string(1, '\0'), "src/module/"};
+    for (const std::size_t count : {10u, 40u, 5000u, 99999u}) {
+        SCOPED_TRACE(count);
+        std::mt19937 random(static_cast<unsigned>(count));
+        ProjectEntries entries;
+        while (entries.size() < count) {
+            std::string text;
+            for (std::size_t k = random() % 9; k > 0; --k)
+                text += pieces[random() % pieces.size()];
+            if (!entries.empty() && random() % 4 == 0)
+                entries.appendLastAgain(); // a line named for several types
+            else
+                entries.append(text);
+        }
+        const Entries listed = entries.texts();
+        std::vector<std::string> keys;
+        for (const std::string& text : listed)
+            keys.push_back(platform::textSortKey(text));
+        std::vector<std::size_t> positions(listed.size());
+        std::iota(positions.begin(), positions.end(), 0u);
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        entries.sort();
+        bool same = true;
+        for (std::size_t i = 0; same && i < positions.size(); ++i)
+            same = entries[i] == listed[positions[i]];
+        EXPECT_TRUE(same);
     }
 }
 

@@ -210,6 +210,66 @@ TEST(SortOrder, KeysOrderAsTheTextsCompare)
                 << "[" << a << "] [" << b << "]";
 }
 
+// Every character of one, two or three UTF-8 bytes, and the invalid forms of those lengths
+// (overlong, surrogates, cut short), gets the key of its order number: a page byte below 0xFF as
+// itself, from 0xFF on 0xFF and three bytes of the number less 255; a stray byte orders as itself.
+TEST(SortOrder, KeyOfEachCharacterIsItsOrderNumber)
+{
+    auto keyOfOrder = [](std::uint32_t order) {
+        if (order < 0xFF)
+            return std::string(1, static_cast<char>(order));
+        const std::uint32_t rest = order - 0xFF;
+        return std::string{'\xFF', static_cast<char>(rest >> 16), static_cast<char>((rest >> 8) & 0xFF),
+                           static_cast<char>(rest & 0xFF)};
+    };
+    auto utf8Of = [](char32_t cp) {
+        std::string out;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return out;
+    };
+    std::size_t wrong = 0;
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        const auto byte = cp1251ByteOf(cp);
+        const std::string expected = "a" + keyOfOrder(byte ? *byte : 256u + cp) + "b";
+        wrong += textSortKey("a" + utf8Of(cp) + "b") != expected;
+        std::string appended = "kept";
+        appendTextSortKey(appended, "a" + utf8Of(cp) + "b");
+        wrong += appended != "kept" + expected;
+    }
+    EXPECT_EQ(wrong, 0u);
+    auto bytesAsThemselves = [&](const std::string& bytes) {
+        std::string key;
+        for (const char c : bytes)
+            key += keyOfOrder(static_cast<unsigned char>(c));
+        return key;
+    };
+    for (const std::string invalid : {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80",
+                                      "\xED\xBF\xBF", "\xD0", "\xE2\x84", "\xD0\xD0", "\xE2\x84\xE2", "\xFF"})
+        EXPECT_EQ(textSortKey(invalid), bytesAsThemselves(invalid)) << invalid;
+}
+
+// The converter of whole lines gives what the text converter gives, after what the buffer held.
+TEST(CodePages, Cp1251AppendedAsUtf8)
+{
+    std::string all;
+    for (unsigned b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::string out = "kept";
+    appendCp1251AsUtf8(out, all);
+    EXPECT_EQ(out, "kept" + cp1251ToUtf8(all));
+}
+
 TEST(CharacterCounting, CountsCodePoints)
 {
     EXPECT_EQ(characterCount(""), 0u);
