@@ -420,9 +420,9 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
             row.nn = static_cast<int>(i) + 1;
             row.side1.setDir(" 1:");
             row.side2.setDir(" 2:");
-            row.entryName = platform::fileNameOf(path1);
-            fillSide(found.sides[0], row.entryName, rowFolders[0].of(found.sides[0].folder, folders), row.side1);
-            fillSide(found.sides[1], row.entryName, rowFolders[1].of(found.sides[1].folder, folders), row.side2);
+            std::string entryName = platform::fileNameOf(path1);
+            fillSide(found.sides[0], entryName, rowFolders[0].of(found.sides[0].folder, folders), row.side1);
+            fillSide(found.sides[1], entryName, rowFolders[1].of(found.sides[1].folder, folders), row.side2);
             const bool found1 = row.side1.found, found2 = row.side2.found;
             if (!found1 && !found2) {
                 std::string marker = "  ??? - " + platform::fileNameOf(entry);
@@ -433,12 +433,13 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
             applyDecision(decidePair(found1, row.side1.modifiedSeconds, found2, row.side2.modifiedSeconds), word,
                           row);
 
-            std::string fileExt = extensionOf(row.entryName);
+            std::string fileExt = extensionOf(entryName);
             row.setRunFunc(platform::lowerText(fileExt) == ".dbf" ? "Tablefold" : "WinMerge");
             if (!found1 && !found2) {
-                keepShown(row.entryName);
+                keepShown(entryName);
                 keepShown(fileExt);
             }
+            row.setEntryName(std::move(entryName)); // after the sides' files, which mostly hold it already
             row.setFileExt(std::move(fileExt)); // after the entry name, whose extension it mostly is
 
             const std::int64_t icon = pictures.ICON_EXEREAD(path1);

@@ -46,7 +46,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int k = 1; k <= m_table.count(); ++k)
-            names.push_back(m_table.row(k).entryName);
+            names.push_back(m_table.row(k).entryName());
         return names;
     }
     static std::vector<std::string> numberedEntries(int count)
