@@ -16,6 +16,8 @@ BUILD_FOLDER defaults to ./build. The share rows need slow_share (libfuse3, /dev
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import statistics
 import subprocess
@@ -66,6 +68,30 @@ def cpu_ns(pid):
     return total
 
 
+class ButtonRelease:
+    """Releases the first pointer button through the XTest extension, from this process: no
+    program to start between the clock and the event."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open display %s" % display)
+
+    def send(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XFlush(self.display)
+        self.x11.XCloseDisplay(self.display)
+        self.display = None
+
+
 def click_to_idle(program, quiet=0.6, timeout=600):
     """Clicks Compare; returns the seconds until the program's threads last ran, and the most
     anonymous memory seen meanwhile."""
@@ -74,10 +100,15 @@ def click_to_idle(program, quiet=0.6, timeout=600):
     x, y = program.button_centre(window, "Compare")
     program.move_pointer(window, x, y)
     time.sleep(0.3)
+    # Compare runs on the release. The press goes first, untimed, so the clock starts at the
+    # release itself and not at the start of an xdotool process (some 4 ms).
+    release = ButtonRelease(program.session.display)
+    program.session.x(["xdotool", "mousedown", "1"])
+    time.sleep(0.3)
     reset_peak(pid)
     last = cpu_ns(pid)
     start = time.monotonic()
-    program.session.x(["xdotool", "click", "1"])
+    release.send()
     last_busy = start
     most = 0
     while True:

@@ -26,21 +26,26 @@ constexpr std::pair<std::uint8_t, int> kDrivers[] = {
     {0xCA, 1254}, {0xCB, 1253}, {0xCC, 1257},
 };
 
+const UpperHalf& latin1UpperHalf()
+{
+    static const UpperHalf half = [] {
+        UpperHalf made{};
+        for (unsigned i = 0; i < made.size(); ++i)
+            made[i] = static_cast<char32_t>(0x80 + i);
+        return made;
+    }();
+    return half;
+}
+
 const UpperHalf* upperHalfOf(int number)
 {
     if (number == 1251)
         return &platform::cp1251UpperHalf();
     if (number == 866)
         return &platform::cp866UpperHalf();
+    if (number == kLatin1CodePage)
+        return &latin1UpperHalf();
     return builtInUpperHalf(number);
-}
-
-UpperHalf latin1UpperHalf()
-{
-    UpperHalf half{};
-    for (unsigned i = 0; i < half.size(); ++i)
-        half[i] = static_cast<char32_t>(0x80 + i);
-    return half;
 }
 
 } // namespace
@@ -55,23 +60,40 @@ int codePageOfDriver(std::uint8_t driver)
 
 bool isKnownCodePage(int number)
 {
-    return upperHalfOf(number) != nullptr;
+    return number == kUtf8CodePage || upperHalfOf(number) != nullptr;
 }
 
 std::string codePageName(int number)
 {
-    return number == 0 ? "bytes" : "cp" + std::to_string(number);
+    switch (number) {
+    case 0: return "bytes";
+    case kLatin1CodePage: return "iso-8859-1";
+    case kUtf8CodePage: return "utf-8";
+    default: return "cp" + std::to_string(number);
+    }
 }
 
-TextDecoder::TextDecoder(int codePage)
+TextDecoder::TextDecoder(int codePage) : m_utf8(codePage == kUtf8CodePage)
 {
-    const UpperHalf* half = upperHalfOf(codePage);
+    const UpperHalf* half = m_utf8 ? nullptr : upperHalfOf(codePage);
     m_upperHalf = half ? *half : latin1UpperHalf();
 }
 
 std::string TextDecoder::decode(std::string_view bytes) const
 {
-    return platform::singleByteToUtf8(bytes, m_upperHalf);
+    if (!m_utf8)
+        return platform::singleByteToUtf8(bytes, m_upperHalf);
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t start = pos;
+        if (platform::nextCodePoint(bytes, pos))
+            text.append(bytes.substr(start, pos - start));
+        else // nextCodePoint steps over one byte that starts no valid character
+            text += platform::singleByteToUtf8(bytes.substr(start, 1), m_upperHalf);
+    }
+    return text;
 }
 
 void RussianCodePageGuess::feed(std::string_view bytes)

@@ -10,12 +10,18 @@
 // texts into UTF-8, and the guess for the many tables whose byte says nothing.
 namespace twinfold::xbase {
 
+// Code pages that no driver byte names but shapefiles' .cpg files do, by their Windows numbers.
+inline constexpr int kLatin1CodePage = 28591; // ISO-8859-1
+inline constexpr int kUtf8CodePage = 65001;
+
 // The code page the language driver byte (header byte 29) names, 0 for none (byte 0) or a byte the
 // reader does not know.
 int codePageOfDriver(std::uint8_t driver);
-// True when texts of the page can be decoded: the single-byte pages of the driver bytes.
+// True when texts of the page can be decoded: the single-byte pages of the driver bytes,
+// ISO-8859-1 and UTF-8.
 bool isKnownCodePage(int number);
-// "cp1251", "cp866" ...; "bytes" for 0, whose bytes are taken as Latin-1 characters.
+// "cp1251", "cp866" ..., "iso-8859-1", "utf-8"; "bytes" for 0, whose bytes are taken as Latin-1
+// characters.
 std::string codePageName(int number);
 
 // Decodes the bytes of one code page into UTF-8. Page 0 (and any page it does not know) takes each
@@ -24,10 +30,13 @@ class TextDecoder
 {
 public:
     explicit TextDecoder(int codePage = 0);
+    // UTF-8 is taken as it is, but for bytes that are no valid UTF-8 (a text cut inside a
+    // character): each of those is taken as the Latin-1 character of its number.
     std::string decode(std::string_view bytes) const;
 
 private:
     UpperHalf m_upperHalf;
+    bool m_utf8 = false;
 };
 
 // Tells CP866 from Windows-1251 by the letters of a table's own text: feed it the bytes of its

@@ -1,7 +1,7 @@
 #include "dbf/MemoFile.h"
 
 #include "dbf/Bytes.h"
-#include "platform/Codepage.h"
+#include "dbf/FilesBesideTable.h"
 #include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -53,19 +53,6 @@ std::vector<MemoFormat> formatsFor(std::uint8_t version)
     }
 }
 
-// The file in the folder named wanted, the exact name first, else letter case aside (the first such
-// name in byte order); empty when there is none.
-std::string findBeside(const std::string& folder, const std::vector<std::string>& names, const std::string& wanted)
-{
-    if (std::find(names.begin(), names.end(), wanted) != names.end())
-        return platform::joinPath(folder, wanted);
-    std::string best;
-    for (const std::string& name : names)
-        if (platform::equalIgnoringCase(name, wanted) && (best.empty() || name < best))
-            best = name;
-    return best.empty() ? std::string() : platform::joinPath(folder, best);
-}
-
 bool allDigitsOrBlanks(std::string_view bytes, bool& anyDigit)
 {
     anyDigit = false;
@@ -115,21 +102,19 @@ MemoReference memoReference(std::string_view bytes, MemoKind kind)
 
 std::unique_ptr<MemoFile> MemoFile::open(const std::string& tablePath, std::uint8_t version, MemoInfo& memo)
 {
-    const std::string folder = platform::folderOf(tablePath);
-    const std::string stem = platform::nameWithoutExtension(platform::fileNameOf(tablePath));
-    const std::vector<std::string> names = platform::folderEntriesAsListed(folder.empty() ? "." : folder);
+    const FilesBesideTable beside(tablePath);
     const std::vector<MemoFormat> formats = formatsFor(version);
     memo = MemoInfo{};
     memo.kind = formats.front().kind;
     for (const MemoFormat& format : formats) {
-        memo.path = findBeside(folder, names, stem + format.extension);
+        memo.path = beside.find(format.extension);
         if (!memo.path.empty()) {
             memo.kind = format.kind;
             break;
         }
     }
     if (memo.path.empty()) {
-        setProblem(memo, {NoticeCode::MemoNotFound, {stem + formats.front().extension}});
+        setProblem(memo, {NoticeCode::MemoNotFound, {beside.stem() + formats.front().extension}});
         return nullptr;
     }
 

@@ -47,6 +47,10 @@ std::string englishText(const Notice& notice)
         return "the table does not name its code page: " + at(0) + " taken, as its text has no letters that tell";
     case NoticeCode::CodePageNotDecoded:
         return "the table's code page " + at(0) + " is not one the reader decodes: its texts are shown byte for byte";
+    case NoticeCode::CodePageFromFile:
+        return "the table does not name its code page: " + at(1) + " read from " + at(0) + " beside it";
+    case NoticeCode::CodePageFileNotUnderstood:
+        return at(0) + " beside the table names no code page the reader knows (\"" + at(1) + "\"): it is left aside";
     case NoticeCode::UnknownLanguageDriver:
         return "unknown language driver byte " + at(0) + ": taken as no code page named";
     case NoticeCode::MemoValuesUnreadable: return at(0) + ": its memo values are unreadable";

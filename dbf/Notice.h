@@ -26,6 +26,8 @@ enum class NoticeCode
     CodePageGuessed,            // code page name ("cp866")
     CodePageTakenUntold,        // code page name: the text has no letters that tell
     CodePageNotDecoded,         // code page number
+    CodePageFromFile,           // .cpg file name, code page name: the driver byte names none
+    CodePageFileNotUnderstood,  // .cpg file name, its text
     UnknownLanguageDriver,      // driver byte
     MemoValuesUnreadable,       // the memo file's problem in English (MemoInfo::notice has its code)
 

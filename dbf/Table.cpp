@@ -1,5 +1,6 @@
 #include "dbf/Table.h"
 
+#include "dbf/CodePageFile.h"
 #include "dbf/CodePages.h"
 #include "dbf/FieldValue.h"
 #include "dbf/Header.h"
@@ -8,9 +9,11 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileHandles.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace twinfold::xbase {
@@ -200,6 +203,26 @@ void guessCodePage(int fd, TableInfo& info)
                {codePageName(guess.codePage())}});
 }
 
+// A shapefile's table names its code page in the .cpg beside it; false when it has none that says.
+bool takeCodePageFile(TableInfo& info)
+{
+    const std::optional<CodePageFile> file = readCodePageFile(FilesBesideTable(info.path));
+    if (!file)
+        return false;
+    const std::string name = platform::fileNameOf(file->path);
+    if (file->codePage == 0) {
+        info.warn({NoticeCode::CodePageFileNotUnderstood, {name, file->text}});
+        return false;
+    }
+    info.codePage.source = CodePage::Source::CodePageFile;
+    info.codePage.file = file->path;
+    info.codePage.number = isKnownCodePage(file->codePage) ? file->codePage : 0;
+    info.warn({NoticeCode::CodePageFromFile, {name, codePageName(file->codePage)}});
+    if (info.codePage.number == 0)
+        info.warn({NoticeCode::CodePageNotDecoded, {std::to_string(file->codePage)}});
+    return true;
+}
+
 bool chooseCodePage(int fd, const OpenOptions& options, TableInfo& info, Notice& reason)
 {
     if (options.codePage != 0) {
@@ -220,7 +243,8 @@ bool chooseCodePage(int fd, const OpenOptions& options, TableInfo& info, Notice&
     } else {
         if (info.languageDriver != 0)
             info.warn({NoticeCode::UnknownLanguageDriver, {std::to_string(info.languageDriver)}});
-        guessCodePage(fd, info);
+        if (!takeCodePageFile(info))
+            guessCodePage(fd, info);
     }
     info.codePage.name = codePageName(info.codePage.number);
     return true;

@@ -52,7 +52,8 @@ struct CodePage
 {
     int number = 0;            // 437, 850, 866, 1250, 1251, 1252 ...; 0 when the bytes are taken as they are
     std::string name;          // "cp1251", "cp866" ...
-    enum class Source { DriverByte, User, Guessed } source = Source::DriverByte;
+    enum class Source { DriverByte, User, Guessed, CodePageFile } source = Source::DriverByte;
+    std::string file;          // Source::CodePageFile: the .cpg file it was read from
 };
 
 struct TableInfo

@@ -29,6 +29,8 @@ public:
     }
     // Everything written out (and the file renamed into place); false with error set otherwise.
     bool finish(std::string& error);
+    // The system's error number of the failure that finish() reported, 0 for none.
+    int errorNumber() const { return m_errno; }
 
 private:
     void flush();

@@ -31,11 +31,9 @@ std::unique_ptr<xbase::Table> openTable(const std::string& path, int codePage, s
         error = reason.find(path) == std::string::npos ? path + ": " + reason : reason;
         return nullptr;
     }
-    const xbase::TableInfo& info = table->info();
-    for (const std::string& warning : info.warnings)
+    // A memo file's problem is among the warnings already, worded with what it means for the values.
+    for (const std::string& warning : table->info().warnings)
         std::fprintf(stderr, "tablefold: %s: %s\n", path.c_str(), warning.c_str());
-    if (!info.memo.problem.empty())
-        std::fprintf(stderr, "tablefold: %s: %s\n", path.c_str(), info.memo.problem.c_str());
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "tablefold/cli/ReportValues.h"
 #include "tablefold/cli/Reports.h"
+#include "platform/PathText.h"
 #include "tablefold/engine/ValueEquality.h"
 
 #include <cstdio>
@@ -56,6 +57,8 @@ std::string tableLine(int side, const xbase::TableInfo& info)
         codePage += " (guessed)";
     else if (info.codePage.source == xbase::CodePage::Source::User)
         codePage += " (given)";
+    else if (info.codePage.source == xbase::CodePage::Source::CodePageFile)
+        codePage += " (from " + platform::fileNameOf(info.codePage.file) + ")";
     return "Table " + std::to_string(side) + ": " + info.path + " (version " + version + ", " + codePage + ", "
            + std::to_string(info.recordCount) + " records)\n";
 }

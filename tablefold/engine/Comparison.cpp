@@ -1,5 +1,6 @@
 #include "tablefold/engine/Comparison.h"
 
+#include "dbf/FieldValue.h"
 #include "tablefold/engine/KeyFormat.h"
 #include "tablefold/engine/RecordComparer.h"
 #include "tablefold/engine/SortedEntries.h"
@@ -60,19 +61,19 @@ struct KeyPass
             at[2] = static_cast<char>(number >> 8);
             at[3] = static_cast<char>(number);
             if (!entries.add(entry.data())) {
-                error = entries.error();
+                failure = entries.failure();
                 return false;
             }
         }
         done.fetch_add(count - told, std::memory_order_relaxed);
         if (!entries.finish()) {
-            error = entries.error();
+            failure = entries.failure();
             return false;
         }
         return true;
     }
     SortedEntries entries;
-    std::string error;
+    std::optional<ComparisonError> failure;
 };
 
 } // namespace
@@ -130,23 +131,42 @@ Comparison::Comparison(std::unique_ptr<xbase::Table> one, std::unique_ptr<xbase:
 std::unique_ptr<Comparison> Comparison::run(std::unique_ptr<xbase::Table> one, std::unique_ptr<xbase::Table> two,
                                             const CompareOptions& options, Progress* progress, std::string& error)
 {
+    ComparisonError why;
+    std::unique_ptr<Comparison> comparison = run(std::move(one), std::move(two), options, progress, why);
+    if (!comparison)
+        error = englishText(why);
+    return comparison;
+}
+
+std::unique_ptr<Comparison> Comparison::run(std::unique_ptr<xbase::Table> one, std::unique_ptr<xbase::Table> two,
+                                            const CompareOptions& options, Progress* progress, ComparisonError& why)
+{
+    using Code = ComparisonErrorCode;
     for (const auto& [table, side] : {std::pair{one.get(), 1}, std::pair{two.get(), 2}}) {
         const xbase::TableInfo& info = table->info();
         if (info.recordCount >= kNoRecord) {
-            error = info.path + ": more records than the comparison can number";
+            why = {Code::TooManyRecords, {info.path}};
             return nullptr;
         }
         for (const auto* names : {&options.key, &options.ignore})
             for (const std::string& name : *names)
                 if (findField(info, name) < 0) {
-                    error = info.path + ": no field " + name + " in table " + std::to_string(side);
+                    why = {Code::NoSuchField, {info.path, name, std::to_string(side)}};
                     return nullptr;
                 }
+        // A memo field holds a block number, not its value; its text or bytes are no fixed-width key.
+        for (const std::string& name : options.key) {
+            const xbase::Field& field = info.fields[static_cast<std::size_t>(findField(info, name))];
+            if (xbase::isMemoField(field)) {
+                why = {Code::KeyFieldIsMemo, {field.name, std::string(1, field.type)}};
+                return nullptr;
+            }
+        }
     }
     for (const std::string& name : options.key)
         for (const std::string& ignored : options.ignore)
             if (sameFieldName(name, ignored)) {
-                error = "the key field " + name + " is also ignored";
+                why = {Code::KeyFieldIgnored, {name}};
                 return nullptr;
             }
     std::unique_ptr<Comparison> comparison(new Comparison(std::move(one), std::move(two), options));
@@ -154,7 +174,7 @@ std::unique_ptr<Comparison> Comparison::run(std::unique_ptr<xbase::Table> one, s
     for (const std::string& name : options.key)
         comparison->m_key.push_back({findField(comparison->info(1), name), findField(comparison->info(2), name)});
     if (comparison->byKey()) {
-        if (!comparison->compareByKey(progress, error))
+        if (!comparison->compareByKey(progress, why))
             return nullptr;
     } else {
         comparison->compareByRecord(progress);
@@ -193,7 +213,7 @@ void Comparison::compareByRecord(Progress* progress)
         progress->advanced(count1 + count2, count1 + count2);
 }
 
-bool Comparison::compareByKey(Progress* progress, std::string& error)
+bool Comparison::compareByKey(Progress* progress, ComparisonError& why)
 {
     const KeyFormat format(info(1), info(2), m_key, m_options);
     const std::uint64_t count1 = info(1).recordCount, count2 = info(2).recordCount;
@@ -208,7 +228,7 @@ bool Comparison::compareByKey(Progress* progress, std::string& error)
         // Table 1's pass ends first or last; either way the progress goes on until table 2's does.
         second.join();
         if (!ok1 || !ok2) {
-            error = !ok1 ? pass1.error : pass2.error;
+            why = !ok1 ? *pass1.failure : *pass2.failure;
             return false;
         }
         if (progress)
@@ -242,8 +262,8 @@ bool Comparison::compareByKey(Progress* progress, std::string& error)
             if (order >= 0)
                 b = pass2.entries.next();
         }
-        if (!pass1.entries.error().empty() || !pass2.entries.error().empty()) {
-            error = pass1.entries.error().empty() ? pass2.entries.error() : pass1.entries.error();
+        if (pass1.entries.failure() || pass2.entries.failure()) {
+            why = pass1.entries.failure() ? *pass1.entries.failure() : *pass2.entries.failure();
             return false;
         }
     }

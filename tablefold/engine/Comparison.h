@@ -2,6 +2,7 @@
 
 #include "dbf/Table.h"
 #include "tablefold/engine/CompareOptions.h"
+#include "tablefold/engine/ComparisonError.h"
 #include "tablefold/engine/Progress.h"
 #include "tablefold/engine/Structure.h"
 
@@ -53,7 +54,10 @@ class Comparison
 {
 public:
     // Compares two open tables; nullptr with error set when the options name a field that is not
-    // there, or a temporary file for sorting cannot be written.
+    // there or a memo field as key, or a temporary file for sorting cannot be written.
+    static std::unique_ptr<Comparison> run(std::unique_ptr<xbase::Table> one, std::unique_ptr<xbase::Table> two,
+                                           const CompareOptions& options, Progress* progress, ComparisonError& why);
+    // The same, with the reason in English (englishText(why)).
     static std::unique_ptr<Comparison> run(std::unique_ptr<xbase::Table> one, std::unique_ptr<xbase::Table> two,
                                            const CompareOptions& options, Progress* progress, std::string& error);
 
@@ -87,7 +91,7 @@ public:
 private:
     Comparison(std::unique_ptr<xbase::Table> one, std::unique_ptr<xbase::Table> two, const CompareOptions& options);
     void compareByRecord(Progress* progress);
-    bool compareByKey(Progress* progress, std::string& error);
+    bool compareByKey(Progress* progress, ComparisonError& why);
 
     std::unique_ptr<xbase::Table> m_one, m_two;
     CompareOptions m_options;

@@ -1,5 +1,6 @@
 #include "tablefold/engine/KeyFormat.h"
 
+#include "dbf/FieldValue.h"
 #include "tablefold/engine/ValueEquality.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ KeyFormat::KeyFormat(const xbase::TableInfo& one, const xbase::TableInfo& two, s
         const bool textAsBytes = isText(field1.type) && sameCodePage && options.letterCaseCounts;
         Part part{Form::Text, &field1, &field2, 0};
         if (bothPlain && field1.type == field2.type && field1.length == field2.length
-            && field1.decimals == field2.decimals && (textAsBytes || (!isText(field1.type) && field1.type != 'M')))
+            && field1.decimals == field2.decimals && (textAsBytes || (!isText(field1.type) && !xbase::isMemoField(field1))))
             part = {Form::Bytes, &field1, &field2, field1.length};
         else if (bothPlain && isText(field1.type) && isText(field2.type) && textAsBytes)
             part = {Form::PaddedText, &field1, &field2, std::max(field1.length, field2.length)};

@@ -104,7 +104,7 @@ struct SortedEntries::Run
     }
     const char* current(std::size_t size) const { return buffer.data() + at * size; }
     // Moves to the next entry; false at the end.
-    bool advance(std::size_t size, std::string& error)
+    bool advance(std::size_t size, std::optional<ComparisonError>& failure)
     {
         if (++at < filled)
             return true;
@@ -115,7 +115,7 @@ struct SortedEntries::Run
         if (filled < buffer.size() / size) {
             ended = true;
             if (std::ferror(file))
-                error = std::string("cannot read the sort's temporary file: ") + std::strerror(errno);
+                failure = ComparisonError{ComparisonErrorCode::SortFileUnreadable, {std::to_string(errno)}};
         }
         return filled > 0;
     }
@@ -150,7 +150,7 @@ bool SortedEntries::spill()
     run->file = platform::scratchFile();
     if (!run->file || std::fwrite(m_buffer.data(), m_size, m_count, run->file) != m_count
         || std::fflush(run->file) != 0) {
-        m_error = std::string("cannot write the sort's temporary file: ") + std::strerror(errno);
+        m_failure = ComparisonError{ComparisonErrorCode::SortFileUnwritable, {std::to_string(errno)}};
         return false;
     }
     m_runs.push_back(std::move(run));
@@ -177,12 +177,12 @@ bool SortedEntries::finish()
         run->buffer.resize(perRun / m_size * m_size);
         run->at = static_cast<std::size_t>(-1); // advance() reads the first block
         run->filled = 0;
-        if (run->advance(m_size, m_error))
+        if (run->advance(m_size, m_failure))
             m_heap.push_back(run.get());
     }
     const auto later = [this](Run* a, Run* b) { return std::memcmp(a->current(m_size), b->current(m_size), m_size) > 0; };
     std::make_heap(m_heap.begin(), m_heap.end(), later);
-    return m_error.empty();
+    return !m_failure;
 }
 
 const char* SortedEntries::next()
@@ -194,7 +194,7 @@ const char* SortedEntries::next()
     if (!m_heap.empty() && m_read == 1) {
         std::pop_heap(m_heap.begin(), m_heap.end(), later);
         Run* run = m_heap.back();
-        if (run->advance(m_size, m_error))
+        if (run->advance(m_size, m_failure))
             std::push_heap(m_heap.begin(), m_heap.end(), later);
         else
             m_heap.pop_back();

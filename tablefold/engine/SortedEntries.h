@@ -1,9 +1,12 @@
 #pragma once
 
+#include "tablefold/engine/ComparisonError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,9 @@ public:
 
     std::size_t entrySize() const { return m_size; }
     std::size_t runCount() const { return m_runs.size(); }
-    const std::string& error() const { return m_error; }
+    // Why a write or read of the runs failed, if one did; error() in English, empty for none.
+    const std::optional<ComparisonError>& failure() const { return m_failure; }
+    std::string error() const { return m_failure ? englishText(*m_failure) : std::string(); }
 
 private:
     struct Run;
@@ -46,7 +51,7 @@ private:
     std::vector<Run*> m_heap; // runs by their current entry, the smallest first
     std::size_t m_read = 0;   // in memory: the next entry to hand out; merging: 1 once one was
     std::vector<char> m_last; // merging: the entry handed out last
-    std::string m_error;
+    std::optional<ComparisonError> m_failure;
 };
 
 // Sorts count entries of size bytes each in place by their bytes (an MSD radix sort).

@@ -10,9 +10,9 @@ namespace twinfold::tablefold {
 
 namespace {
 
-// The system's reason in Russian for the errors that opening a file gives; any other in the words
-// of the C library, which follow the user's locale rather than the window's language.
-QString systemReason(const std::string& errorNumber)
+// The system's reason in Russian for the errors that opening or writing a file gives; any other in
+// the words of the C library, which follow the user's locale rather than the window's language.
+QString russianSystemReason(const std::string& errorNumber)
 {
     const int error = static_cast<int>(std::strtol(errorNumber.c_str(), nullptr, 10));
     switch (error) {
@@ -28,6 +28,8 @@ QString systemReason(const std::string& errorNumber)
     case EMFILE:
     case ENFILE: return QStringLiteral("открыто слишком много файлов");
     case ENOMEM: return QStringLiteral("не хватает памяти");
+    case ENOSPC: return QStringLiteral("на диске нет места");
+    case EROFS: return QStringLiteral("файловая система только для чтения");
     default: return QString::fromLocal8Bit(std::strerror(error));
     }
 }
@@ -71,18 +73,24 @@ QString russianText(const xbase::Notice& notice)
             .arg(at(0));
     case NoticeCode::CodePageNotDecoded:
         return QStringLiteral("кодовую страницу таблицы %1 программа не читает: тексты показаны байт за байтом").arg(at(0));
+    case NoticeCode::CodePageFromFile:
+        return QStringLiteral("таблица не называет свою кодовую страницу: %2 прочитана из %1 рядом с ней").arg(at(0), at(1));
+    case NoticeCode::CodePageFileNotUnderstood:
+        return QStringLiteral("%1 рядом с таблицей не называет известной программе кодовой страницы (\u00ab%2\u00bb): "
+                              "он оставлен в стороне")
+            .arg(at(0), at(1));
     case NoticeCode::UnknownLanguageDriver:
         return QStringLiteral("неизвестный байт языкового драйвера %1: кодовая страница считается не названной").arg(at(0));
     case NoticeCode::MemoValuesUnreadable: return QStringLiteral("мемо-поля не читаются");
     case NoticeCode::MemoNotFound: return QStringLiteral("мемо-файл %1 не найден").arg(at(0));
     case NoticeCode::MemoCannotBeRead:
-        return QStringLiteral("мемо-файл %1 не читается: %2").arg(at(0), systemReason(notice.values.size() > 1 ? notice.values[1] : ""));
+        return QStringLiteral("мемо-файл %1 не читается: %2").arg(at(0), russianSystemReason(notice.values.size() > 1 ? notice.values[1] : ""));
     case NoticeCode::MemoShorterThanHeader:
         return QStringLiteral("мемо-файл %1 короче своего заголовка в 512 байт").arg(at(0));
     case NoticeCode::MemoZeroBlockSize:
         return QStringLiteral("мемо-файл %1 повреждён: его заголовок задаёт блоки по 0 байт").arg(at(0));
     case NoticeCode::CannotRead:
-        return QStringLiteral("%1: %2").arg(at(0), systemReason(notice.values.size() > 1 ? notice.values[1] : ""));
+        return QStringLiteral("%1: %2").arg(at(0), russianSystemReason(notice.values.size() > 1 ? notice.values[1] : ""));
     case NoticeCode::ShorterThanHeader: return notATable + QStringLiteral("файл короче заголовка таблицы");
     case NoticeCode::IncoherentHeader:
         return notATable + (at(1) == QLatin1String("0x02") ? QStringLiteral("её байт версии 0x02 — dBase II")
@@ -104,6 +112,13 @@ QString russianText(const xbase::Notice& notice)
 QString noticeText(const xbase::Notice& notice)
 {
     return russianChosen() ? russianText(notice) : QString::fromStdString(xbase::englishText(notice));
+}
+
+QString systemReasonText(const std::string& errorNumber)
+{
+    if (russianChosen())
+        return russianSystemReason(errorNumber);
+    return QString::fromLocal8Bit(std::strerror(static_cast<int>(std::strtol(errorNumber.c_str(), nullptr, 10))));
 }
 
 QString warningText(const xbase::TableInfo& info, const xbase::Notice& warning)

@@ -9,6 +9,9 @@
 namespace twinfold::tablefold {
 
 QString noticeText(const xbase::Notice& notice);
+// The system's reason for an error number (errno, as the reader's notices carry it as text) in the
+// window's language.
+QString systemReasonText(const std::string& errorNumber);
 // One of the table's warnings (info.notices); the one of its memo values names the memo file's problem.
 QString warningText(const xbase::TableInfo& info, const xbase::Notice& warning);
 

@@ -120,6 +120,8 @@ void TableHeaderBand::showInfo(const xbase::TableInfo& info)
         page += say(" (угадана)", " (guessed)");
     else if (info.codePage.source == xbase::CodePage::Source::User)
         page += say(" (выбрана)", " (chosen)");
+    else if (info.codePage.source == xbase::CodePage::Source::CodePageFile)
+        page += say(" (из %1)", " (from %1)").arg(QFileInfo(QString::fromStdString(info.codePage.file)).fileName());
     facts << page;
     facts << say("%1 записей", "%1 records").arg(locale.toString(static_cast<qulonglong>(info.recordCount)));
     if (info.lastUpdateYear > 0)

@@ -1,5 +1,7 @@
 #include "tablefold/window/TablefoldWindow.h"
 
+#include "dbf/FieldValue.h"
+#include "tablefold/window/ComparisonMessages.h"
 #include "tablefold/window/KeyFieldsDialog.h"
 #include "tablefold/window/MemoPanel.h"
 #include "tablefold/window/ProgressStrip.h"
@@ -74,6 +76,23 @@ std::vector<std::string> fieldsOf(const QStringList& list)
     return fields;
 }
 
+// A field both tables have whose values can match records: a memo field holds only a block number.
+bool canBeKey(const Comparison& comparison, const FieldPair& pair)
+{
+    return !xbase::isMemoField(comparison.info(1).fields[static_cast<std::size_t>(pair.field1)])
+           && !xbase::isMemoField(comparison.info(2).fields[static_cast<std::size_t>(pair.field2)]);
+}
+
+// What the outcome read of a table: the comparison's, or that of a table the comparison refused
+// (a key it cannot take); null when the table could not be read.
+const xbase::TableInfo* tableShown(const WindowOutcome& outcome, int side)
+{
+    if (outcome.comparison)
+        return &outcome.comparison->info(side);
+    const std::optional<xbase::TableInfo>& refused = outcome.refusedTables[static_cast<std::size_t>(side - 1)];
+    return refused ? &*refused : nullptr;
+}
+
 } // namespace
 
 TablefoldWindow::TablefoldWindow(const Arguments& arguments, QWidget* parent) : QMainWindow(parent)
@@ -120,6 +139,9 @@ TablefoldWindow::~TablefoldWindow()
     // before the model that shows the comparison goes.
     m_run.cancel();
     m_searchTimer.stop();
+    // The shown comparison goes with this window's members, before the base class hides the grid:
+    // the grid's header, laid out again as it hides, must no longer read the comparison.
+    m_model->setComparison(nullptr, 0, PairFilter::Differences);
 }
 
 void TablefoldWindow::buildControls()
@@ -374,8 +396,8 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
             const QString text = noticeText(*openError);
             errors << say("Таблица %1: %2", "Table %1: %2").arg(side).arg(text);
             band->showError(text);
-        } else if (outcome.comparison) {
-            const xbase::TableInfo& info = outcome.comparison->info(side);
+        } else if (const xbase::TableInfo* shown = tableShown(outcome, side)) {
+            const xbase::TableInfo& info = *shown;
             band->showInfo(info);
             // The reader warns of a memo file it cannot read; that one is an error here, said once.
             for (const xbase::Notice& warning : info.notices) {
@@ -385,8 +407,8 @@ void TablefoldWindow::showOutcome(WindowOutcome outcome)
         }
     }
     if (!outcome.comparison) {
-        if (!outcome.error.empty())
-            errors << QString::fromStdString(outcome.error);
+        if (outcome.error)
+            errors << comparisonErrorText(*outcome.error);
         if (outcome.cancelled)
             warnings << say("Сравнение отменено.", "The comparison was cancelled.");
         // Neither table can be read any more: what was shown of them goes.
@@ -446,6 +468,8 @@ void TablefoldWindow::fillKeyChoice()
     if (inUse.size() > 1 && !(m_suggestion && sameKey(m_suggestion->fields, inUse)))
         m_key->addItem(names(inUse), nameList(inUse));
     for (const FieldPair& pair : m_comparison->structure().common) {
+        if (!canBeKey(*m_comparison, pair))
+            continue;
         const std::string& name = m_comparison->info(1).fields[static_cast<std::size_t>(pair.field1)].name;
         QString text = QString::fromStdString(name);
         if (m_suggestion && m_suggestion->fields.size() == 1 && sameFieldName(m_suggestion->fields.front(), name))
@@ -466,12 +490,13 @@ void TablefoldWindow::showKeyInUse()
             m_key->setCurrentIndex(i);
 }
 
-QStringList TablefoldWindow::commonFieldNames() const
+QStringList TablefoldWindow::keyFieldNames() const
 {
     QStringList fields;
     if (m_comparison)
         for (const FieldPair& pair : m_comparison->structure().common)
-            fields << QString::fromStdString(m_comparison->info(1).fields[static_cast<std::size_t>(pair.field1)].name);
+            if (canBeKey(*m_comparison, pair))
+                fields << QString::fromStdString(m_comparison->info(1).fields[static_cast<std::size_t>(pair.field1)].name);
     return fields;
 }
 
@@ -479,7 +504,7 @@ void TablefoldWindow::chooseSeveralKeyFields()
 {
     // The key choice shows the key in use until a new comparison is done, and if none is asked for.
     showKeyInUse();
-    KeyFieldsDialog dialog(commonFieldNames(), nameList(keyInUse()), this);
+    KeyFieldsDialog dialog(keyFieldNames(), nameList(keyInUse()), this);
     const bool taken = dialog.exec() == QDialog::Accepted;
     if (taken)
         chooseKey(fieldsOf(dialog.chosenFields()));
@@ -665,8 +690,8 @@ void TablefoldWindow::exportFinished()
     QStringList failed = m_errors, said = m_warnings;
     if (result->ok)
         said << say("Различия записаны в %1", "The differences were written to %1").arg(m_exportPath);
-    else if (!result->error.empty())
-        failed << QString::fromStdString(result->error);
+    else if (!result->error.isEmpty())
+        failed << result->error;
     else
         said << say("Экспорт отменён.", "The export was cancelled.");
     setMessages(failed, said);

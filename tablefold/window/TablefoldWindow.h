@@ -85,7 +85,8 @@ private:
     void fillKeyChoice();
     // Selects the key choice's entry of the key in use.
     void showKeyInUse();
-    QStringList commonFieldNames() const;
+    // The fields both tables have that can be a key: all but memo fields.
+    QStringList keyFieldNames() const;
     // The list of fields for a key of several; taking it compares again.
     void chooseSeveralKeyFields();
     void updateFooter();
@@ -109,7 +110,7 @@ private:
     struct ExportResult
     {
         bool ok = false;
-        std::string error;
+        QString error; // in the window's language
     };
     std::shared_ptr<ExportResult> m_exportResult;
     QString m_exportPath;

@@ -49,10 +49,18 @@ WindowOutcome runWindowComparison(const WindowRequest& request, Progress* progre
         if (outcome.suggestion)
             options.key = outcome.suggestion->fields;
     }
-    outcome.comparison = Comparison::run(std::move(tables[0]), std::move(tables[1]), options, progress, outcome.error);
+    const std::array<xbase::TableInfo, 2> infos{tables[0]->info(), tables[1]->info()};
+    ComparisonError why;
+    outcome.comparison = Comparison::run(std::move(tables[0]), std::move(tables[1]), options, progress, why);
+    if (!outcome.comparison) {
+        outcome.error = std::move(why);
+        for (std::size_t side = 0; side < 2; ++side)
+            if (!outcome.openErrors[side])
+                outcome.refusedTables[side] = infos[side];
+    }
     if (cancelled->load()) {
         outcome.comparison.reset();
-        outcome.error.clear();
+        outcome.error.reset();
         outcome.cancelled = true;
     }
     return outcome;

@@ -32,7 +32,9 @@ struct WindowOutcome
     int missingSide = 0;
     std::array<std::optional<xbase::Notice>, 2> openErrors; // per table: why it could not be opened
     std::optional<KeySuggestion> suggestion; // the key found, whether or not it was used
-    std::string error;                       // why the comparison could not be run
+    std::optional<ComparisonError> error;    // why the comparison could not be run
+    // With an error: what the tables that were opened are, so the window still shows them.
+    std::array<std::optional<xbase::TableInfo>, 2> refusedTables;
     bool cancelled = false;
 };
 

@@ -2,13 +2,14 @@
 
 #include "tablefold/cli/ReportOutput.h"
 #include "tablefold/cli/Reports.h"
+#include "tablefold/window/ComparisonMessages.h"
 #include "tablefold/window/ReaderNotices.h"
 
 namespace twinfold::tablefold {
 
 bool exportDifferences(const WindowRequest& request, ReportFormat format, const std::string& path,
                        Progress* progress, const std::shared_ptr<const std::atomic<bool>>& cancelled,
-                       std::string& error)
+                       QString& error)
 {
     WindowRequest again = request;
     again.suggestKey = false;
@@ -17,17 +18,20 @@ bool exportDifferences(const WindowRequest& request, ReportFormat format, const 
         return false;
     for (const std::optional<xbase::Notice>& openError : outcome.openErrors)
         if (openError) {
-            error = noticeText(*openError).toStdString();
+            error = noticeText(*openError);
             return false;
         }
     if (!outcome.comparison) {
-        error = outcome.error;
+        if (outcome.error)
+            error = comparisonErrorText(*outcome.error);
         return false;
     }
     // Written beside the name and renamed over it once whole.
     ReportOutput out(path);
+    std::string english; // the command line's words, which the window does not use
     if (!out.valid()) {
-        out.finish(error);
+        out.finish(english);
+        error = reportWriteErrorText(path, out.errorNumber());
         return false;
     }
     const ReportRequest report;
@@ -41,7 +45,10 @@ bool exportDifferences(const WindowRequest& request, ReportFormat format, const 
     // temporary goes with it.
     if (cancelled->load())
         return false;
-    return out.finish(error);
+    if (out.finish(english))
+        return true;
+    error = reportWriteErrorText(path, out.errorNumber());
+    return false;
 }
 
 } // namespace twinfold::tablefold

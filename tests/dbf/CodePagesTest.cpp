@@ -2,7 +2,9 @@
 // between CP866 and Windows-1251 from its own letters; and each page decodes as Python's codecs do.
 
 #include "ReaderFixture.h"
+#include "dbf/CodePageFile.h"
 #include "dbf/CodePages.h"
+#include "platform/PathText.h"
 #include "support/CommandOutput.h"
 
 #include <sstream>
@@ -117,6 +119,83 @@ TEST_F(CodePages, AnUnknownDriverByteIsGuessedAndAPageThatIsNotDecodedShowsItsBy
     EXPECT_EQ(values(*japanese, 0)[0].text, "\u0082\u00A0");
 }
 
+// A shapefile's table says its code page in a .cpg file beside it, found whatever its letter case,
+// when the driver byte names none and the user chose none.
+TEST_F(CodePages, WithoutADriverByteTheCpgFileBesideTheTableNamesThePage)
+{
+    using Source = CodePage::Source;
+    const struct
+    {
+        const char* table;
+        const char* cpg; // the .cpg's name, nullptr for none
+        std::string cpgText;
+        std::uint8_t driver;
+        std::string text;
+        int page;
+        Source source;
+        const char* decoded;
+        const char* said; // among the warnings
+    } cases[] = {
+        {"t1.dbf", "t1.cpg", "UTF-8\r\n", 0, "Caf\xC3\xA9", 65001, Source::CodePageFile, "Café",
+         "the table does not name its code page: utf-8 read from t1.cpg beside it"},
+        {"t2.dbf", "T2.CPG", "1252", 0, "Caf\xE9", 1252, Source::CodePageFile, "Café", "cp1252 read from T2.CPG"},
+        {"T3.DBF", "t3.Cpg", "ISO-8859-1", 0, "S\xE3o", 28591, Source::CodePageFile, "São", "iso-8859-1 read from t3.Cpg"},
+        {"t4.dbf", "t4.cpg", "\xEF\xBB\xBF ANSI 1251 \n", 0, "\xCF\xF0\xE8", 1251, Source::CodePageFile, "При",
+         "cp1251 read from t4.cpg"},
+        {"t5.dbf", "t5.cpg", "CP866", 0, "\x8F\xE0\xA8", 866, Source::CodePageFile, "При", "cp866 read from t5.cpg"},
+        // UTF-8 cut inside a character, as writers that count bytes leave it: the byte as Latin-1.
+        {"t6.dbf", "t6.cpg", "utf8", 0, "ab\xC3", 65001, Source::CodePageFile, "abÃ", "utf-8 read from t6.cpg"},
+        {"t7.dbf", "t7.cpg", "ISO-8859-5", 0, "ab", 0, Source::CodePageFile, "ab",
+         "code page 28595 is not one the reader decodes"},
+        {"t8.dbf", "t8.cpg", "SYSTEM\x1B", 0, "\xCF\xF0\xE8", 1251, Source::Guessed, "При",
+         "t8.cpg beside the table names no code page the reader knows (\"SYSTEM?\"): it is left aside"},
+        {"t9.dbf", "t9.cpg", "UTF-8", 0xC9, "\xCF\xF0\xE8", 1251, Source::DriverByte, "При", nullptr},
+        {"t10.dbf", nullptr, "", 0, "\xCF\xF0\xE8", 1251, Source::Guessed, "При", "cp1251 guessed"},
+        {"t11.dbf", "t11.dbf.cpg", "UTF-8", 0, "\xCF\xF0\xE8", 1251, Source::Guessed, "При", "cp1251 guessed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        if (c.cpg)
+            memo(c.cpg, c.cpgText);
+        const auto table = open(c.table, tableBytes(textTable(c.driver, c.text)));
+        ASSERT_TRUE(table) << m_error;
+        const CodePage& page = table->info().codePage;
+        EXPECT_EQ(page.number, c.page);
+        EXPECT_EQ(page.source, c.source);
+        EXPECT_EQ(values(*table, 0)[0].text, c.decoded);
+        if (c.source == Source::CodePageFile) {
+            EXPECT_EQ(twinfold::platform::fileNameOf(page.file), c.cpg);
+        }
+        if (c.said) {
+            EXPECT_TRUE(warned(table->info(), c.said)) << warnings(table->info());
+        } else {
+            EXPECT_TRUE(table->info().warnings.empty()) << warnings(table->info());
+        }
+    }
+
+    // The user's choice goes first.
+    memo("chosen.cpg", "UTF-8");
+    OpenOptions options;
+    options.codePage = 866;
+    const auto chosen = open("chosen.dbf", tableBytes(textTable(0, "\x8F\xE0\xA8")), options);
+    ASSERT_TRUE(chosen) << m_error;
+    EXPECT_EQ(chosen->info().codePage.source, CodePage::Source::User);
+    EXPECT_EQ(values(*chosen, 0)[0].text, "При");
+}
+
+TEST(CodePageFileText, NamesThePageAsShapefileWritersPutIt)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"UTF-8", 65001},     {"utf8", 65001},      {"65001", 65001},      {"1252", 1252},
+        {"ANSI 1252", 1252},  {"Windows-1251", 1251}, {"CP866", 866},      {"OEM 866", 866},
+        {"ISO-8859-1", 28591}, {"iso8859_1", 28591}, {"ISO 8859-15", 28605}, {"88591", 28591},
+        {"8859-5", 28595},    {"LATIN1", 28591},    {"ISO-8859-17", 0},    {"UTF-16", 0},
+        {"OEM", 0},           {"SYSTEM", 0},        {"", 0},               {"1252x", 0},
+    };
+    for (const auto& [text, page] : cases)
+        EXPECT_EQ(twinfold::xbase::codePageOfCpgText(text), page) << text;
+}
+
 TEST_F(CodePages, FieldNamesAreDecodedToo)
 {
     TablePlan plan = textTable(0xC9, "x");
@@ -135,7 +214,7 @@ TEST_F(CodePages, EachPageDecodesAsPythonDoes)
         {860, "cp860"},   {861, "cp861"},   {863, "cp863"},   {865, "cp865"},   {866, "cp866"},
         {874, "cp874"},   {1250, "cp1250"}, {1251, "cp1251"}, {1252, "cp1252"}, {1253, "cp1253"},
         {1254, "cp1254"}, {1255, "cp1255"}, {1256, "cp1256"}, {1257, "cp1257"}, {10000, "mac_roman"},
-        {10007, "mac_cyrillic"}, {10029, "mac_latin2"}};
+        {10007, "mac_cyrillic"}, {10029, "mac_latin2"}, {28591, "latin-1"}};
     std::string script = "for codec in [";
     for (const auto& [number, codec] : pages)
         script += std::string("'") + codec + "',";

@@ -75,6 +75,8 @@ const char* sourceName(CodePage::Source source)
         return "user";
     case CodePage::Source::Guessed:
         return "guessed";
+    case CodePage::Source::CodePageFile:
+        return "cpg";
     }
     return "";
 }

@@ -6,6 +6,7 @@ here in dBase III, FoxPro and Visual FoxPro, with memo files, in several code pa
 reading comes from dbf_dump (TWINFOLD_DBF_DUMP), one JSON line per record.
 """
 
+import codecs
 import datetime
 import decimal
 import glob
@@ -103,6 +104,23 @@ class ForeignTables(unittest.TestCase, Agreement):
                 _, checked = self.assert_agrees(path)
                 total += checked
         print("%d values of %d foreign tables agree with dbfread" % (total, len(tables)), file=sys.stderr)
+
+    def test_a_shapefiles_table_is_read_in_the_code_page_its_cpg_file_names(self):
+        folder = os.environ.get("TWINFOLD_FOREIGN_TABLES", "")
+        cpgs = sorted(p for p in glob.glob(os.path.join(folder, "*")) if p.lower().endswith(".cpg"))
+        # python3-geopandas' Natural Earth tables; their driver byte is 0.
+        self.assertGreaterEqual(len(cpgs), 2, "no .cpg files in %r" % folder)
+        for cpg in cpgs:
+            with self.subTest(cpg=os.path.basename(cpg)):
+                with open(cpg) as f:
+                    named = f.read().strip()
+                head, _ = self.assert_agrees(cpg[:-4] + ".dbf")
+                self.assertEqual(head["codepageSource"], "cpg")
+                self.assertEqual(codecs.lookup(head["codepage"]).name, codecs.lookup(named).name)
+        _, records = read_ours(os.path.join(folder, "naturalearth_cities.dbf"))
+        names = [r["values"][0][1].rstrip() for r in records]
+        self.assertIn("Yaoundé", names)
+        self.assertIn("København", names)
 
     def test_a_table_without_a_code_page_read_in_the_one_the_user_names(self):
         folder = os.environ.get("TWINFOLD_FOREIGN_TABLES", "")

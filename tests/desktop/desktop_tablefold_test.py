@@ -116,6 +116,30 @@ class FromTheRunColumn(unittest.TestCase):
         self.run_from_twinfold(1920, 1080, 2)
 
 
+class RussianErrors(unittest.TestCase):
+    """A comparison that cannot be run says why in the window's language, beside what the reader found
+    odd in a table (here a .cpg that names no code page)."""
+
+    def refused_key(self, width, height):
+        with xd.XSession(width, height) as session, xd.Workspace() as workspace:
+            write_pair(workspace.path("tables"), 300)
+            with open(workspace.path("tables/table2.cpg"), "w") as f:
+                f.write("SYSTEM")
+            with Tablefold(session, workspace, ["--language", "1", "--key", "NOPE", workspace.path("tables/table1.dbf"),
+                                                workspace.path("tables/table2.dbf")]) as program:
+                program.settled_frame(program.window())
+                state = program.wait_state("the refused comparison", lambda s: s["event"] in ("failed", "shown"))
+                self.assertEqual(state["event"], "failed")
+                program.wait_idle(timeout=30)
+                shot(session, "tablefold-ru-error-%dx%d" % (width, height))
+
+    def test_a_refused_key_at_1366x768(self):
+        self.refused_key(1366, 768)
+
+    def test_a_refused_key_at_1920x1080(self):
+        self.refused_key(1920, 1080)
+
+
 class DrivenByItsKeys(unittest.TestCase):
     def drive(self, width, height):
         with xd.XSession(width, height) as session, xd.Workspace() as workspace:

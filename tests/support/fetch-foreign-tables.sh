@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fetch-foreign-tables.sh DEST: puts into DEST the DBF tables that Debian packages ship, written by
 # programs other than ours (shapefile attribute tables of R's spatial packages, geopandas' Natural
-# Earth data), each with its memo file if it has one. The tests read them as a user's tables.
+# Earth data), each with its memo file and its .cpg if it has them. The tests read them as a user's
+# tables.
 #
 # The packages are fetched with `apt-get download` and unpacked with `dpkg -x` (nothing is
 # installed) into CACHE (default /var/cache/twinfold-foreign-tables, TWINFOLD_FOREIGN_TABLES_CACHE
@@ -51,12 +52,13 @@ for package in "${packages[@]}"; do
         [ -e "$fresh/$name" ] && name=$package-$name
         cp -- "$table" "$fresh/$name"
         count=$((count + 1))
-        # Its memo file: the same stem with .dbt, .fpt or .smt in any letter case.
+        # Its memo file (the same stem with .dbt, .fpt or .smt) and a shapefile's .cpg naming its code
+        # page, in any letter case.
         stem=${table%.*}
         newStem=${name%.*}
         for memo in "$stem".???; do
             case ${memo##*.} in
-                [dD][bB][tT] | [fF][pP][tT] | [sS][mM][tT]) cp -- "$memo" "$fresh/$newStem.${memo##*.}" ;;
+                [dD][bB][tT] | [fF][pP][tT] | [sS][mM][tT] | [cC][pP][gG]) cp -- "$memo" "$fresh/$newStem.${memo##*.}" ;;
             esac
         done
     done < <(find "$cache/$package" -type f -iname '*.dbf' -print0 | sort -z)

@@ -250,6 +250,41 @@ TEST(ComparisonTest, KeyNamesAndIgnoredNamesMustBeFields)
     }
 }
 
+// A memo field holds the number of its block, which says nothing of its value: as the reader has
+// it, M, G, P and W fields and B fields that are not 8-byte numbers are memos, on either side.
+TEST(ComparisonTest, AMemoFieldIsRefusedAsKey)
+{
+    test::TempFolder folder;
+    const struct
+    {
+        TestField field1, field2;
+        bool refused;
+    } cases[] = {
+        {{"NOTE", 'M', 10}, {"NOTE", 'M', 10}, true},
+        {{"NOTE", 'G', 10}, {"NOTE", 'G', 10}, true},
+        {{"NOTE", 'P', 10}, {"NOTE", 'P', 10}, true},
+        {{"NOTE", 'W', 10}, {"NOTE", 'W', 10}, true},
+        {{"NOTE", 'B', 10}, {"NOTE", 'B', 10}, true},
+        {{"NOTE", 'C', 10}, {"NOTE", 'G', 10}, true},
+        {{"NOTE", 'B', 8}, {"NOTE", 'B', 8}, false},
+        {{"NOTE", 'C', 10}, {"NOTE", 'C', 10}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.field1.type) + std::to_string(c.field1.length) + " " + c.field2.type);
+        // The same block numbers in both tables: matched by them, every record would pair.
+        const std::string one = test::writeTable(folder, "one.dbf", {{"ID", 'N', 5}, c.field1}, {{{"1", "1"}}, {{"2", "2"}}});
+        const std::string two = test::writeTable(folder, "two.dbf", {{"ID", 'N', 5}, c.field2}, {{{"1", "1"}}, {{"3", "2"}}});
+        ComparisonError why;
+        const auto comparison = Comparison::run(openTable(one), openTable(two), withKey({"note"}), nullptr, why);
+        EXPECT_EQ(!comparison, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(why.code, ComparisonErrorCode::KeyFieldIsMemo);
+            const std::string text = englishText(why);
+            EXPECT_NE(text.find("the key field NOTE is a memo field (type "), std::string::npos) << text;
+        }
+    }
+}
+
 // "v" and a number, appended part by part (GCC 12 at -O3 takes "v" + text for an overlapping copy).
 std::string label(int number)
 {

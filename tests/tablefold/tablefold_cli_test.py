@@ -84,7 +84,10 @@ class ExitStatus(Folder):
             f.write(b'just some text, no table at all')
         folder = self.path('sub')
         os.mkdir(folder)
+        memos = self.path('memos.dbf')
+        memo_table(memos, 2, 1)
         cases = [
+            (['--key', 'M0', memos, memos], 'the key field M0 is a memo field'),
             ([one, self.path('missing.dbf')], 'missing.dbf'),
             ([not_a_table, one], 'notes.dbf'),
             ([one, folder], 'sub'),
@@ -118,6 +121,19 @@ class ExitStatus(Folder):
         code, out, _ = run('--version')
         self.assertEqual(code, 0)
         self.assertRegex(out, r'^tablefold \d+\.\d+')
+
+
+class Warnings(Folder):
+    def test_a_missing_memo_file_is_said_once_a_table(self):
+        one, two = self.path('one.dbf'), self.path('two.dbf')
+        memo_table(one, 2, 1)
+        memo_table(two, 2, 1)
+        os.remove(self.path('two.dbt'))
+        code, _, err = run(one, two)
+        self.assertEqual(code, 1)  # table 2's memo values are unreadable, so they differ
+        self.assertEqual([line for line in err.splitlines() if 'two.dbt' in line],
+                         ['tablefold: %s: memo file two.dbt not found: its memo values are unreadable' % two])
+        self.assertNotIn('one.dbt', err)
 
 
 class Json(Folder):

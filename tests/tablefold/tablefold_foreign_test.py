@@ -6,6 +6,7 @@ record, an added field), where the differences reported must be exactly the edit
 and by key.
 
 Usage: tablefold_foreign_test.py TABLEFOLD FOREIGN_TABLES_FOLDER"""
+import codecs
 import json
 import os
 import shutil
@@ -32,6 +33,7 @@ class Table:
     """A dBase table's bytes taken apart: header, field descriptors, records, the rest."""
 
     def __init__(self, path):
+        self.path = path
         with open(path, 'rb') as f:
             self.data = f.read()
         self.count = struct.unpack_from('<I', self.data, 4)[0]
@@ -96,6 +98,24 @@ def changed_bytes(old, length):
     return new[:length]
 
 
+def code_page_file(path):
+    """The .cpg beside a shapefile's table (any letter case), or None."""
+    stem = os.path.splitext(os.path.basename(path))[0].lower()
+    folder = os.path.dirname(path)
+    for name in sorted(os.listdir(folder)):
+        if name.lower() == stem + '.cpg':
+            return os.path.join(folder, name)
+    return None
+
+
+def with_code_page_file(original, copy):
+    """A copy of a shapefile's table is a table of the same code page: its .cpg goes with it."""
+    cpg = code_page_file(original)
+    if cpg:
+        shutil.copyfile(cpg, os.path.splitext(copy)[0] + '.cpg')
+    return copy
+
+
 class ForeignTables(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -114,7 +134,7 @@ class ForeignTables(unittest.TestCase):
             with self.subTest(table=os.path.basename(path)):
                 copy = os.path.join(self.folder.name, 'copy.dbf')
                 shutil.copyfile(path, copy)
-                code, report = compare(path, copy)
+                code, report = compare(path, with_code_page_file(path, copy))
                 self.assertEqual(code, 0)
                 self.assertEqual(report['records'], [])
                 self.assertEqual(report['structure'], [])
@@ -123,7 +143,38 @@ class ForeignTables(unittest.TestCase):
     def edited(self, name, table, **write):
         path = os.path.join(self.folder.name, name)
         table.write(path, **write)
-        return path
+        return with_code_page_file(table.path, path)
+
+    def test_a_shapefiles_table_is_read_in_the_code_page_of_its_cpg_file(self):
+        tables = [path for path in self.tables if code_page_file(path)]
+        self.assertGreaterEqual(len(tables), 2)  # python3-geopandas' Natural Earth tables
+        for path in tables:
+            with self.subTest(table=os.path.basename(path)):
+                with open(code_page_file(path)) as f:
+                    codec = f.read().strip()
+                result = subprocess.run([TABLEFOLD, '--format', 'json', path, path], capture_output=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                report = json.loads(result.stdout)
+                self.assertEqual(codecs.lookup(report['tables'][0]['codepage']).name, codecs.lookup(codec).name)
+                said = result.stderr.decode()
+                self.assertIn('read from %s beside it' % os.path.basename(code_page_file(path)), said)
+                self.assertNotIn('guessed', said)
+                # Without it, the same bytes are guessed Windows-1251: only the names with letters
+                # outside ASCII differ, and each decoded as the .cpg says on the table's side.
+                bare = os.path.join(self.folder.name, 'bare.dbf')
+                shutil.copyfile(path, bare)
+                code, report = compare(path, bare)
+                theirs = DBF(path, encoding=codec, load=True)
+                for record in report['records']:
+                    self.assertEqual(record['state'], 'changed')
+                    for name, (ours, _) in record['fields'].items():
+                        values = {k.upper(): v for k, v in theirs.records[record['record1'] - 1].items()}
+                        self.assertEqual(ours, values[name].rstrip())
+                        self.assertFalse(ours.isascii())
+        cities = [path for path in tables if os.path.basename(path) == 'naturalearth_cities.dbf']
+        self.assertEqual(len(cities), 1)
+        code, report = compare(cities[0], os.path.join(self.folder.name, 'bare.dbf'))
+        self.assertIn('Yaoundé', [r['fields']['NAME'][0] for r in report['records']])
 
     def test_edits_by_record_number(self):
         checked = 0

@@ -510,6 +510,10 @@ private slots:
         auto untold = test::window::people({person(1, "Anna", "Omsk")});
         untold.driver = 0;
         const std::string noPage = folder.write("untold.dbf", test::xbase::tableBytes(untold));
+        const std::string shapefile = folder.write("shape.dbf", test::xbase::tableBytes(untold));
+        folder.write("Shape.CPG", "1252\n");
+        const std::string unknownCpg = folder.write("odd.dbf", test::xbase::tableBytes(untold));
+        folder.write("odd.cpg", "SYSTEM");
         const std::string memo1 = test::window::tableWithMemos(folder, "m1", {"a"});
         const std::string memo2 = test::window::tableWithMemos(folder, "m2", {"a"});
         std::filesystem::remove(folder.path("m2.dbt"));
@@ -524,6 +528,13 @@ private slots:
         } cases[] = {
             {"code page taken", pair.one, noPage,
              QStringLiteral("Таблица 2: таблица не называет свою кодовую страницу: взята cp1251"), "does not name"},
+            {"code page read from the .cpg", pair.one, shapefile,
+             QStringLiteral("Таблица 2: таблица не называет свою кодовую страницу: cp1252 прочитана из Shape.CPG рядом с ней"),
+             "read from"},
+            {"a .cpg that names no code page", pair.one, unknownCpg,
+             QStringLiteral("Таблица 2: odd.cpg рядом с таблицей не называет известной программе кодовой страницы "
+                            "(\u00abSYSTEM\u00bb): он оставлен в стороне"),
+             "left aside"},
             {"memo file missing", memo1, memo2,
              QStringLiteral("Таблица 2: мемо-файл m2.dbt не найден: мемо-поля не читаются"), "memo file"},
             {"not a table", text, pair.two,
@@ -537,10 +548,84 @@ private slots:
             QVERIFY2(window->messages().contains(c.russian), qPrintable(QString(c.what) + ": " + window->messages()));
             QVERIFY2(!window->messages().contains(QLatin1String(c.english)), c.what);
         }
+        // The band says where the code page came from.
+        QVERIFY2(openWindow(pair.one, shapefile)->headerBand(2)->factsText().contains(QStringLiteral("cp1252 (из Shape.CPG)")),
+                 "the band of a table read in its .cpg's code page");
         // The band of a table that cannot be read says why in the same words.
         auto window = openWindow(pair.one, gone);
         QVERIFY(window->headerBand(2)->factsText().contains(QStringLiteral("нет такого файла или папки")));
         chooseRussian(false);
+    }
+
+    void theComparisonsAndTheExportsErrorsSpeakTheWindowsLanguage()
+    {
+        chooseRussian(true);
+        TempFolder folder;
+        const auto pair = test::window::peoplePair(folder);
+        const std::string memo1 = test::window::tableWithMemos(folder, "m1", {"a"});
+        const std::string memo2 = test::window::tableWithMemos(folder, "m2", {"a"});
+        const struct
+        {
+            const char* what;
+            std::string one, two;
+            std::vector<std::string> key;
+            QString russian;
+            const char* english; // the command line's words for it, which the window does not use
+        } cases[] = {
+            {"no such key field", pair.one, pair.two, {"NOPE"},
+             QStringLiteral("%1: в таблице 1 нет поля NOPE").arg(QString::fromStdString(pair.one)), "no field"},
+            {"a memo as key", memo1, memo2, {"NOTE"},
+             QStringLiteral("ключевое поле NOTE — мемо-поле (тип M): записи сопоставляются по обычным полям, не по мемо"),
+             "memo field"},
+        };
+        for (const auto& c : cases) {
+            auto window = openWindow(c.one, c.two, c.key);
+            QVERIFY2(window->messages().contains(c.russian), qPrintable(QString(c.what) + ": " + window->messages()));
+            QVERIFY2(!window->messages().contains(QLatin1String(c.english)), c.what);
+        }
+
+        // The tables of a refused comparison still show what they are.
+        const auto refused = openWindow(pair.one, pair.two, {"NOPE"});
+        QVERIFY2(refused->headerBand(2)->factsText().contains(QStringLiteral("5 записей")),
+                 qPrintable(refused->headerBand(2)->factsText()));
+
+        // A report that cannot be written: its path and the system's reason in Russian.
+        auto window = openWindow(pair.one, pair.two);
+        QSignalSpy ended(window.get(), &TablefoldWindow::exportEnded);
+        const QString unwritable = QString::fromStdString(folder.path("missing/d.csv"));
+        window->exportTo(unwritable, ReportFormat::Csv);
+        QVERIFY(ended.wait(kLongWait));
+        QCOMPARE(ended.takeFirst().at(0).toBool(), false);
+        QVERIFY2(window->errorMessages().contains(QStringLiteral("%1: нет такого файла или папки").arg(unwritable)),
+                 qPrintable(window->messages()));
+        QVERIFY2(!window->messages().contains(QLatin1String("No such file")), qPrintable(window->messages()));
+        chooseRussian(false);
+    }
+
+    void aMemoFieldIsNotOfferedAsKey()
+    {
+        TempFolder folder;
+        auto window = openWindow(test::window::tableWithMemos(folder, "m1", {"a", "b"}),
+                                 test::window::tableWithMemos(folder, "m2", {"a", "c"}));
+        QVERIFY(window->comparison());
+        QStringList offered;
+        auto* key = window->findChild<QComboBox*>("KeyChoice");
+        for (int i = 0; i < key->count(); ++i)
+            offered << key->itemText(i);
+        QVERIFY2(offered.filter(QStringLiteral("ID")).size() == 1, qPrintable(offered.join(", ")));
+        QVERIFY2(offered.filter(QStringLiteral("NOTE")).isEmpty(), qPrintable(offered.join(", ")));
+        // Nor in the list for a key of several fields.
+        answerKeyFieldsDialog([](KeyFieldsDialog& dialog) {
+            QListWidget* list = dialog.list();
+            QStringList fields;
+            for (int i = 0; i < list->count(); ++i)
+                fields << list->item(i)->text();
+            QCOMPARE(fields, QStringList{QStringLiteral("ID")});
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        const int several = key->count() - 1;
+        key->setCurrentIndex(several);
+        emit key->activated(several);
     }
 
     void theProgressStripComesAfterHalfASecondAndCancelStopsTheWork()

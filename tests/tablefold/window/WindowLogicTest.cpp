@@ -1,6 +1,7 @@
 // The window's plain logic: which pairs a filter shows and where the next difference is, the changed
 // lines of two memos, the window's own options, and a comparison as the window runs it.
 #include "tablefold/window/CancellableTable.h"
+#include "tablefold/window/ComparisonMessages.h"
 #include "tablefold/window/LineDifferences.h"
 #include "tablefold/window/PairView.h"
 #include "tablefold/window/WindowComparison.h"
@@ -9,6 +10,8 @@
 #include "tests/tablefold/window/WindowTables.h"
 
 #include <QLocale>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace twinfold::tablefold {
@@ -44,7 +47,7 @@ TEST(PairViewTest, EachFilterShowsThePairsOfItsStatesInPairOrder)
 {
     TempFolder folder;
     const WindowOutcome outcome = compareByKey(test::window::peoplePair(folder));
-    ASSERT_TRUE(outcome.comparison) << outcome.error;
+    ASSERT_TRUE(outcome.comparison) << (outcome.error ? englishText(*outcome.error) : "");
     const Comparison& comparison = *outcome.comparison;
     // Pairs by ID: 1 same, 2 changed, 3 only in 1 (record 3), 4 deleted in 2, 5 only in 2 (its record
     // 3, shown as 103), 6 same (record 5).
@@ -194,7 +197,7 @@ TEST(WindowComparisonTest, FindsAKeyAndComparesByItWhenAskedTo)
     WindowRequest request;
     request.paths = {pair.one, pair.two};
     const WindowOutcome suggested = runWindowComparison(request, nullptr, notCancelled());
-    ASSERT_TRUE(suggested.comparison) << suggested.error;
+    ASSERT_TRUE(suggested.comparison) << (suggested.error ? englishText(*suggested.error) : "");
     ASSERT_TRUE(suggested.suggestion);
     EXPECT_EQ(suggested.suggestion->fields, std::vector<std::string>{"ID"});
     EXPECT_TRUE(suggested.comparison->byKey());
@@ -228,7 +231,7 @@ TEST(WindowComparisonTest, ATableThatCannotBeReadLeavesTheOtherToShow)
         WindowRequest request;
         request.paths = {c.one, c.two};
         const WindowOutcome outcome = runWindowComparison(request, nullptr, notCancelled());
-        ASSERT_TRUE(outcome.comparison) << outcome.error;
+        ASSERT_TRUE(outcome.comparison) << (outcome.error ? englishText(*outcome.error) : "");
         EXPECT_EQ(outcome.missingSide, c.missingSide);
         const std::optional<xbase::Notice>& why = outcome.openErrors[static_cast<std::size_t>(c.missingSide - 1)];
         ASSERT_TRUE(why);
@@ -275,8 +278,41 @@ TEST(WindowComparisonTest, ACancelledRunEndsWithoutAComparison)
         const WindowOutcome outcome = runWindowComparison(request, nullptr, std::make_shared<std::atomic<bool>>(true));
         EXPECT_TRUE(outcome.cancelled);
         EXPECT_FALSE(outcome.comparison);
-        EXPECT_TRUE(outcome.error.empty());
+        EXPECT_FALSE(outcome.error);
     }
+}
+
+// Every reason a comparison fails for is worded in Russian with its values, the system's reason
+// too; in English the window says what the command line says.
+TEST(ComparisonMessagesTest, EachErrorIsWordedInTheWindowsLanguage)
+{
+    using Code = ComparisonErrorCode;
+    const struct
+    {
+        ComparisonError error;
+        const char* russian;
+    } cases[] = {
+        {{Code::TooManyRecords, {"/t/a.dbf"}}, "/t/a.dbf: записей больше, чем сравнение может пронумеровать"},
+        {{Code::NoSuchField, {"/t/a.dbf", "NOPE", "2"}}, "/t/a.dbf: в таблице 2 нет поля NOPE"},
+        {{Code::KeyFieldIgnored, {"ID"}}, "ключевое поле ID к тому же пропущено в сравнении"},
+        {{Code::KeyFieldIsMemo, {"PIC", "G"}},
+         "ключевое поле PIC — мемо-поле (тип G): записи сопоставляются по обычным полям, не по мемо"},
+        {{Code::SortFileUnwritable, {std::to_string(ENOSPC)}},
+         "не удаётся записать временный файл сортировки: на диске нет места"},
+        {{Code::SortFileUnreadable, {std::to_string(EIO)}},
+         "не удаётся прочитать временный файл сортировки: ошибка ввода-вывода"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(englishText(c.error));
+        chooseRussian(true);
+        EXPECT_EQ(comparisonErrorText(c.error).toStdString(), c.russian);
+        chooseRussian(false);
+        EXPECT_EQ(comparisonErrorText(c.error).toStdString(), englishText(c.error));
+    }
+    chooseRussian(true);
+    EXPECT_EQ(reportWriteErrorText("/full/d.csv", ENOSPC).toStdString(), "/full/d.csv: на диске нет места");
+    chooseRussian(false);
+    EXPECT_EQ(reportWriteErrorText("/full/d.csv", ENOSPC).toStdString(), "/full/d.csv: " + std::string(std::strerror(ENOSPC)));
 }
 
 } // namespace
