@@ -24,12 +24,14 @@ WorkRow fillRow(std::size_t i)
 {
     WorkRow row;
     row.nn = static_cast<int>(i % 99999) + 1;
-    const std::string name = "модуль" + std::to_string(i) + ".prg";
+    // Appended, not "..." + text: g++ 12 at -O3 takes the latter for an overlapping copy (-Wrestrict).
+    const std::string number = std::to_string(i);
+    const std::string name = std::string("модуль").append(number).append(".prg");
     for (int s = 1; s <= 2; ++s) {
         RowSide& side = row.side(s);
-        side.setDir(" " + std::to_string(s) + ":");
-        side.setPath("/work/src" + std::to_string(i % 13) + "/");
-        side.file = s == 2 && i % 4 == 0 ? "МОДУЛЬ" + std::to_string(i) + ".prg" : name;
+        side.setDir(s == 1 ? " 1:" : " 2:");
+        side.setPath(std::string("/work/src").append(std::to_string(i % 13)).append("/"));
+        side.file = s == 2 && i % 4 == 0 ? std::string("МОДУЛЬ").append(number).append(".prg") : name;
         side.size = i * 977 + static_cast<std::size_t>(s);
         side.date = {static_cast<std::int16_t>(2020 + i % 5), static_cast<std::uint8_t>(1 + i % 12),
                      static_cast<std::uint8_t>(1 + i % 28)};
@@ -81,7 +83,7 @@ TEST(FillImage, FillsAroundTheChunkSizeHoldTheOneThreadBytes)
     table.open(folder.asFolder(), "twinfold.dbf");
     std::size_t serial = 0;
     for (const std::size_t size : sizes) {
-        SCOPED_TRACE("a fill of " + std::to_string(size) + " rows");
+        SCOPED_TRACE(std::string("a fill of ").append(std::to_string(size)).append(" rows"));
         table.clear();
         for (std::size_t i = 0; i < size; ++i)
             table.append(fillRow(serial++));
