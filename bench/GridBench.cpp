@@ -64,7 +64,7 @@ WorkRow comparedRow(int nn, FileTypePictures& pictures)
     row.side2.date = nn % 11 ? TableDate{2015, 12, day} : TableDate{};
     row.side2.setTime(nn % 11 ? "08:00:01  " : "");
     row.side2.setStatus(nn % 2 ? "" : "new");
-    row.entryName = name;
+    row.setEntryName(name);
     row.setFileExt(ext);
     row.setRunFunc(ext == ".dbf" ? "Tablefold" : "WinMerge");
     const std::int64_t icon = pictures.ICON_EXEREAD(row.side1.path() + name);

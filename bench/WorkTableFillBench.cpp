@@ -5,11 +5,13 @@
 #include "core/WorkTable.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using twinfold::bench::Clock;
 using twinfold::bench::millisecondsSince;
@@ -63,6 +65,23 @@ int main()
     const double commitMs = millisecondsSince(commitStart);
     const double fillMs = millisecondsSince(start);
 
+    // Every later Compare writes its fill over the last one in place: the commit alone, median of five.
+    std::vector<double> refills;
+    for (int round = 0; round < 5; ++round) {
+        table.clear();
+        for (int i = 0; i < kRows; ++i) {
+            twinfold::WorkRow row =
+                twinfold::bench::comparedRow(i, root.string(), 7654321u + static_cast<unsigned>(i), round % 2 == 0);
+            row.lcopy = i % 3 == 0;
+            row.fbmp = 300000 + i;
+            table.append(std::move(row));
+        }
+        const auto refillStart = Clock::now();
+        table.commit();
+        refills.push_back(millisecondsSince(refillStart));
+    }
+    std::sort(refills.begin(), refills.end());
+
     start = Clock::now();
     table.buildView(twinfold::CopyView::OneToTwo);
     const double viewMs = millisecondsSince(start);
@@ -71,6 +90,8 @@ int main()
     std::printf("work table fill of %d rows (DBF %.1f MB and memo written): %.1f ms, %.2f x the stat loop\n",
                 kRows, std::filesystem::file_size(table.tablePath()) / 1e6, fillMs, fillMs / statMs);
     std::printf("  of which rows made and appended %.1f ms, files written %.1f ms\n", appendMs, commitMs);
+    std::printf("refill of %d rows over the last one, files written: median %.1f ms (%.1f to %.1f)\n", kRows,
+                refills[2], refills.front(), refills.back());
     std::printf("copy view 1->2 of %d rows with its index file: %.1f ms\n", table.count(), viewMs);
     table.close();
     return 0;

@@ -162,7 +162,7 @@ public:
         row.nn = static_cast<int>(index) + 1;
         row.side1.setDir(" 1:");
         row.side2.setDir(" 2:");
-        row.entryName = platform::fileNameOf(*m_sideFolders[0] + entry);
+        std::string entryName = platform::fileNameOf(*m_sideFolders[0] + entry);
         std::array<std::string, 2> where; // each side's path found, or where a copy would create it
         for (std::size_t s = 0; s < 2; ++s) {
             RowSide& side = row.side(static_cast<int>(s) + 1);
@@ -180,7 +180,8 @@ public:
             side.found = true;
             side.modifiedSeconds = found->status.modifiedSeconds;
             const LocalDateTime local = toLocal(side.modifiedSeconds, m_clock);
-            side.date = TableDate{local.year, static_cast<std::uint8_t>(local.month), static_cast<std::uint8_t>(local.day)};
+            side.date = TableDate{static_cast<std::int16_t>(local.year), static_cast<std::uint8_t>(local.month),
+                                  static_cast<std::uint8_t>(local.day)};
             side.setTimeOfDay(local.hour, local.minute, local.second);
         }
         const bool found1 = row.side1.found, found2 = row.side2.found;
@@ -199,12 +200,13 @@ public:
         applyDecision(decidePair(found1, row.side1.modifiedSeconds, found2, row.side2.modifiedSeconds),
                       m_statusWord, row);
 
-        std::string fileExt = extensionOf(row.entryName);
+        std::string fileExt = extensionOf(entryName);
         row.setRunFunc(platform::lowerText(fileExt) == ".dbf" ? "Tablefold" : "WinMerge");
         if (!found1 && !found2) {
-            keepShown(row.entryName);
+            keepShown(entryName);
             keepShown(fileExt);
         }
+        row.setEntryName(std::move(entryName)); // after the sides' files, which mostly hold it already
         row.setFileExt(std::move(fileExt)); // after the entry name, whose extension it mostly is
     }
 

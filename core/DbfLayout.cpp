@@ -118,7 +118,8 @@ bool getDate(std::string_view field, TableDate& date)
             value = value * 10 + (field[i] - '0');
         return value;
     };
-    date = {number(0, 4), static_cast<std::uint8_t>(number(4, 2)), static_cast<std::uint8_t>(number(6, 2))};
+    date = {static_cast<std::int16_t>(number(0, 4)), static_cast<std::uint8_t>(number(4, 2)),
+            static_cast<std::uint8_t>(number(6, 2))};
     return date.year >= 1 && date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31;
 }
 

@@ -88,9 +88,9 @@ CopyPaths copyPaths(platform::PathLookup& lookup, const WorkRow& row, const RowS
     // A wildcard entry has no name of its own to give a new file; the name found then serves. Nor
     // does it name one target: each side found its own first match, so the target is the source's
     // name in the other folder.
-    const bool wildcard = platform::hasWildcard(row.entryName);
+    const bool wildcard = platform::hasWildcard(row.entryName());
     std::string newName =
-        row.entryName.empty() || wildcard ? name : platform::withoutTrailingBlanksAndDots(row.entryName);
+        row.entryName().empty() || wildcard ? name : platform::withoutTrailingBlanksAndDots(row.entryName());
     if (newName.empty())
         newName = name;
     CopyPaths paths;

@@ -21,12 +21,28 @@ std::uint32_t be32(const char* in)
 
 } // namespace
 
+void putHeader(char* out, std::uint32_t nextFreeBlock)
+{
+    std::memset(out, 0, kHeaderSize);
+    putBe32(out, nextFreeBlock);
+    out[6] = static_cast<char>(kBlockSize >> 8);
+    out[7] = static_cast<char>(kBlockSize & 0xFF);
+}
+
+void putText(char* out, std::string_view text)
+{
+    const std::size_t size = blocksFor(text.size()) * std::size_t{kBlockSize};
+    putBe32(out, 1);
+    putBe32(out + 4, static_cast<std::uint32_t>(text.size()));
+    std::memcpy(out + 8, text.data(), text.size());
+    std::memset(out + 8 + text.size(), 0, size - 8 - text.size());
+}
+
 std::string buildImage(const std::vector<std::string>& texts, std::vector<std::uint32_t>& blocks)
 {
     std::size_t size = kHeaderSize;
     for (const auto& text : texts)
-        if (!text.empty())
-            size += (8 + text.size() + kBlockSize - 1) / kBlockSize * kBlockSize;
+        size += blocksFor(text.size()) * std::size_t{kBlockSize};
     std::string image(size, '\0');
     blocks.assign(texts.size(), 0);
     std::size_t at = kHeaderSize;
@@ -35,14 +51,10 @@ std::string buildImage(const std::vector<std::string>& texts, std::vector<std::u
         if (text.empty())
             continue;
         blocks[i] = static_cast<std::uint32_t>(at / kBlockSize);
-        putBe32(image.data() + at, 1);
-        putBe32(image.data() + at + 4, static_cast<std::uint32_t>(text.size()));
-        std::memcpy(image.data() + at + 8, text.data(), text.size());
-        at += (8 + text.size() + kBlockSize - 1) / kBlockSize * kBlockSize;
+        putText(image.data() + at, text);
+        at += blocksFor(text.size()) * std::size_t{kBlockSize};
     }
-    putBe32(image.data(), static_cast<std::uint32_t>(at / kBlockSize));
-    image[6] = static_cast<char>(kBlockSize >> 8);
-    image[7] = static_cast<char>(kBlockSize & 0xFF);
+    putHeader(image.data(), static_cast<std::uint32_t>(at / kBlockSize));
     return image;
 }
 

@@ -13,6 +13,16 @@ namespace twinfold::memo {
 inline constexpr std::uint32_t kBlockSize = 64;
 inline constexpr std::size_t kHeaderSize = 512;
 
+// The blocks a text of this length takes; an empty text takes none.
+inline std::uint32_t blocksFor(std::size_t length)
+{
+    return length == 0 ? 0 : static_cast<std::uint32_t>((8 + length + kBlockSize - 1) / kBlockSize);
+}
+// The header (kHeaderSize bytes) of a file whose next free block is nextFreeBlock.
+void putHeader(char* out, std::uint32_t nextFreeBlock);
+// One text's blocks (blocksFor(text.size()) * kBlockSize bytes, the unused end zero).
+void putText(char* out, std::string_view text);
+
 // Builds the file image for these texts; blocks[i] is the block of texts[i] (0 for an empty text,
 // which gets no block).
 std::string buildImage(const std::vector<std::string>& texts, std::vector<std::uint32_t>& blocks);

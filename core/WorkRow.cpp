@@ -5,32 +5,42 @@
 namespace twinfold {
 namespace {
 
-// Code 0 of every text is blank; kKept says the text is held as it came.
-constexpr std::uint8_t kKept = 0xFF;
+// Code 0 of every text is blank, codes 1 to count its forms, and count + 1 says the text is held as
+// it came.
+constexpr unsigned keptCode(std::size_t count)
+{
+    return static_cast<unsigned>(count) + 1;
+}
 
-const std::string& textOf(const std::string* forms, std::size_t count, std::uint8_t code)
+const std::string& textOf(const std::string* forms, std::size_t count, unsigned code)
 {
     static const std::string blank;
     return code == 0 || code > count ? blank : forms[code - 1];
 }
 
-// The code of one of the texts, or kKept.
-std::uint8_t codeOf(const std::string* forms, std::size_t count, const std::string& text)
+// The code of one of the texts, or keptCode(count).
+unsigned codeOf(const std::string* forms, std::size_t count, const std::string& text)
 {
     if (text.empty())
         return 0;
     for (std::size_t i = 0; i < count; ++i)
         if (forms[i] == text)
-            return static_cast<std::uint8_t>(i + 1);
-    return kKept;
+            return static_cast<unsigned>(i + 1);
+    return keptCode(count);
 }
 
 const std::string kDirs[] = {" 1:", " 2:"};
 // The status words of both languages and the mark of an entry found on neither side.
 const std::string kStatuses[] = {"новый", "new", "? .hbp"};
 const std::string kRunFuncs[] = {"WinMerge", "Tablefold"};
-constexpr std::uint8_t kClock = 1;
-constexpr std::uint8_t kOfEntry = 1;
+constexpr unsigned kClock = 1;
+constexpr unsigned kTimeKept = 2;
+constexpr unsigned kOfEntry = 1;
+constexpr unsigned kFileExtKept = 2;
+// Where the entry name is held: nowhere (blank), as side 1's or side 2's file, or as it came.
+constexpr unsigned kNameOfSide1 = 1;
+constexpr unsigned kNameOfSide2 = 2;
+constexpr unsigned kNameKept = 3;
 
 bool isDigit(char c)
 {
@@ -76,13 +86,13 @@ void KeptTexts::forget(std::size_t slot)
 
 const std::string& RowSide::dir() const
 {
-    return m_dir == kKept ? m_kept.at(DirSlot) : textOf(kDirs, std::size(kDirs), m_dir);
+    return m_dir == keptCode(std::size(kDirs)) ? m_kept.at(DirSlot) : textOf(kDirs, std::size(kDirs), m_dir);
 }
 
 void RowSide::setDir(std::string text)
 {
-    m_dir = codeOf(kDirs, std::size(kDirs), text);
-    if (m_dir == kKept)
+    m_dir = codeOf(kDirs, std::size(kDirs), text) & 3u;
+    if (m_dir == keptCode(std::size(kDirs)))
         m_kept.keep(DirSlot, std::move(text));
     else
         m_kept.forget(DirSlot);
@@ -90,12 +100,12 @@ void RowSide::setDir(std::string text)
 
 std::string RowSide::time() const
 {
-    if (m_time == kKept)
+    if (m_time == kTimeKept)
         return m_kept.at(TimeSlot);
     if (m_time != kClock)
         return {};
     std::string text = "00:00:00  ";
-    const std::uint8_t parts[] = {m_hour, m_minute, m_second};
+    const unsigned parts[] = {m_hour, m_minute, m_second};
     for (std::size_t i = 0; i < 3; ++i) {
         text[3 * i] = static_cast<char>('0' + parts[i] / 10);
         text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
@@ -119,7 +129,7 @@ void RowSide::setTime(std::string text)
         setTimeOfDay(twoDigits(clock, 0), twoDigits(clock, 3), twoDigits(clock, 6));
         return;
     }
-    m_time = kKept;
+    m_time = kTimeKept;
     m_kept.keep(TimeSlot, std::move(text));
 }
 
@@ -127,20 +137,21 @@ void RowSide::setTimeOfDay(int hour, int minute, int second)
 {
     m_kept.forget(TimeSlot);
     m_time = kClock;
-    m_hour = static_cast<std::uint8_t>(hour % 100);
-    m_minute = static_cast<std::uint8_t>(minute % 100);
-    m_second = static_cast<std::uint8_t>(second % 100);
+    m_hour = static_cast<unsigned>(hour % 100) & 0x7Fu;
+    m_minute = static_cast<unsigned>(minute % 100) & 0x7Fu;
+    m_second = static_cast<unsigned>(second % 100) & 0x7Fu;
 }
 
 const std::string& RowSide::status() const
 {
-    return m_status == kKept ? m_kept.at(StatusSlot) : textOf(kStatuses, std::size(kStatuses), m_status);
+    return m_status == keptCode(std::size(kStatuses)) ? m_kept.at(StatusSlot)
+                                                      : textOf(kStatuses, std::size(kStatuses), m_status);
 }
 
 void RowSide::setStatus(std::string text)
 {
-    m_status = codeOf(kStatuses, std::size(kStatuses), text);
-    if (m_status == kKept)
+    m_status = codeOf(kStatuses, std::size(kStatuses), text) & 7u;
+    if (m_status == keptCode(std::size(kStatuses)))
         m_kept.keep(StatusSlot, std::move(text));
     else
         m_kept.forget(StatusSlot);
@@ -148,34 +159,65 @@ void RowSide::setStatus(std::string text)
 
 std::string WorkRow::fileExt() const
 {
-    if (m_fileExt == kKept)
+    if (m_fileExt == kFileExtKept)
         return m_kept.at(FileExtSlot);
-    return m_fileExt == kOfEntry ? extensionOf(entryName) : std::string();
+    return m_fileExt == kOfEntry ? extensionOf(entryName()) : std::string();
 }
 
 void WorkRow::setFileExt(std::string text)
 {
-    if (text.empty() || text == extensionOf(entryName)) {
+    if (text.empty() || text == extensionOf(entryName())) {
         m_fileExt = text.empty() ? 0 : kOfEntry;
         m_kept.forget(FileExtSlot);
         return;
     }
-    m_fileExt = kKept;
+    m_fileExt = kFileExtKept;
     m_kept.keep(FileExtSlot, std::move(text));
 }
 
 const std::string& WorkRow::runFunc() const
 {
-    return m_runFunc == kKept ? m_kept.at(RunFuncSlot) : textOf(kRunFuncs, std::size(kRunFuncs), m_runFunc);
+    return m_runFunc == keptCode(std::size(kRunFuncs)) ? m_kept.at(RunFuncSlot)
+                                                       : textOf(kRunFuncs, std::size(kRunFuncs), m_runFunc);
 }
 
 void WorkRow::setRunFunc(std::string text)
 {
-    m_runFunc = codeOf(kRunFuncs, std::size(kRunFuncs), text);
-    if (m_runFunc == kKept)
+    m_runFunc = static_cast<std::uint8_t>(codeOf(kRunFuncs, std::size(kRunFuncs), text));
+    if (m_runFunc == keptCode(std::size(kRunFuncs)))
         m_kept.keep(RunFuncSlot, std::move(text));
     else
         m_kept.forget(RunFuncSlot);
+}
+
+const std::string& WorkRow::entryName() const
+{
+    static const std::string blank;
+    switch (m_entryName) {
+    case kNameOfSide1:
+        return side1.file;
+    case kNameOfSide2:
+        return side2.file;
+    case kNameKept:
+        return m_kept.at(EntryNameSlot);
+    default:
+        return blank;
+    }
+}
+
+void WorkRow::setEntryName(std::string name)
+{
+    m_kept.forget(EntryNameSlot);
+    if (name.empty())
+        m_entryName = 0;
+    else if (name == side1.file)
+        m_entryName = kNameOfSide1;
+    else if (name == side2.file)
+        m_entryName = kNameOfSide2;
+    else {
+        m_entryName = kNameKept;
+        m_kept.keep(EntryNameSlot, std::move(name));
+    }
 }
 
 std::string extensionOf(const std::string& fileName)

@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/DbfLayout.h"
+#include "core/FillImage.h"
 #include "core/MemoFile.h"
 #include "core/ViewIndexFile.h"
 #include "platform/FileHandles.h"
@@ -44,11 +45,6 @@ void writeAll(int fd, const char* data, std::size_t size, std::int64_t offset, c
 {
     if (!platform::writeAt(fd, data, size, offset))
         fail("Cannot write the work table", path, errno);
-}
-
-std::string fbmpText(std::int64_t fbmp)
-{
-    return fbmp == 0 ? std::string() : std::to_string(fbmp);
 }
 
 // A row read back from a leftover table: the file was found when the row has its date, and its time
@@ -294,44 +290,6 @@ void WorkTable::commit()
     m_fillPending = false;
 }
 
-// Writes the bytes of the table file's image (header, records, end mark) that lie in [from, to).
-// The records are encoded in chunks of about a megabyte, only those that reach into the range: a fill
-// of 99 999 rows so makes no system call per row, and never holds a second copy of the whole table
-// (some 40 MB) beside its rows.
-void WorkTable::writeImagePart(const std::string& header, const std::vector<std::uint32_t>& blocks,
-                               std::uint64_t from, std::uint64_t to)
-{
-    const auto put = [&](const char* data, std::size_t size, std::uint64_t at) {
-        const std::uint64_t begin = std::max(at, from);
-        const std::uint64_t end = std::min<std::uint64_t>(at + size, to);
-        if (begin < end)
-            writeAll(m_fd, data + (begin - at), static_cast<std::size_t>(end - begin),
-                     static_cast<std::int64_t>(begin), m_tablePath);
-    };
-    put(header.data(), header.size(), 0);
-    constexpr std::size_t kRecordsPerChunk = 2048;
-    std::vector<char> chunk;
-    std::uint64_t offset = header.size();
-    for (std::size_t first = 0; first < m_records.size(); first += kRecordsPerChunk) {
-        const std::size_t last = std::min(m_records.size(), first + kRecordsPerChunk);
-        const std::size_t size = (last - first) * dbf::kRecordLength + (last == m_records.size() ? 1 : 0);
-        if (offset + size > from && offset < to) {
-            chunk.resize(size);
-            char* out = chunk.data();
-            for (std::size_t i = first; i < last; ++i, out += dbf::kRecordLength)
-                dbf::encodeRecord(m_records[i], blocks[i], out);
-            if (last == m_records.size())
-                *out = dbf::kEndOfFile;
-            put(chunk.data(), size, offset);
-        }
-        offset += size;
-    }
-    if (m_records.empty()) {
-        const char end = dbf::kEndOfFile;
-        put(&end, 1, offset);
-    }
-}
-
 // Every write that needs more room on the disk comes before any byte of the old content is
 // overwritten: first the table's part past its old end, then the memo file (a temporary renamed over
 // it), and only then the old part of the table in place, which needs no room. So a full disk fails
@@ -342,12 +300,8 @@ void WorkTable::writeWholeFile(bool* overwriting)
         *overwriting = false;
     if (m_fd < 0)
         throw TableError("The work table is not open");
-    std::vector<std::string> texts;
-    texts.reserve(m_records.size());
-    for (const WorkRow& row : m_records)
-        texts.push_back(fbmpText(row.fbmp));
     std::vector<std::uint32_t> blocks;
-    const std::string memoImage = memo::buildImage(texts, blocks);
+    const std::uint32_t memoEnd = fillimage::memoBlocks(m_records, blocks);
     const std::string header = dbf::header(static_cast<std::uint32_t>(m_records.size()), m_nextId);
     const std::uint64_t end = header.size() + m_records.size() * dbf::kRecordLength + 1;
     const std::uint64_t before = fileSize(m_fd);
@@ -358,27 +312,39 @@ void WorkTable::writeWholeFile(bool* overwriting)
             platform::truncateFile(m_fd, before);
         errno = error;
     };
-    if (end > before) {
-        try {
-            writeImagePart(header, blocks, before, end);
-        } catch (const TableError&) {
-            cutBack();
-            throw;
-        }
+    if (end > before && !fillimage::writeTablePart(m_fd, header, m_records, blocks, before, end)) {
+        const int error = errno;
+        cutBack();
+        fail("Cannot write the work table", m_tablePath, error);
     }
-    // Whole or not at all, and never through a link planted in its place. Not synced: the memo dies
-    // with the run.
-    if (!platform::writeOwnFileWhole(memoPath(), memoImage, 0644, false)) {
+    if (!writeMemoFile(blocks, memoEnd)) {
         const int error = errno;
         cutBack();
         fail("Cannot write the memo file", memoPath(), error);
     }
     if (overwriting)
         *overwriting = true;
-    writeImagePart(header, blocks, 0, std::min(before, end));
+    if (!fillimage::writeTablePart(m_fd, header, m_records, blocks, 0, std::min(before, end)))
+        fail("Cannot write the work table", m_tablePath, errno);
     if (!platform::truncateFile(m_fd, end))
         fail("Cannot write the work table", m_tablePath, errno);
     m_memoBlocks = std::move(blocks);
+}
+
+// Whole or not at all, and never through a link planted in its place: a temporary file renamed over
+// the memo's name. Not synced: the memo dies with the run.
+bool WorkTable::writeMemoFile(const std::vector<std::uint32_t>& blocks, std::uint32_t nextFreeBlock)
+{
+    platform::TemporaryFile temporary(memoPath(), 0644);
+    if (!temporary.valid())
+        return false;
+    if (!fillimage::writeMemo(temporary.fd(), m_records, blocks, nextFreeBlock)) {
+        const int error = errno;
+        temporary.discard();
+        errno = error;
+        return false;
+    }
+    return temporary.commit(true);
 }
 
 void WorkTable::writeRecord(int recordIndex)

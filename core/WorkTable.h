@@ -112,8 +112,7 @@ private:
     // Throws TableError; overwriting tells whether the old content of the table file was being
     // overwritten when it failed (until then it is whole).
     void writeWholeFile(bool* overwriting = nullptr);
-    void writeImagePart(const std::string& header, const std::vector<std::uint32_t>& blocks,
-                        std::uint64_t from, std::uint64_t to);
+    bool writeMemoFile(const std::vector<std::uint32_t>& blocks, std::uint32_t nextFreeBlock);
     void writeRecord(int recordIndex);
     void writeIndexFile();
     // The index file's slots for the active view (0 where a row has left it), changed in place where

@@ -126,10 +126,11 @@ PathLookup::Listing& PathLookup::listing(const std::string& folder, std::shared_
     // Read outside the lock, so other folders are listed meanwhile; a second thread that wants this
     // one waits here for the first.
     std::call_once(slot.listed, [&] {
-        slot.names = folderEntriesAsListed(folder);
+        const std::vector<std::string> names = folderEntriesAsListed(folder);
+        slot.names = lookup::NameBlock(names);
         slot.namesRead = true;
         std::size_t bytes = kEntryOverhead + folder.size();
-        for (const std::string& entry : slot.names)
+        for (const std::string& entry : names)
             bytes += kEntryOverhead + entry.size();
         addCachedBytes(bytes);
     });
@@ -173,14 +174,16 @@ std::optional<PathLookup::Found> PathLookup::findFirstPlainFile(const std::strin
     }
     std::shared_ptr<Listing> hold;
     const Listing& names = listing(folder, hold);
-    std::vector<const std::string*> matches;
-    for (const std::string& entry : names.names)
+    std::vector<std::string_view> matches;
+    std::string entry;
+    for (std::size_t i = 0; i < names.names.size(); ++i) {
+        entry.assign(names.names[i]);
         if (wildcardMatch(name, entry))
-            matches.push_back(&entry);
-    std::sort(matches.begin(), matches.end(),
-              [](const std::string* a, const std::string* b) { return *a < *b; });
-    for (const std::string* entry : matches) {
-        const std::string candidate = joinPath(folder, *entry);
+            matches.push_back(names.names[i]);
+    }
+    std::sort(matches.begin(), matches.end());
+    for (const std::string_view match : matches) {
+        const std::string candidate = joinPath(folder, match);
         const FileStatus status = fileStatus(candidate);
         if (status.isPlainFile())
             return Found{candidate, status};

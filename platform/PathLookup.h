@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/PathLookupParts.h"
 
 #include <array>
 #include <atomic>
@@ -101,10 +102,11 @@ private:
         std::once_flag listed, lowered;
         // Whether each has been made, for noteMade: a folder listed empty and one not read yet differ.
         bool namesRead = false, loweredMade = false;
-        std::vector<std::string> names;
+        lookup::NameBlock names;
         // Each lowered name with the index of its first name in byte order, sorted by the lowered
-        // name: one block, not a node per name, so the allocator has it back whole after a Compare.
-        std::vector<std::pair<std::string, std::uint32_t>> byLoweredName;
+        // name: in blocks, not a string or a node per name, so a large folder costs little more than
+        // its names and the allocator has it back whole after a Compare.
+        lookup::LoweredNames byLoweredName;
     };
     struct FolderSlot
     {

@@ -38,15 +38,15 @@ std::optional<std::string> PathLookup::caseBlindMatch(const std::string& folder,
     std::call_once(slot.lowered, [&] {
         slot.byLoweredName = lookup::lowerAll(slot.names, [](const std::string& name) { return lowerText(name); });
         std::size_t bytes = kEntryOverhead + folder.size();
-        for (const auto& [lowered, index] : slot.byLoweredName)
-            bytes += kEntryOverhead + lowered.size();
+        for (std::size_t i = 0; i < slot.byLoweredName.texts.size(); ++i)
+            bytes += kEntryOverhead + slot.byLoweredName.texts[i].size();
         slot.loweredMade = true;
         addCachedBytes(bytes);
     });
-    const auto match = lookup::findLowered(slot.byLoweredName, lowerText(name));
-    if (match == slot.byLoweredName.end())
+    const std::optional<std::uint32_t> match = lookup::findLowered(slot.byLoweredName, lowerText(name));
+    if (!match)
         return std::nullopt;
-    return slot.names[match->second];
+    return std::string(slot.names[*match]);
 }
 
 std::optional<std::string> PathLookup::nearName(const std::string& folder, const std::string& name)

@@ -153,8 +153,8 @@ TEST_F(CompareCommandTest, PassingChecksReadSortAndCompareWithTheCommandsDisable
     EXPECT_TRUE(m_boxes.boxes.empty());
     EXPECT_EQ(m_hooks.calls, (std::vector<std::string>{"disable", "enable"}));
     ASSERT_EQ(m_table.count(), 2);
-    EXPECT_EQ(m_table.row(1).entryName, "a.prg");
-    EXPECT_EQ(m_table.row(2).entryName, "b.prg");
+    EXPECT_EQ(m_table.row(1).entryName(), "a.prg");
+    EXPECT_EQ(m_table.row(2).entryName(), "b.prg");
 }
 
 // The table's NN field holds 99,999 rows. A project naming more entries (every matching extension of
@@ -204,7 +204,7 @@ TEST_F(CompareCommandTest, ProjectWithMoreEntriesThanTheTableHoldsIsRefused)
         m_boxes.boxes.clear();
         EXPECT_EQ(m_hooks.calls, (std::vector<std::string>{"disable", "enable"}));
         EXPECT_EQ(m_table.count(), 2);
-        EXPECT_EQ(m_table.row(1).entryName, "a.prg");
+        EXPECT_EQ(m_table.row(1).entryName(), "a.prg");
         EXPECT_EQ(test::readBytes(m_table.tablePath()), tableBytes);
     }
 

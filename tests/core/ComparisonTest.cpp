@@ -131,7 +131,7 @@ TEST_F(SaveDbfTest, EntryOnlyInFolderOneFillsEverySideField)
     EXPECT_TRUE(row.side2.date.isEmpty());
     EXPECT_EQ(trimmed(row.side2.time()), "");
     EXPECT_EQ(row.side2.status(), "");
-    EXPECT_EQ(row.entryName, "main.prg");
+    EXPECT_EQ(row.entryName(), "main.prg");
 }
 
 TEST_F(SaveDbfTest, FolderWithAndWithoutTrailingSlashGetsExactlyOne)
@@ -335,12 +335,12 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
     EXPECT_EQ(found.side1.path(), path("one/" + deep));
     EXPECT_EQ(found.side1.file, name);
     EXPECT_EQ(found.side2.path(), path("two/" + deep));
-    EXPECT_EQ(found.entryName, name);
+    EXPECT_EQ(found.entryName(), name);
 
     const WorkRow& none = m_table.row(2);
     EXPECT_EQ(none.side1.status(), "? .hbp");
     for (const std::string* text :
-         {&none.side1.path(), &none.side2.path(), &none.side1.file, &none.side2.file, &none.entryName}) {
+         {&none.side1.path(), &none.side2.path(), &none.side1.file, &none.side2.file, &none.entryName()}) {
         EXPECT_LE(text->size(), 260u);
         EXPECT_GE(text->size(), 259u);
         // Whole characters only: the text reads as UTF-8 to its end.
@@ -350,7 +350,7 @@ TEST_F(SaveDbfTest, LongTextsAreWholeWhereAFileIsFoundAndShortenedWhereNone)
     EXPECT_EQ(none.side1.path(), path("one/" + nowhere).substr(0, 260));
     EXPECT_EQ(none.side1.file.substr(0, 10), "  ??? - yy");
     // The second "ё" would be cut in two at byte 260: the name ends before it.
-    EXPECT_EQ(none.entryName, std::string(257, 'y') + "ё");
+    EXPECT_EQ(none.entryName(), std::string(257, 'y') + "ё");
     EXPECT_EQ(none.fileExt(), ".prg");
     EXPECT_EQ(none.runFunc(), "WinMerge");
 }
@@ -447,7 +447,7 @@ TEST_F(SaveDbfTest, FieldsNeverGivenAValueHoldBlanks)
 std::string describe(const WorkRow& row)
 {
     std::string text =
-        (row.lcopy ? "copy|" : "keep|") + row.fileExt() + "|" + row.runFunc() + "|" + row.entryName;
+        (row.lcopy ? "copy|" : "keep|") + row.fileExt() + "|" + row.runFunc() + "|" + row.entryName();
     for (int s = 1; s <= 2; ++s) {
         const RowSide& side = row.side(s);
         text += "|" + side.dir() + "|" + side.path() + "|" + side.file + "|" + std::to_string(side.size) +

@@ -2,6 +2,7 @@
 // command that writes there fails with the file and the cause, and leaves the table, its files and
 // the folder as they were.
 #include "core/FileCopy.h"
+#include "core/FillImage.h"
 #include "core/WorkTable.h"
 #include "support/SmallFileSystem_posix.h"
 #include "tests/core/CopyFixture.h"
@@ -46,7 +47,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int k = 1; k <= m_table.count(); ++k)
-            names.push_back(m_table.row(k).entryName);
+            names.push_back(m_table.row(k).entryName());
         return names;
     }
     static std::vector<std::string> numberedEntries(int count)
@@ -185,6 +186,38 @@ TEST_F(FullDiskTest, FillThatCannotBeWrittenLeavesTheTableAsItWas)
         EXPECT_EQ(m_table.count(), static_cast<int>(c.entries.size()) + WorkTable::kBlankRowsAtOpen);
         EXPECT_FALSE(m_table.row(1).lcopy);
     }
+}
+
+// A fill far larger than the disk: its records are encoded and written in chunks on several threads
+// at once, every one of which may meet the full disk. The first failure is the one reported, the
+// part written past the old end is cut off again, and the table stays as it was.
+TEST_F(FullDiskTest, AFillOfManyChunksOnSeveralThreadsThatCannotBeWrittenLeavesTheTableAsItWas)
+{
+    writeFile("one/a.prg", "1", kStamp);
+    writeFile("two/b.prg", "2", kStamp);
+    SAVEDBF({"a.prg", "b.prg", "c.prg"}, folder1(), folder2(), m_table, m_pictures, 2);
+    const TableFiles before = tableFiles();
+    const std::set<std::int64_t> pictures = m_pictures.m_liveBitmaps;
+    // Some 2.4 MB of records where the disk holds 256 KiB.
+    const int entries = static_cast<int>(3 * fillimage::kRecordsPerChunk + 1);
+    try {
+        SAVEDBF(numberedEntries(entries), folder1(), folder2(), m_table, m_pictures, 2);
+        ADD_FAILURE() << "a fill larger than the disk was written";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.failure().cause, FileFailure::Cause::System);
+        EXPECT_EQ(error.failure().dosError, 112);
+        EXPECT_EQ(error.failure().path, m_table.tablePath());
+    }
+    EXPECT_EQ(entryNames(), (std::vector<std::string>{"a.prg", "b.prg", "c.prg"}));
+    EXPECT_EQ(tableFiles(), before);
+    EXPECT_EQ(m_pictures.m_liveBitmaps, pictures);
+    EXPECT_EQ(namesIn("work"), (std::vector<std::string>{"twinfold.dbf", "twinfold.fpt"}));
+    // The table goes on: a mark still lands in its record.
+    m_table.setCopyMark(1, false);
+    m_table.close();
+    m_table.open(workFolder(), "twinfold.dbf");
+    EXPECT_EQ(m_table.count(), 3 + WorkTable::kBlankRowsAtOpen);
+    EXPECT_FALSE(m_table.row(1).lcopy);
 }
 
 // Filter on a full disk: the view index cannot be written, so no view is active and the whole table

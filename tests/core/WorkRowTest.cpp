@@ -49,7 +49,7 @@ TEST(WorkRowTexts, EveryTextComesBackAsGiven)
     };
     for (const ExtCase& c : exts) {
         WorkRow row;
-        row.entryName = c.entryName;
+        row.setEntryName(c.entryName);
         row.setFileExt(c.fileExt);
         EXPECT_EQ(row.fileExt(), c.fileExt) << c.entryName;
     }
@@ -74,11 +74,51 @@ TEST(WorkRowTexts, ALaterTextReplacesTheEarlier)
     EXPECT_EQ(side.time(), "");
 }
 
+// The entry name comes back as given, and a Compare's row, whose sides' files mostly are that name,
+// holds it once: as the first side's file that is the same text.
+TEST(WorkRowTexts, TheEntryNameIsHeldOnceWhereASideHasIt)
+{
+    struct NameCase
+    {
+        const char* file1;
+        const char* file2;
+        const char* entryName;
+        int heldBySide; // 0: held on its own
+    };
+    const std::vector<NameCase> cases = {
+        {"main.prg", "main.prg", "main.prg", 1}, {"", "main.prg", "main.prg", 2},
+        {"MAIN.prg", "main.prg", "main.prg", 2}, {"MAIN.prg", "Main.prg", "main.prg", 0},
+        {"", "", "main.prg", 0},                 {"  ??? - main.prg", "  ??? - main.prg", "main.prg", 0},
+        {"main.prg", "main.prg", "", 0},
+    };
+    for (const NameCase& c : cases) {
+        WorkRow row;
+        row.side1.file = c.file1;
+        row.side2.file = c.file2;
+        row.setEntryName(c.entryName);
+        row.setFileExt(".prg");
+        const WorkRow copy = row;
+        const WorkRow& original = row;
+        for (const WorkRow* held : {&original, &copy}) {
+            EXPECT_EQ(held->entryName(), c.entryName) << c.file1 << "|" << c.file2;
+            EXPECT_EQ(held->fileExt(), ".prg");
+            if (c.heldBySide != 0)
+                EXPECT_EQ(&held->entryName(), &held->side(c.heldBySide).file) << c.file1 << "|" << c.file2;
+            else
+                EXPECT_TRUE(&held->entryName() != &held->side1.file && &held->entryName() != &held->side2.file);
+        }
+        row.setEntryName("other.prg");
+        EXPECT_EQ(row.entryName(), "other.prg");
+        EXPECT_EQ(row.side1.file, c.file1);
+        EXPECT_EQ(row.side2.file, c.file2);
+    }
+}
+
 // Copies are whole: a copy keeps its texts when the row it came from changes or goes.
 TEST(WorkRowTexts, CopiesKeepTheirOwnTexts)
 {
     auto original = std::make_unique<WorkRow>();
-    original->entryName = "main.prg";
+    original->setEntryName("main.prg");
     original->setFileExt(".txt");
     original->setRunFunc("mine");
     original->side1.setStatus("kept");

@@ -166,7 +166,7 @@ private slots:
             press(w, "oBut_Comp");
             texts << nextBox();
             QCOMPARE(w.table().count(), 1);
-            QCOMPARE(w.table().row(1).entryName, std::string("a.prg"));
+            QCOMPARE(w.table().row(1).entryName(), std::string("a.prg"));
             QVERIFY(w.bar()->button(QStringLiteral("oBut_1to2"))->isVisible());
 
             press(w, "oBut_1to2");
