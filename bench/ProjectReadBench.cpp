@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     if (only != "short") {
         std::string text;
         for (int i = 0; i < 14285; ++i)
-            text += "f" + std::to_string(i) + std::string(4600, '\xB9') + ".prg.ch.c.rc.lib.bak.dbf\n";
+            text.append("f").append(std::to_string(i)).append(4600, '\xB9').append(".prg.ch.c.rc.lib.bak.dbf\n");
         const std::string path = folder.path("long.hbp");
         writeFile(path, text);
         measure("14,285 Windows-1251 lines of 4,600 bytes", path);

@@ -54,7 +54,7 @@ protected:
     {
         std::vector<std::string> entries;
         for (int i = 0; i < count; ++i)
-            entries.push_back("f" + std::to_string(1000 + i) + ".prg");
+            entries.push_back(std::string("f").append(std::to_string(1000 + i)).append(".prg"));
         return entries;
     }
 

@@ -241,11 +241,15 @@ TEST(SortOrder, KeyOfEachCharacterIsItsOrderNumber)
         if (cp >= 0xD800 && cp <= 0xDFFF)
             continue;
         const auto byte = cp1251ByteOf(cp);
-        const std::string expected = "a" + keyOfOrder(byte ? *byte : 256u + cp) + "b";
-        wrong += textSortKey("a" + utf8Of(cp) + "b") != expected;
+        // Built by append: GCC 12 at -O3 warns falsely of overlap in "a" + text + "b".
+        std::string expected = "a";
+        expected.append(keyOfOrder(byte ? *byte : 256u + cp)).append("b");
+        std::string text = "a";
+        text.append(utf8Of(cp)).append("b");
+        wrong += textSortKey(text) != expected;
         std::string appended = "kept";
-        appendTextSortKey(appended, "a" + utf8Of(cp) + "b");
-        wrong += appended != "kept" + expected;
+        appendTextSortKey(appended, text);
+        wrong += appended != std::string("kept").append(expected);
     }
     EXPECT_EQ(wrong, 0u);
     auto bytesAsThemselves = [&](const std::string& bytes) {
