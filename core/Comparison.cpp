@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -221,10 +222,32 @@ private:
     std::string m_path;
 };
 
+// The rows of a fill are some 18 MB that come fresh from the system each Compare, and its first
+// write to each page is a page fault of a few microseconds, some 4,000 of them one after another
+// when the rows are made. Touched first on a few threads at once, they cost less than half of that.
+void faultIn(void* block, std::size_t bytes)
+{
+    constexpr std::size_t kPage = 4096, kSlice = std::size_t(2) << 20, kMostThreads = 6;
+    const std::size_t slices = std::min(kMostThreads, bytes / kSlice);
+    if (slices < 2)
+        return;
+    char* const start = static_cast<char*>(block);
+    std::vector<std::thread> touching;
+    touching.reserve(slices);
+    for (std::size_t t = 0; t < slices; ++t)
+        touching.emplace_back([=] {
+            const std::size_t end = bytes * (t + 1) / slices;
+            for (std::size_t at = bytes * t / slices; at < end; at += kPage)
+                start[at] = 0; // before the rows are made in it: nothing of theirs is there yet
+        });
+    for (std::thread& thread : touching)
+        thread.join();
+}
+
 // On a network share every stat is a round trip; the look-ups, which only stat and list folders,
 // therefore run on a few threads at once, through one shared look-up so each folder is still listed
-// once. The rows are built in entry order on the calling thread as the results come in. A small
-// project is looked up on the calling thread alone.
+// once. Each thread makes the rows of the entries it looks up; the calling thread adds their pictures
+// as they come in. A small project is looked up on the calling thread alone.
 constexpr std::size_t kLookupThreads = 16;
 constexpr std::size_t kEntriesPerThread = 64;
 // Entries a thread takes at a time: few enough that the first rows can be built at once.
@@ -268,11 +291,15 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     auto lookup = std::make_unique<platform::PathLookup>();
     FolderTable folders;
     // Each row is made in its place by the thread that looks its entry up; the calling thread then
-    // adds its picture, in entry order.
-    std::vector<WorkRow> rows(total);
+    // adds its picture, in the order the entries are handed out. That order is worked out beside
+    // the rows, which take a while to come into being.
+    auto orderComing = std::async(std::launch::async, [&entries] { return lookUpOrder(entries); });
+    std::vector<WorkRow> rows;
+    rows.reserve(total);
+    faultIn(rows.data(), total * sizeof(WorkRow));
+    rows.resize(total);
     auto made = std::make_unique<std::atomic<bool>[]>(total);
-    const std::vector<std::uint32_t> order =
-        lookUpOrder(entries, platform::isOnNetworkShare(folder1) || platform::isOnNetworkShare(folder2));
+    const std::vector<std::uint32_t> order = orderComing.get();
     std::atomic<std::size_t> next{0}, examined{0};
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
@@ -321,12 +348,14 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
         threads.clear();
         lookup.reset(); // its folder listings are not needed by the rows
     };
-    // The pictures given to the rows so far, when the fill goes no further.
-    std::size_t pictured = 0;
+    // The pictures of the previous fill go once the new one is in place: a fill that cannot be
+    // written leaves the table as it was, pictures and all, and takes its own pictures back instead.
+    // Both lists are made while the look-up threads run.
+    std::vector<std::int64_t> previousBitmaps, newBitmaps;
+    // The pictures given to the rows so far are taken back when the fill goes no further.
     auto takePicturesBack = [&] {
-        for (std::size_t i = 0; i < pictured; ++i)
-            if (rows[i].fbmp != 0)
-                pictures.deleteBitmap(rows[i].fbmp);
+        for (const std::int64_t bitmap : newBitmaps)
+            pictures.deleteBitmap(bitmap);
     };
 
     // The pictures are added while the look-ups run, each as soon as its row is made. The table
@@ -344,7 +373,13 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     };
     std::string path1;
     try {
-        for (std::size_t i = 0; i < total; ++i) {
+        for (int r = 1; r <= table.recordCount(); ++r) {
+            if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
+                previousBitmaps.push_back(bitmap);
+        }
+        newBitmaps.reserve(total);
+        for (std::size_t k = 0; k < total; ++k) {
+            const std::size_t i = order[k];
             if (!made[i].load(std::memory_order_acquire)) {
                 std::unique_lock<std::mutex> lock(mutex);
                 while (!made[i].load(std::memory_order_acquire) && !failed) {
@@ -355,13 +390,14 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
                 }
                 if (failed)
                     break;
-            } else if (i % 1024 == 0) {
+            } else if (k % 1024 == 0) {
                 report();
             }
             path1.assign(folder1).append(platform::withFolderSeparators(std::string(entries[i])));
             const std::int64_t icon = pictures.ICON_EXEREAD(path1);
             rows[i].fbmp = pictures.BMPFROMICON(icon);
-            ++pictured;
+            if (rows[i].fbmp != 0)
+                newBitmaps.push_back(rows[i].fbmp);
             if (icon != 0)
                 pictures.destroyIcon(icon);
         }
@@ -380,17 +416,6 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     }
     made.reset();
 
-    // The pictures of the previous fill go once the new one is in place: a fill that cannot be
-    // written leaves the table as it was, pictures and all, and takes its own pictures back instead.
-    std::vector<std::int64_t> previousBitmaps, newBitmaps;
-    for (int r = 1; r <= table.recordCount(); ++r) {
-        if (const std::int64_t bitmap = table.record(r).fbmp; bitmap != 0)
-            previousBitmaps.push_back(bitmap);
-    }
-    newBitmaps.reserve(rows.size());
-    for (const WorkRow& row : rows)
-        if (row.fbmp != 0)
-            newBitmaps.push_back(row.fbmp);
     table.replaceRows(std::move(rows));
     try {
         table.commit();

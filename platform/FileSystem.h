@@ -72,10 +72,6 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // first of a few.
 std::vector<std::string> folderEntriesAsListed(const std::string& folder);
 
-// Whether the folder lies on a network share (NFS, SMB, a FUSE file system such as sshfs; on Windows a
-// share's path or a mapped network drive), where every question to the file system is a round trip.
-bool isOnNetworkShare(const std::string& folder);
-
 // Reads at most maxBytes; false when the file cannot be opened or read, is not a regular file (a
 // folder, a named pipe, a device such as NUL or CON on Windows), or is larger than maxBytes.
 bool readFile(const std::string& path, std::string& content, std::uint64_t maxBytes);

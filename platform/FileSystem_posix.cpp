@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace twinfold::platform {
@@ -75,35 +74,6 @@ FileStatus fileStatus(const std::string& path)
     if (path.empty() || hasNul(path) || ::stat(path.c_str(), &st) != 0)
         return {};
     return statusFrom(st, path);
-}
-
-bool isOnNetworkShare(const std::string& folder)
-{
-    struct statfs fs
-    {
-    };
-    if (folder.empty() || hasNul(folder) || ::statfs(folder.c_str(), &fs) != 0)
-        return false;
-    // The file system kinds whose every look-up goes over the wire (linux/magic.h and the kernel's
-    // cifs, ceph and lustre sources name them). FUSE counts: sshfs and most FUSE shares are remote.
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0x517BUL:     // SMB
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-    case 0x65735546UL: // FUSE
-    case 0x01021997UL: // 9P
-    case 0x00C36400UL: // Ceph
-    case 0x5346414FUL: // AFS
-    case 0x6B414653UL: // kAFS
-    case 0x73757245UL: // Coda
-    case 0x564CUL:     // NCP
-    case 0x0BD00BD0UL: // Lustre
-    case 0x01161970UL: // GFS2
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isWritableFolder(const std::string& path)

@@ -253,17 +253,6 @@ bool setFileTimes(const std::string& path, std::int64_t seconds)
     return ok;
 }
 
-bool isOnNetworkShare(const std::string& folder)
-{
-    // A path that starts with two separators names a server's share; a drive is asked what it is.
-    if (folder.size() >= 2 && isSeparator(folder[0]) && isSeparator(folder[1]))
-        return true;
-    if (folder.size() < 2 || folder[1] != ':')
-        return false;
-    const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(folder[0])), L':', L'\\', L'\0'};
-    return ::GetDriveTypeW(root) == DRIVE_REMOTE;
-}
-
 std::vector<std::string> folderEntriesAsListed(const std::string& folder)
 {
     std::vector<std::string> names;

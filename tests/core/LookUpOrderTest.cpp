@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <numeric>
 #include <string>
 #include <vector>
 
-// The order a Compare's look-up threads are handed the entries in: on a share one entry of each
-// folder in turn, so the threads wait on as many folders at once; on a local disk the entries' own.
+// The order a Compare's look-up threads are handed the entries in: one entry of each folder in turn,
+// so the threads wait on as many folders at once.
 using namespace twinfold;
 
 namespace {
@@ -21,7 +20,7 @@ struct OrderCase
 
 } // namespace
 
-TEST(LookUpOrder, OnAShareOneEntryOfEachFolderInTurn)
+TEST(LookUpOrder, OneEntryOfEachFolderInTurn)
 {
     const std::vector<OrderCase> cases = {
         {"nothing", {}, {}},
@@ -33,16 +32,14 @@ TEST(LookUpOrder, OnAShareOneEntryOfEachFolderInTurn)
         {"a backslash separates folders as a slash does", {"a\\1", "a/2", "b/1"}, {0, 2, 1}},
         {"only the last separator ends the folder", {"a/b/1", "a/b/2", "a/1"}, {0, 2, 1}},
         {"letter case tells folders apart", {"A/1", "A/2", "a/1"}, {0, 2, 1}},
+        {"a folder met again after another keeps its place", {"a/1", "b/1", "a/2", "a/3", "b/2"}, {0, 1, 2, 4, 3}},
         {"three folders of different sizes",
          {"a/1", "a/2", "a/3", "a/4", "b/1", "c/1", "c/2"},
          {0, 4, 5, 1, 6, 2, 3}},
     };
     for (const OrderCase& c : cases) {
         const ProjectEntries entries(c.entries);
-        EXPECT_EQ(lookUpOrder(entries, true), c.acrossFolders) << c.what;
-        std::vector<std::uint32_t> own(c.entries.size());
-        std::iota(own.begin(), own.end(), 0u);
-        EXPECT_EQ(lookUpOrder(entries, false), own) << c.what;
+        EXPECT_EQ(lookUpOrder(entries), c.acrossFolders) << c.what;
     }
 }
 
@@ -57,7 +54,7 @@ TEST(LookUpOrder, EveryEntryIsHandedOutOnce)
                                 .append("/n")
                                 .append(std::to_string(file)));
     const ProjectEntries entries(texts);
-    std::vector<std::uint32_t> order = lookUpOrder(entries, true);
+    std::vector<std::uint32_t> order = lookUpOrder(entries);
     ASSERT_EQ(order.size(), texts.size());
     // Within a folder the entries keep their own order.
     std::vector<std::int64_t> lastOfFolder(40, -1);

@@ -137,24 +137,3 @@ TEST(ProcessPaths, ExecutableAndCurrentFolder)
     EXPECT_EQ(currentFolder(), ".");
     ASSERT_EQ(::chdir(before.c_str()), 0);
 }
-
-TEST(NetworkShare, LocalFileSystemsAndPathsThatAreNoFolderAreNoShare)
-{
-    // A share's positive case needs a mounted network or FUSE file system, which a test cannot make
-    // without privileges; the benchmarks mount one (bench/SlowShare.cpp). Here: what lies on this
-    // machine's own file systems, whatever kinds they are, and what names no folder at all.
-    TempFolder root;
-    const std::string file = root.write("sub/a.prg", "abc");
-    // The temporary folder is taken to be on a local disk, as it is wherever these tests run; the
-    // kernel's own file systems always are.
-    for (const std::string& path : {root.path(), root / "sub", root / "sub/", file, std::string("/proc"),
-                                    std::string("/proc/self"), std::string("/sys")}) {
-        if (std::filesystem::exists(path)) {
-            EXPECT_FALSE(isOnNetworkShare(path)) << path;
-        }
-    }
-    const std::vector<std::string> noFolder = {"", root / "missing", root / "missing/deeper",
-                                               std::string("/\0tmp", 5), root.path() + std::string("\0/x", 3)};
-    for (const std::string& path : noFolder)
-        EXPECT_FALSE(isOnNetworkShare(path)) << path;
-}
