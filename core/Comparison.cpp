@@ -72,22 +72,22 @@ private:
 class RecentFolders
 {
 public:
-    const SharedText& of(std::string_view folder, FolderTable& table)
+    SharedText of(std::string_view folder, FolderTable& table)
     {
         for (std::size_t i = 0; i < m_used; ++i)
             if (m_folders[i].text == folder)
-                return m_folders[i].shared;
+                return m_folders[i].shared.take();
         Recent& taken = m_folders[m_used < m_folders.size() ? m_used++ : m_nextOut++ % m_folders.size()];
         taken.text.assign(folder);
-        taken.shared = table.add(folder);
-        return taken.shared;
+        taken.shared.reset(table.add(folder));
+        return taken.shared.take();
     }
 
 private:
     struct Recent
     {
         std::string text;
-        SharedText shared;
+        SharedTextSupply shared;
     };
     std::array<Recent, 8> m_folders;
     std::size_t m_used = 0, m_nextOut = 0;
@@ -159,23 +159,25 @@ public:
     void lookUp(std::string_view projectEntry, std::size_t index, WorkRow& row)
     {
         // Project entries come from Windows projects, where "\" separates folders.
-        const std::string entry = platform::withFolderSeparators(std::string(projectEntry));
+        m_entry.assign(projectEntry);
+        m_entry = platform::withFolderSeparators(std::move(m_entry)); // the buffer kept from entry to entry
+        const std::string& entry = m_entry;
         row.nn = static_cast<int>(index) + 1;
         row.side1.setDir(" 1:");
         row.side2.setDir(" 2:");
-        std::string entryName = platform::fileNameOf(*m_sideFolders[0] + entry);
-        std::array<std::string, 2> where; // each side's path found, or where a copy would create it
+        std::string entryName = platform::fileNameOf(entry);
+        std::array<std::string, 2>& where = m_where; // each side's path found, or where a copy would create it
         for (std::size_t s = 0; s < 2; ++s) {
             RowSide& side = row.side(static_cast<int>(s) + 1);
             side.exact = true;
             m_path.assign(*m_sideFolders[s]).append(entry);
-            const std::optional<platform::PathLookup::Found> found = findPlainFile(m_lookup, m_path);
+            std::optional<platform::PathLookup::Found> found = findPlainFile(m_lookup, m_path);
             if (!found) {
                 where[s] = m_lookup.resolveForCreate(m_path);
                 continue;
             }
-            where[s] = found->path;
-            const std::string_view name = std::string_view(found->path).substr(folderPartOf(found->path).size());
+            where[s] = std::move(found->path);
+            const std::string_view name = std::string_view(where[s]).substr(folderPartOf(where[s]).size());
             side.file = name;
             side.size = found->status.size;
             side.found = true;
@@ -219,7 +221,8 @@ private:
     std::array<const std::string*, 2> m_sideFolders;
     const char* m_statusWord;
     std::array<RecentFolders, 2> m_recent;
-    std::string m_path;
+    std::string m_path, m_entry;
+    std::array<std::string, 2> m_where;
 };
 
 // The rows of a fill are some 18 MB that come fresh from the system each Compare, and its first
