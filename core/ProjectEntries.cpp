@@ -44,6 +44,24 @@ void ProjectEntries::appendLastAgain()
     m_order.push_back(m_order.back());
 }
 
+void ProjectEntries::appendFirstOf(const ProjectEntries& tail, std::size_t count)
+{
+    if (count == 0)
+        return;
+    // A reader's entries name its texts in rising order: the first count of them use the texts up
+    // to the last one's, and no text after it is copied.
+    const std::uint32_t texts = tail.m_order[count - 1] + 1;
+    const auto firstText = static_cast<std::uint32_t>(m_starts.size() - 1);
+    const auto shift = static_cast<std::uint32_t>(m_block.size());
+    m_block.append(tail.m_block, 0, tail.m_starts[texts]);
+    m_starts.reserve(m_starts.size() + texts);
+    for (std::uint32_t t = 1; t <= texts; ++t)
+        m_starts.push_back(tail.m_starts[t] + shift);
+    m_order.reserve(m_order.size() + count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_order.push_back(tail.m_order[i] + firstText);
+}
+
 void ProjectEntries::sort()
 {
     // The entries as runs of one text each (a line's copies are side by side), in list order: a

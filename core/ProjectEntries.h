@@ -30,11 +30,19 @@ public:
     // Room for texts of this many bytes in all, so that a reader who knows their bound appends
     // without moving the block.
     void reserveTextBytes(std::size_t bytes) { m_block.reserve(bytes); }
+    // Room for this many entries of as many texts.
+    void reserveEntries(std::size_t count)
+    {
+        m_starts.reserve(count + 1);
+        m_order.reserve(count);
+    }
     // Gives back the room reserved and not used.
     void releaseUnusedRoom();
     // A new entry with its own text, and one more entry of the last entry's text.
     void append(std::string_view text);
     void appendLastAgain();
+    // The first count entries of another list after these, in its order (a slice read apart).
+    void appendFirstOf(const ProjectEntries& tail, std::size_t count);
     // Ascending by Windows-1251 bytes as unsigned numbers; equal texts keep their order. Each
     // distinct text gets its sort key once; an ASCII text is its own key.
     void sort();
