@@ -200,6 +200,120 @@ TEST(LoadProjectFile, ALineOfSeveralTypesIsHeldOnceForAllItsEntries)
     EXPECT_EQ(entries[3].data(), entries[5].data());
 }
 
+// A large project is read in slices at line ends on several threads: whatever line, or CR LF, a
+// slice's end would cut, the entries are those of reading the file line by line from its start.
+// The expected list is worked out here from the generated lines themselves.
+struct GeneratedProject
+{
+    std::string bytes;
+    Entries expected;
+    std::vector<std::size_t> lineOfEntry; // entries of one line share its text
+};
+
+bool holdsFolded(const std::string& line, const std::string& extension)
+{
+    std::string lowered = line;
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered.find(extension) != std::string::npos;
+}
+
+// Lines of varied length, some naming several types, some comments, some with a lone CR; the first
+// line's length shifts every slice end across the lines around it.
+GeneratedProject generateProject(std::size_t bytes, std::size_t shift, const std::string& lineEnd, bool cp1251,
+                                 bool finalLineEnd, const Entries& extensions)
+{
+    GeneratedProject project;
+    std::vector<std::string> lines;
+    std::string first = "# first" + std::string(shift, 'x');
+    project.bytes = cp1251 ? "" : "\xEF\xBB\xBF"; // a UTF-8 one starts with its byte-order mark
+    std::size_t size = project.bytes.size();
+    for (std::size_t i = 0; size < bytes; ++i) {
+        std::string line;
+        if (i == 0)
+            line = first;
+        else if (i % 97 == 0)
+            line = "/comment" + std::to_string(i) + ".prg";
+        else if (i % 13 == 0)
+            line = "Lib" + std::to_string(i) + ".PRG.ch.c";
+        else if (i % 11 == 0)
+            line = "lone\rcr" + std::to_string(i) + ".ch";
+        else if (i % 7 == 0)
+            line = "readme" + std::to_string(i) + ".txt";
+        else
+            line = (cp1251 ? "\xCF\xE0\xEF\xEA\xE0/" : "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/") +
+                   std::string(i % 23, 'f') + std::to_string(i) + ".prg";
+        size += line.size() + lineEnd.size();
+        lines.push_back(line);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        project.bytes += lines[i];
+        if (finalLineEnd || i + 1 < lines.size())
+            project.bytes += lineEnd;
+    }
+    if (finalLineEnd)
+        lines.push_back(""); // the piece after the last line end is a line too
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty() && (lines[i][0] == '#' || lines[i][0] == '/'))
+            continue;
+        std::string text;
+        if (cp1251)
+            platform::appendCp1251AsUtf8(text, lines[i]);
+        else
+            text = lines[i];
+        for (const std::string& extension : extensions) {
+            if (!holdsFolded(lines[i], extension))
+                continue;
+            project.expected.push_back(text);
+            project.lineOfEntry.push_back(i);
+        }
+    }
+    return project;
+}
+
+TEST(LoadProjectFile, ALargeProjectReadsAsItsLinesOneAfterAnother)
+{
+    constexpr std::size_t kSlice = 256 * 1024;
+    struct Case
+    {
+        const char* name;
+        std::size_t bytes;
+        std::string lineEnd;
+        bool cp1251;
+        bool finalLineEnd;
+        Entries extensions;
+    };
+    const Case cases[] = {
+        {"just under two slices, CR LF", 2 * kSlice - 40, "\r\n", false, true, kAllTypes},
+        {"two slices, CR LF", 2 * kSlice, "\r\n", false, true, kAllTypes},
+        {"three slices, LF, no final line end", 3 * kSlice + 7, "\n", false, false, kAllTypes},
+        {"Windows-1251, CR LF", 5 * kSlice, "\r\n", true, true, {".prg", ".c"}},
+        {"many slices, LF", 11 * kSlice, "\n", false, true, {".ch", ".prg"}},
+        // An empty extension is in every line, the empty one after the final line end too.
+        {"every line, CR LF", 2 * kSlice + 3, "\r\n", false, true, {""}},
+        {"every line, no final line end", 4 * kSlice, "\n", true, false, {""}},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        for (std::size_t shift = 0; shift < 40; shift += c.bytes > 4 * kSlice ? 13 : 1) {
+            SCOPED_TRACE(std::string(c.name) + ", shift " + std::to_string(shift));
+            const GeneratedProject project =
+                generateProject(c.bytes, shift, c.lineEnd, c.cp1251, c.finalLineEnd, c.extensions);
+            const std::string file = folder.write("large.hbp", project.bytes);
+            std::size_t total = 0;
+            const ProjectEntries entries = LOADPROJECT(kBuildProject, file, c.extensions, &total);
+            ASSERT_EQ(total, project.expected.size());
+            ASSERT_EQ(entries.size(), project.expected.size());
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                ASSERT_EQ(entries[i], project.expected[i]) << "entry " << i;
+            for (std::size_t i = 1; i < entries.size(); ++i)
+                ASSERT_EQ(entries.sameText(i - 1, i), project.lineOfEntry[i - 1] == project.lineOfEntry[i])
+                    << "entries " << i - 1 << " and " << i;
+        }
+    }
+}
+
 TEST(SortEntries, ByWindows1251Bytes)
 {
     const std::pair<Entries, Entries> cases[] = {
