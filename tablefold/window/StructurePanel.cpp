@@ -69,6 +69,7 @@ void StructurePanel::clear()
 {
     m_list->clear();
     m_differences = 0;
+    m_shown = false;
     updateCaption();
 }
 
@@ -77,6 +78,7 @@ void StructurePanel::showFields(const Comparison& comparison, int missingSide, c
     m_filling = true;
     m_list->clear();
     m_differences = 0;
+    m_shown = true;
     const xbase::TableInfo& one = comparison.info(1);
     const xbase::TableInfo& two = comparison.info(2);
     const auto descriptor = [&](int side, int field) {
@@ -155,13 +157,27 @@ void StructurePanel::setOpen(bool open)
     updateCaption();
 }
 
+QString StructurePanel::caption() const
+{
+    return m_toggle->text();
+}
+
 void StructurePanel::updateCaption()
 {
     const QString arrow = isOpen() ? QStringLiteral("\u25be ") : QStringLiteral("\u25b8 ");
+    // Before a comparison, or after one that was refused, there is nothing to tell of the fields.
+    if (!m_shown) {
+        m_toggle->setText(arrow + say("Структура: не сравнивалась", "Structure: not compared"));
+        return;
+    }
     const QString count = m_differences == 0
                               ? say("структура совпадает", "the structures are the same")
                               : say("различий в структуре: %1", "structure differences: %1").arg(m_differences);
-    m_toggle->setText(arrow + say("Структура (%1 полей): ", "Structure (%1 fields): ").arg(m_list->topLevelItemCount()) + count);
+    const int fields = m_list->topLevelItemCount();
+    m_toggle->setText(arrow + say("Структура (", "Structure (") +
+                      sayCount(static_cast<unsigned long long>(fields), QString::number(fields), "поле", "поля", "полей",
+                               "field", "fields") +
+                      QStringLiteral("): ") + count);
 }
 
 } // namespace twinfold::tablefold

@@ -26,6 +26,7 @@ public:
     void clear();
     std::vector<std::string> ignoredFields() const;
     int differenceCount() const { return m_differences; }
+    QString caption() const;
     bool isOpen() const;
     void setOpen(bool open);
     QTreeWidget* list() const { return m_list; }
@@ -40,6 +41,7 @@ private:
     QToolButton* m_toggle;
     QTreeWidget* m_list;
     int m_differences = 0;
+    bool m_shown = false; // whether the list shows a comparison's fields
     bool m_filling = false;
 };
 

@@ -123,7 +123,8 @@ void TableHeaderBand::showInfo(const xbase::TableInfo& info)
     else if (info.codePage.source == xbase::CodePage::Source::CodePageFile)
         page += say(" (из %1)", " (from %1)").arg(QFileInfo(QString::fromStdString(info.codePage.file)).fileName());
     facts << page;
-    facts << say("%1 записей", "%1 records").arg(locale.toString(static_cast<qulonglong>(info.recordCount)));
+    facts << sayCount(info.recordCount, locale.toString(static_cast<qulonglong>(info.recordCount)), "запись", "записи",
+                      "записей", "record", "records");
     if (info.lastUpdateYear > 0)
         facts << say("изменена %1", "updated %1")
                      .arg(QStringLiteral("%1-%2-%3")

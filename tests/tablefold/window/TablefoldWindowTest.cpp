@@ -499,6 +499,8 @@ private slots:
         QCOMPARE(window->findChild<QComboBox*>("FilterChoice")->currentText(), QStringLiteral("только различия"));
         QVERIFY(window->footerText().startsWith(QStringLiteral("Пар: 6")));
         QVERIFY(window->headerBand(1)->factsText().contains(QStringLiteral("5 записей")));
+        QVERIFY2(window->structure()->caption().contains(QStringLiteral("Структура (3 поля): структура совпадает")),
+                 qPrintable(window->structure()->caption()));
         chooseRussian(false);
     }
 
@@ -588,6 +590,9 @@ private slots:
         const auto refused = openWindow(pair.one, pair.two, {"NOPE"});
         QVERIFY2(refused->headerBand(2)->factsText().contains(QStringLiteral("5 записей")),
                  qPrintable(refused->headerBand(2)->factsText()));
+        // Nothing was compared, so nothing is said of the structures being the same.
+        QVERIFY2(refused->structure()->caption().endsWith(QStringLiteral("Структура: не сравнивалась")),
+                 qPrintable(refused->structure()->caption()));
 
         // A report that cannot be written: its path and the system's reason in Russian.
         auto window = openWindow(pair.one, pair.two);

@@ -317,3 +317,28 @@ TEST(ComparisonMessagesTest, EachErrorIsWordedInTheWindowsLanguage)
 
 } // namespace
 } // namespace twinfold::tablefold
+
+TEST(WindowLanguageTest, ACountTakesTheFormItsNumberAsks)
+{
+    const struct
+    {
+        unsigned long long count;
+        const char* russian;
+        const char* english;
+    } cases[] = {
+        {0, "0 записей", "0 records"},       {1, "1 запись", "1 record"},       {2, "2 записи", "2 records"},
+        {4, "4 записи", "4 records"},        {5, "5 записей", "5 records"},     {11, "11 записей", "11 records"},
+        {12, "12 записей", "12 records"},    {14, "14 записей", "14 records"},  {21, "21 запись", "21 records"},
+        {22, "22 записи", "22 records"},     {111, "111 записей", "111 records"}, {1001, "1001 запись", "1001 records"},
+        {1000012, "1000012 записей", "1000012 records"},
+    };
+    for (const bool russian : {true, false}) {
+        twinfold::tablefold::chooseRussian(russian);
+        for (const auto& c : cases)
+            EXPECT_EQ(twinfold::tablefold::sayCount(c.count, QString::number(c.count), "запись", "записи", "записей", "record", "records")
+                          .toStdString(),
+                      russian ? c.russian : c.english)
+                << c.count;
+    }
+    twinfold::tablefold::chooseRussian(false);
+}
