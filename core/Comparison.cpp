@@ -75,21 +75,15 @@ public:
     SharedText of(std::string_view folder, FolderTable& table)
     {
         for (std::size_t i = 0; i < m_used; ++i)
-            if (m_folders[i].text == folder)
-                return m_folders[i].shared.take();
-        Recent& taken = m_folders[m_used < m_folders.size() ? m_used++ : m_nextOut++ % m_folders.size()];
-        taken.text.assign(folder);
-        taken.shared.reset(table.add(folder));
-        return taken.shared.take();
+            if (m_folders[i].str() == folder)
+                return m_folders[i].take();
+        SharedTextSupply& taken = m_folders[m_used < m_folders.size() ? m_used++ : m_nextOut++ % m_folders.size()];
+        taken.reset(table.add(folder));
+        return taken.take();
     }
 
 private:
-    struct Recent
-    {
-        std::string text;
-        SharedTextSupply shared;
-    };
-    std::array<Recent, 8> m_folders;
+    std::array<SharedTextSupply, 8> m_folders;
     std::size_t m_used = 0, m_nextOut = 0;
 };
 
@@ -235,7 +229,7 @@ void faultIn(void* block, std::size_t bytes)
     if (slices < 2)
         return;
     char* const start = static_cast<char*>(block);
-    std::vector<std::thread> touching;
+    std::vector<std::jthread> touching; // joined when they go, however the function is left
     touching.reserve(slices);
     for (std::size_t t = 0; t < slices; ++t)
         touching.emplace_back([=] {
@@ -243,8 +237,6 @@ void faultIn(void* block, std::size_t bytes)
             for (std::size_t at = bytes * t / slices; at < end; at += kPage)
                 start[at] = 0; // before the rows are made in it: nothing of theirs is there yet
         });
-    for (std::thread& thread : touching)
-        thread.join();
 }
 
 // On a network share every stat is a round trip; the look-ups, which only stat and list folders,
@@ -337,7 +329,9 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
     };
 
     const std::size_t threadCount = std::clamp<std::size_t>(total / kEntriesPerThread, 1, kLookupThreads);
-    std::vector<std::thread> threads;
+    // Joined however the function is left: a thread that cannot be started leaves the others to
+    // finish their look-ups into rows that still exist.
+    std::vector<std::jthread> threads;
     if (threadCount == 1 && progress == nullptr) {
         work();
     } else {
@@ -346,7 +340,7 @@ void SAVEDBF(const ProjectEntries& entries, std::string folder1, std::string fol
             threads.emplace_back(work);
     }
     auto finishLookUps = [&] {
-        for (std::thread& thread : threads)
+        for (std::jthread& thread : threads)
             thread.join();
         threads.clear();
         lookup.reset(); // its folder listings are not needed by the rows

@@ -54,7 +54,7 @@ bool forEachChunk(std::size_t chunks, const Work& work)
             }
         }
     };
-    std::vector<std::thread> helpers;
+    std::vector<std::jthread> helpers; // joined when they go, should run() throw
     helpers.reserve(threads);
     try {
         for (std::size_t t = 1; t < threads; ++t)
@@ -63,7 +63,7 @@ bool forEachChunk(std::size_t chunks, const Work& work)
         // No more threads to be had: the ones there are do the work.
     }
     run();
-    for (std::thread& helper : helpers)
+    for (std::jthread& helper : helpers)
         helper.join();
     if (failed)
         errno = firstError;

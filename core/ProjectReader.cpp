@@ -191,13 +191,11 @@ ProjectEntries LOADPROJECT(int kind, const std::string& path, const std::vector<
         read[k].entries.reserveEntries(std::min<std::size_t>(slices[k].size() / 16 + 1, kMaxProjectEntries));
     }
     {
-        std::vector<std::thread> threads;
+        std::vector<std::jthread> threads; // joined at the block's end, however it is left
         threads.reserve(slices.size() - 1);
         for (std::size_t k = 1; k < slices.size(); ++k)
             threads.emplace_back([&, k] { readSlice(slices[k], k + 1 == slices.size(), utf8, extensions, read[k]); });
         readSlice(slices[0], slices.size() == 1, utf8, extensions, read[0]);
-        for (std::thread& thread : threads)
-            thread.join();
     }
     // Joined in list order; the first kMaxProjectEntries of the whole file are kept, all counted.
     std::size_t kept = 0;
