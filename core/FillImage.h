@@ -16,8 +16,8 @@ namespace twinfold::fillimage {
 
 inline constexpr std::size_t kRecordsPerChunk = 2048;
 
-// The memo block of each row's FBMP value (0 where it has none), in row order from the first block
-// after the memo header, as memo::buildImage lays them out; returns the memo file's next free block.
+// The memo block of each row's FBMP value (0 where it has none), in row order one after another from
+// the first block after the memo header; returns the memo file's next free block.
 std::uint32_t memoBlocks(const std::vector<WorkRow>& rows, std::vector<std::uint32_t>& blocks);
 
 // Writes to fd the bytes of the table file's image (header, records, end mark) that lie in

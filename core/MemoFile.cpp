@@ -38,26 +38,6 @@ void putText(char* out, std::string_view text)
     std::memset(out + 8 + text.size(), 0, size - 8 - text.size());
 }
 
-std::string buildImage(const std::vector<std::string>& texts, std::vector<std::uint32_t>& blocks)
-{
-    std::size_t size = kHeaderSize;
-    for (const auto& text : texts)
-        size += blocksFor(text.size()) * std::size_t{kBlockSize};
-    std::string image(size, '\0');
-    blocks.assign(texts.size(), 0);
-    std::size_t at = kHeaderSize;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string& text = texts[i];
-        if (text.empty())
-            continue;
-        blocks[i] = static_cast<std::uint32_t>(at / kBlockSize);
-        putText(image.data() + at, text);
-        at += blocksFor(text.size()) * std::size_t{kBlockSize};
-    }
-    putHeader(image.data(), static_cast<std::uint32_t>(at / kBlockSize));
-    return image;
-}
-
 bool readText(std::string_view image, std::uint32_t block, std::string& text)
 {
     if (image.size() < kHeaderSize)

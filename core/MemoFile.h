@@ -23,9 +23,6 @@ void putHeader(char* out, std::uint32_t nextFreeBlock);
 // One text's blocks (blocksFor(text.size()) * kBlockSize bytes, the unused end zero).
 void putText(char* out, std::string_view text);
 
-// Builds the file image for these texts; blocks[i] is the block of texts[i] (0 for an empty text,
-// which gets no block).
-std::string buildImage(const std::vector<std::string>& texts, std::vector<std::uint32_t>& blocks);
 // The text held in a block; false when the image is not a memo file of this layout or the block is
 // outside it.
 bool readText(std::string_view image, std::uint32_t block, std::string& text);

@@ -1,6 +1,6 @@
 // The table and memo files of a fill, written in chunks on several threads, against the bytes the
 // one-thread writer made: the header, every record encoded in row order with the memo blocks that
-// memo::buildImage lays out, and the end mark. Fills of sizes around the chunk size, one after
+// the memo layout puts one after another, and the end mark. Fills of sizes around the chunk size, one after
 // another, so each is written both past the old end of the file and over its old part.
 #include "core/FillImage.h"
 
@@ -17,6 +17,28 @@ namespace {
 
 using test::readBytes;
 using test::TempFolder;
+
+// The one-thread writer's memo image for these texts; blocks[i] is the block of texts[i] (0 for an
+// empty text, which gets no block).
+std::string buildImage(const std::vector<std::string>& texts, std::vector<std::uint32_t>& blocks)
+{
+    std::size_t size = memo::kHeaderSize;
+    for (const auto& text : texts)
+        size += memo::blocksFor(text.size()) * std::size_t{memo::kBlockSize};
+    std::string image(size, '\0');
+    blocks.assign(texts.size(), 0);
+    std::size_t at = memo::kHeaderSize;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        if (text.empty())
+            continue;
+        blocks[i] = static_cast<std::uint32_t>(at / memo::kBlockSize);
+        memo::putText(image.data() + at, text);
+        at += memo::blocksFor(text.size()) * std::size_t{memo::kBlockSize};
+    }
+    memo::putHeader(image.data(), static_cast<std::uint32_t>(at / memo::kBlockSize));
+    return image;
+}
 
 // Row i of a fill: its texts vary with i, and so does FBMP, which is missing on every seventh row
 // and of every length of digits elsewhere.
@@ -61,7 +83,7 @@ void oneThreadImages(const WorkTable& table, std::uint32_t nextId, const std::st
         texts.push_back(fbmp == 0 ? std::string() : std::to_string(fbmp));
     }
     std::vector<std::uint32_t> blocks;
-    memoImage = memo::buildImage(texts, blocks);
+    memoImage = buildImage(texts, blocks);
     tableImage = dbf::header(static_cast<std::uint32_t>(table.recordCount()), nextId);
     for (std::size_t d = 1; d <= 3 && d < written.size(); ++d)
         tableImage[d] = written[d];
